@@ -1,0 +1,42 @@
+# Build conventions shared by every folder.
+
+set(QORV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(QORV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A library the engine loads with dlopen: no "lib" prefix, hidden symbols, no undefined references.
+function(qorv_engine_module target)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+  target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+endfunction()
+
+# A static library of ours; position-independent so that a module can take it in.
+function(qorv_static_library target)
+  add_library(${target} STATIC ${ARGN})
+  target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
+endfunction()
+
+# One GoogleTest program; every test case runs in its own process, because the
+# libraries keep static state.
+function(qorv_test target)
+  add_executable(${target} ${ARGN})
+  target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR};QORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};MESA_SHADER_CACHE_DISABLE=true"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# One Google Benchmark program.
+function(qorv_benchmark target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

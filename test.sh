@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up the machine and runs every test on both presets: native (x86_64 with
+# sanitizers) and i386 (the architecture the engine loads).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+for setup in scripts/test-setup.d/*.sh; do
+  [ -e "$setup" ] && bash "$setup"
+done
+
+jobs=$(nproc)
+status=0
+for preset in native i386; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+exit $status
