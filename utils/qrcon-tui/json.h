@@ -63,6 +63,9 @@ int JSON_ObjFind(const json_doc_t *doc, int obj_idx, const char *key);
 int JSON_StringDup(const json_doc_t *doc, int tok_idx, char *dst, size_t dstsize);
 // A primitive of 1 to 31 characters that is wholly a decimal integer.
 bool JSON_TokenAsInt64(const json_doc_t *doc, int tok_idx, int64_t *out);
+// A primitive that is a JSON value as written: a number, true, false or null. The
+// reader itself lets any word of printable characters through.
+bool JSON_PrimitiveIsValid(const json_doc_t *doc, int tok_idx);
 
 void JSON_WInit(json_w_t *w);
 void JSON_WFree(json_w_t *w);
