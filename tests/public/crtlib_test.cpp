@@ -189,7 +189,7 @@ TEST(Pretifymem, EightResultsStayAliveAtOnce)
 	EXPECT_EQ(Q_pretifymem(9.0f, 2), results[0]);
 }
 
-TEST(FileBase, TakesTheNameWithoutFoldersOrExtension)
+TEST(FileBaseWithSize, TakesTheNameWithoutFoldersOrExtension)
 {
 	const FormatCase cases[] = {
 		{ "maps/de_dust.bsp", 64, "de_dust", 0 },
@@ -213,7 +213,7 @@ TEST(FileBase, TakesTheNameWithoutFoldersOrExtension)
 	}
 }
 
-TEST(FileBase, SizeZeroNullAndInPlace)
+TEST(FileBaseWithSize, SizeZeroNullAndInPlace)
 {
 	char buffer[16] = "keep";
 	COM_FileBase("maps/x.bsp", buffer, 0);

@@ -30,7 +30,7 @@ void ExpectMatrixNear(const matrix4x4 a, const matrix4x4 b, int rows, const char
 	}
 }
 
-TEST(Matrix, ConcatRotateTurnsAboutTheAxis)
+TEST(MatrixRoutines, ConcatRotateTurnsAboutTheAxis)
 {
 	const struct
 	{
@@ -57,7 +57,7 @@ TEST(Matrix, ConcatRotateTurnsAboutTheAxis)
 	}
 }
 
-TEST(Matrix, ConcatRotateWithZeroAxisStaysFinite)
+TEST(MatrixRoutines, ConcatRotateWithZeroAxisStaysFinite)
 {
 	matrix4x4 m;
 	Matrix4x4_LoadIdentity(m);
@@ -68,7 +68,7 @@ TEST(Matrix, ConcatRotateWithZeroAxisStaysFinite)
 	}
 }
 
-TEST(Matrix, ConcatAppliesTheRightHandTransformFirst)
+TEST(MatrixRoutines, ConcatAppliesTheRightHandTransformFirst)
 {
 	// m = T x R: a point is turned first, then moved.
 	matrix4x4 m;
@@ -82,7 +82,7 @@ TEST(Matrix, ConcatAppliesTheRightHandTransformFirst)
 	ExpectNear3(out, expected, kTolerance, "T x R");
 }
 
-TEST(Matrix, ConcatIsTheFullProduct)
+TEST(MatrixRoutines, ConcatIsTheFullProduct)
 {
 	const matrix4x4 a = { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11, 12 }, { 13, 14, 15, 16 } };
 	const matrix4x4 b = { { 2, 0, 0, 1 }, { 0, 3, 0, 2 }, { 1, 0, 4, 3 }, { 0, 1, 0, 1 } };
@@ -100,7 +100,7 @@ TEST(Matrix, ConcatIsTheFullProduct)
 	ExpectMatrixNear(in_place, expected, 4, "a x b in place");
 }
 
-TEST(Matrix, ConcatTransformsIsTheAffineProductAndKeepsRowThree)
+TEST(MatrixRoutines, ConcatTransformsIsTheAffineProductAndKeepsRowThree)
 {
 	matrix4x4 a, b;
 	const float angles_a[3] = { 10, 20, 30 }, origin_a[3] = { 1, 2, 3 };
@@ -125,7 +125,7 @@ TEST(Matrix, ConcatTransformsIsTheAffineProductAndKeepsRowThree)
 	ExpectMatrixNear(affine, full, 3, "affine product ignoring row 3");
 }
 
-TEST(Matrix, CreateOrthoMapsTheBoxOntoTheClipCube)
+TEST(MatrixRoutines, CreateOrthoMapsTheBoxOntoTheClipCube)
 {
 	matrix4x4 m;
 	Matrix4x4_CreateOrtho(m, 0, 640, 480, 0, -99999, 99999);
@@ -144,7 +144,7 @@ TEST(Matrix, CreateOrthoMapsTheBoxOntoTheClipCube)
 	EXPECT_EQ(m[0][1], 0.0f);
 }
 
-TEST(Matrix, CreateFromEntityWithoutAnglesIsScaleAndOrigin)
+TEST(MatrixRoutines, CreateFromEntityWithoutAnglesIsScaleAndOrigin)
 {
 	const float angles[3] = { 0, 0, 0 }, origin[3] = { 7, 8, 9 };
 	matrix4x4 m;
@@ -153,7 +153,7 @@ TEST(Matrix, CreateFromEntityWithoutAnglesIsScaleAndOrigin)
 	ExpectMatrixNear(m, expected, 4, "entity matrix");
 }
 
-TEST(Matrix, CreateFromEntityFollowsPitchYawRoll)
+TEST(MatrixRoutines, CreateFromEntityFollowsPitchYawRoll)
 {
 	const struct
 	{
@@ -175,7 +175,7 @@ TEST(Matrix, CreateFromEntityFollowsPitchYawRoll)
 	}
 }
 
-TEST(Matrix, AnglesSurviveARoundTrip)
+TEST(MatrixRoutines, AnglesSurviveARoundTrip)
 {
 	const float cases[][3] = {
 		{ 30, 45, 10 },
@@ -195,7 +195,7 @@ TEST(Matrix, AnglesSurviveARoundTrip)
 	}
 }
 
-TEST(Quaternion, FromOriginQuatMatchesTheSameRotation)
+TEST(QuaternionRoutines, FromOriginQuatMatchesTheSameRotation)
 {
 	// A turn by angle about a unit axis: q = (axis sin(angle/2), cos(angle/2)).
 	const struct
@@ -217,7 +217,7 @@ TEST(Quaternion, FromOriginQuatMatchesTheSameRotation)
 	}
 }
 
-TEST(Quaternion, SlerpNoAlignInterpolatesTheArc)
+TEST(QuaternionRoutines, SlerpNoAlignInterpolatesTheArc)
 {
 	const float s45 = std::sqrt(0.5f);
 	const float identity[4] = { 0, 0, 0, 1 };
@@ -250,7 +250,7 @@ TEST(Quaternion, SlerpNoAlignInterpolatesTheArc)
 	}
 }
 
-TEST(Quaternion, SlerpNoAlignMayWriteOverAnOperand)
+TEST(QuaternionRoutines, SlerpNoAlignMayWriteOverAnOperand)
 {
 	const float s45 = std::sqrt(0.5f);
 	float p[4] = { 0, 0, 0, 1 };

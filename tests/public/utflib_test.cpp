@@ -25,7 +25,7 @@ struct DecodeCase
 	std::vector<unsigned> results; // what each fed byte (or unit) returns
 };
 
-TEST(DecodeUTF8, FeedsOneByteAtATime)
+TEST(CodecDecodeUTF8, FeedsOneByteAtATime)
 {
 	const DecodeCase cases[] = {
 		{ { 0x41 }, { 0x41 } },
@@ -59,7 +59,7 @@ TEST(DecodeUTF8, FeedsOneByteAtATime)
 	}
 }
 
-TEST(DecodeUTF8, TruncatedSequenceStaysOpen)
+TEST(CodecDecodeUTF8, TruncatedSequenceStaysOpen)
 {
 	utfstate_t state = {};
 	EXPECT_EQ(Q_DecodeUTF8(&state, 0xE2), 0u);
@@ -68,7 +68,7 @@ TEST(DecodeUTF8, TruncatedSequenceStaysOpen)
 	EXPECT_EQ(state.k, 1);
 }
 
-TEST(EncodeUTF8, WritesOneToFourBytes)
+TEST(CodecEncodeUTF8, WritesOneToFourBytes)
 {
 	const struct
 	{
@@ -100,7 +100,7 @@ TEST(EncodeUTF8, WritesOneToFourBytes)
 	}
 }
 
-TEST(EncodeUTF8, NeverWritesMoreThanFourBytes)
+TEST(CodecEncodeUTF8, NeverWritesMoreThanFourBytes)
 {
 	char out[8];
 	memset(out, 0x55, sizeof(out));
@@ -108,7 +108,7 @@ TEST(EncodeUTF8, NeverWritesMoreThanFourBytes)
 	EXPECT_EQ(out[4], 0x55);
 }
 
-TEST(EncodeUTF8, DecoderReadsBackEveryCodePoint)
+TEST(CodecEncodeUTF8, DecoderReadsBackEveryCodePoint)
 {
 	for (unsigned ch = 1; ch <= 0x10FFFF; ch += (ch < 0x1000 ? 1 : 7)) {
 		char out[4];
@@ -125,7 +125,7 @@ TEST(EncodeUTF8, DecoderReadsBackEveryCodePoint)
 	}
 }
 
-TEST(DecodeUTF16, JoinsSurrogatePairs)
+TEST(CodecDecodeUTF16, JoinsSurrogatePairs)
 {
 	const DecodeCase cases[] = {
 		{ { 0x41, 0x410, 0xFFFF }, { 0x41, 0x410, 0xFFFF } },
@@ -145,7 +145,7 @@ TEST(DecodeUTF16, JoinsSurrogatePairs)
 	}
 }
 
-TEST(UTF8Length, CountsCompletedCodePoints)
+TEST(CodecUTF8Length, CountsCompletedCodePoints)
 {
 	const struct
 	{
@@ -174,7 +174,7 @@ struct ConvertCase
 	std::string expected;
 };
 
-TEST(UTF16ToUTF8, ConvertsWholeCharactersAndTerminates)
+TEST(CodecUTF16ToUTF8, ConvertsWholeCharactersAndTerminates)
 {
 	// "A", CYRILLIC SMALL LETTER BE, EURO SIGN, GRINNING FACE.
 	const std::vector<unsigned short> mixed = { 0x41, 0x431, 0x20AC, 0xD83D, 0xDE00, 0 };
@@ -203,7 +203,7 @@ TEST(UTF16ToUTF8, ConvertsWholeCharactersAndTerminates)
 	}
 }
 
-TEST(UTF16ToUTF8, NullOrEmptyArgumentsWriteNothing)
+TEST(CodecUTF16ToUTF8, NullOrEmptyArgumentsWriteNothing)
 {
 	const unsigned short src[] = { 0x41, 0 };
 	char dst[4] = { 'x', 'y', 'z', '\0' };
@@ -214,7 +214,7 @@ TEST(UTF16ToUTF8, NullOrEmptyArgumentsWriteNothing)
 	EXPECT_EQ(Q_UTF16ToUTF8(nullptr, sizeof(dst), src, 2), 0u);
 }
 
-TEST(CodePages, Windows1251)
+TEST(CodecCodePages, Windows1251)
 {
 	const struct
 	{
@@ -242,14 +242,14 @@ TEST(CodePages, Windows1251)
 		EXPECT_EQ(Q_UnicodeToCP1251(c.uc), c.expected) << "U+" << Hex({ c.uc });
 }
 
-TEST(CodePages, Windows1251HasNoUndefinedByte)
+TEST(CodecCodePages, Windows1251HasNoUndefinedByte)
 {
 	// 0x98 is undefined in the code page; no code point may come out as it.
 	for (unsigned uc = 0; uc < 0x30000; uc++)
 		ASSERT_NE(Q_UnicodeToCP1251(uc), 0x98u) << "U+" << Hex({ uc });
 }
 
-TEST(CodePages, Latin)
+TEST(CodecCodePages, Latin)
 {
 	const struct
 	{
