@@ -127,7 +127,7 @@ size_t Text_Sanitize(char *dst, size_t size, const char *src, size_t n)
 		if (!Text_IsPrintable(c))
 			continue;
 		char utf8[4];
-		const int len = Q_EncodeUTF8(utf8, c);
+		const int len = (int)Q_EncodeUTF8(utf8, c);
 		if (out + (size_t)len >= size)
 			break;
 		memcpy(dst + out, utf8, (size_t)len);
@@ -175,7 +175,7 @@ void Buf_AppendStr(strbuf_t *b, const char *text)
 void Buf_AppendChar(strbuf_t *b, uint32_t code_point)
 {
 	char utf8[4];
-	const int n = Q_EncodeUTF8(utf8, code_point);
+	const int n = (int)Q_EncodeUTF8(utf8, code_point);
 	Buf_Append(b, utf8, (size_t)n);
 }
 

@@ -15,7 +15,7 @@ static edit_result_t UI_InsertChar(edit_t *e, uint32_t c, bool multiline)
 	if (control || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
 		return EDIT_CHANGED;
 	char utf8[4];
-	const int n = Q_EncodeUTF8(utf8, c);
+	const int n = (int)Q_EncodeUTF8(utf8, c);
 	Edit_Insert(e, utf8, (size_t)n);
 	return EDIT_CHANGED;
 }

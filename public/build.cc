@@ -1,3 +1,5 @@
+// Kept as .cc: the utility library collects public/*.cpp, and the client library
+// has a build number function of the same name that must never meet this one.
 #include "public/build.h"
 
 #include <cstdio>
