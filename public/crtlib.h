@@ -20,7 +20,7 @@
 int Q_vsnprintf(char *buffer, size_t size, const char *format, va_list args) Q_PRINTF_FORMAT(3, 0);
 int Q_snprintf(char *buffer, size_t size, const char *format, ...) Q_PRINTF_FORMAT(3, 4);
 
-// The same for the two fixed buffer sizes the renderer formats into most.
+// The same for 256- and 1024-byte buffers, taking the size from the array.
 int Q_sprintf(char (&buffer)[256], const char *format, ...) Q_PRINTF_FORMAT(2, 3);
 int Q_sprintf(char (&buffer)[1024], const char *format, ...) Q_PRINTF_FORMAT(2, 3);
 
