@@ -1,2 +1,0 @@
-#include <gtest/gtest.h>
-TEST(Tmp, PointerSize) { EXPECT_TRUE(sizeof(void*) == 4 || sizeof(void*) == 8); }
