@@ -1,6 +1,6 @@
 /*
  * The triangle interface: immediate-mode drawing for the client library and the
- * engine. The engine owns the table; the renderer fills some of its entries
+ * engine. The engine owns the table; the renderer fills five of its entries
  * (R_FillTriAPI) and the client library draws through it.
  */
 #pragma once
@@ -38,20 +38,20 @@ typedef struct triangleapi_s
 
 	void (*Color4f)(float r, float g, float b, float a);
 	void (*Color4ub)(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
-	void (*TexCoord2f)(float u, float v);
+	void (*TexCoord2f)(float u, float v); /* filled by the renderer */
 	void (*Vertex3fv)(float *worldPnt);
 	void (*Vertex3f)(float x, float y, float z);
 	void (*Brightness)(float brightness); /* scales the last Color4f */
 	void (*CullFace)(TRICULLSTYLE style);
 	int (*SpriteTexture)(model_t *pSpriteModel, int frame); /* 1 when a texture was bound */
 	int (*WorldToScreen)(float *world, float *screen);      /* 1 when the point is behind the viewer */
-	void (*Fog)(float *flFogColor, float flStart, float flEnd, int bOn); /* colour 0..255 per channel */
-	void (*ScreenToWorld)(float *screen, float *world);
-	void (*GetMatrix)(const int pname, float *matrix); /* 16 floats, as the GL query gives them */
+	void (*Fog)(float *flFogColor, float flStart, float flEnd, int bOn); /* filled by the renderer; colour 0..255 per channel */
+	void (*ScreenToWorld)(float *screen, float *world); /* filled by the renderer */
+	void (*GetMatrix)(const int pname, float *matrix); /* filled by the renderer; 16 floats, as the GL query gives them */
 	int (*BoxInPVS)(float *mins, float *maxs);
 	void (*LightAtPoint)(float *pos, float *value);
 	void (*Color4fRendermode)(float r, float g, float b, float a, int rendermode);
-	void (*FogParams)(float flDensity, int iFogSkybox);
+	void (*FogParams)(float flDensity, int iFogSkybox); /* filled by the renderer */
 } triangleapi_t;
 
 QORV_EXTERN_C_END
