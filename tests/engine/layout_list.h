@@ -1,0 +1,48 @@
+/*
+ * Sizes and offsets that the C and the C++ view of the engine headers must agree
+ * on. The C translation unit and the test each expand this list; a difference
+ * means that one language lays out an engine record differently (an enum of
+ * another width, a typedef that is not the same type, a missing member).
+ */
+#define ENGINE_LAYOUT_LIST(SIZE, OFFSET)                    \
+	SIZE(ref_interface_t)                                  \
+	SIZE(ref_api_t)                                        \
+	SIZE(ref_globals_t)                                    \
+	SIZE(fs_api_t)                                         \
+	SIZE(cvar_t)                                           \
+	SIZE(convar_t)                                         \
+	SIZE(rgbdata_t)                                        \
+	SIZE(pixformat_desc_t)                                 \
+	SIZE(colorVec)                                         \
+	SIZE(engine_studio_api_t)                              \
+	SIZE(r_studio_interface_t)                             \
+	SIZE(cl_enginefunc_t)                                  \
+	SIZE(cldll_func_t)                                     \
+	SIZE(triangleapi_t)                                    \
+	SIZE(efx_api_t)                                        \
+	SIZE(event_api_t)                                      \
+	SIZE(demo_api_t)                                       \
+	SIZE(render_api_t)                                     \
+	SIZE(mobile_engfuncs_t)                                \
+	SIZE(wrect_t)                                          \
+	OFFSET(ref_globals_t, window_mode)                     \
+	OFFSET(ref_globals_t, wideScreen)                      \
+	OFFSET(ref_globals_t, draw_surfaces)                   \
+	OFFSET(ref_globals_t, desktopBitsPixel)                \
+	OFFSET(ref_globals_t, scale_y)                         \
+	OFFSET(rgbdata_t, type)                                \
+	OFFSET(rgbdata_t, encode)                              \
+	OFFSET(rgbdata_t, palette)                             \
+	OFFSET(rgbdata_t, fogParams)                           \
+	OFFSET(rgbdata_t, size)                                \
+	OFFSET(pixformat_desc_t, rawformat)                    \
+	OFFSET(convar_t, desc)                                 \
+	OFFSET(convar_t, def_string)                           \
+	OFFSET(ref_interface_t, R_LightPoint)                  \
+	OFFSET(ref_interface_t, R_StudioEstimateFrame)         \
+	OFFSET(ref_api_t, R_Init_Video)                        \
+	OFFSET(ref_api_t, fsapi)                               \
+	OFFSET(cl_enginefunc_t, pTriAPI)                       \
+	OFFSET(event_api_t, EV_PlaySound)                      \
+	OFFSET(mobile_engfuncs_t, pfnVibrate)                  \
+	OFFSET(render_api_t, LightVec)
