@@ -42,7 +42,7 @@ typedef struct ref_interface_s ref_interface_t;
 typedef struct ref_api_s ref_api_t;
 typedef struct ref_globals_s ref_globals_t;
 typedef struct render_api_s render_api_t;
-typedef struct render_interface_s render_interface_t; /* the client's draw hooks */
+typedef struct render_interface_s render_interface_t;
 typedef struct engine_studio_api_s engine_studio_api_t;
 typedef struct r_studio_interface_s r_studio_interface_t;
 typedef struct decallist_s decallist_t;
@@ -259,6 +259,50 @@ struct ref_globals_s
 	int visbytes;
 	int desktopBitsPixel;
 	float scale_x, scale_y;
+};
+
+/* Studio state of a model decal; written by the client. */
+typedef struct modelstate_s
+{
+	short sequence;
+	short frame;
+	byte blending[2];
+	byte controller[4];
+	byte poseparam[16];
+	byte body;
+	byte skin;
+	short scale;
+} modelstate_t;
+
+/* One decal of the save list that R_CreateDecalList writes, so that the engine
+ * can shoot the same decals again when the game is loaded. */
+struct decallist_s
+{
+	vec3_t position;          /* entity space when flags has 0x80 */
+	char name[64];            /* base name of the decal texture */
+	short entityIndex;
+	byte depth;               /* place in its surface's list, modulo 256 */
+	byte flags;               /* low 8 bits of the decal flags */
+	float scale;
+	vec3_t impactPlaneNormal;
+	modelstate_t studio_state; /* studio-model decals only */
+};
+
+/* The client's draw hooks, which the engine passes on to the renderer through
+ * drawFuncs. Every hook may be null, and then the renderer skips it. */
+struct render_interface_s
+{
+	int (*GL_RenderFrame)(const ref_viewpass_t *rvp); /* non-zero: the client drew the view itself */
+	void (*GL_BuildLightmaps)(void);
+	void (*GL_OrthoBounds)(const float *mins, const float *maxs);
+	int (*R_CreateStudioDecalList)(decallist_t *pList, int count); /* appends after count; returns how many */
+	void (*R_ClearStudioDecals)(void);
+	qboolean (*R_SpeedsMessage)(char *out, size_t size); /* true: the client wrote the text */
+	void (*Mod_ProcessUserData)(model_t *mod, qboolean create, const byte *buffer);
+	void (*R_ProcessEntData)(qboolean allocate);
+	byte *(*Mod_GetCurrentVis)(void);
+	void (*R_NewMap)(void);
+	void (*R_ClearScene)(void);
 };
 
 /* The renderer's table, slot 0 first. */
@@ -538,6 +582,13 @@ static_assert(offsetof(ref_api_t, Image_AddCmdFlags) == 86 * sizeof(void *), "re
 static_assert(offsetof(ref_api_t, drawFuncs) == 100 * sizeof(void *), "ref_api_t.drawFuncs is slot 100");
 static_assert(offsetof(ref_api_t, fsapi) == 101 * sizeof(void *), "ref_api_t.fsapi is slot 101");
 static_assert(offsetof(ref_api_t, R_GetSpriteFrame) == 103 * sizeof(void *), "ref_api_t.R_GetSpriteFrame is slot 103");
+
+static_assert(sizeof(modelstate_t) == 30, "modelstate_t");
+static_assert(sizeof(decallist_t) == 128, "decallist_t is 128 bytes");
+static_assert(offsetof(decallist_t, entityIndex) == 76, "decallist_t.entityIndex");
+static_assert(offsetof(decallist_t, scale) == 80, "decallist_t.scale");
+static_assert(offsetof(decallist_t, studio_state) == 96, "decallist_t.studio_state");
+static_assert(sizeof(render_interface_t) == 11 * sizeof(void *), "render_interface_t has 11 hooks");
 
 static_assert(offsetof(ref_globals_t, window_mode) == 12, "ref_globals_t.window_mode");
 static_assert(offsetof(ref_globals_t, vieworg) == 20, "ref_globals_t.vieworg");

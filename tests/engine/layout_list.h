@@ -25,6 +25,8 @@
 	SIZE(render_api_t)                                     \
 	SIZE(mobile_engfuncs_t)                                \
 	SIZE(wrect_t)                                          \
+	SIZE(decallist_t)                                      \
+	SIZE(render_interface_t)                               \
 	OFFSET(ref_globals_t, window_mode)                     \
 	OFFSET(ref_globals_t, wideScreen)                      \
 	OFFSET(ref_globals_t, draw_surfaces)                   \
@@ -37,6 +39,8 @@
 	OFFSET(rgbdata_t, size)                                \
 	OFFSET(pixformat_desc_t, rawformat)                    \
 	OFFSET(convar_t, desc)                                 \
+	OFFSET(decallist_t, impactPlaneNormal)                 \
+	OFFSET(decallist_t, studio_state)                      \
 	OFFSET(convar_t, def_string)                           \
 	OFFSET(ref_interface_t, R_LightPoint)                  \
 	OFFSET(ref_interface_t, R_StudioEstimateFrame)         \
