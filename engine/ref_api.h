@@ -9,15 +9,15 @@
  * may keep the globals pointer, and returns REF_API_VERSION. Then the engine
  * calls R_Init.
  *
- * Argument types that the renderer's own descriptions leave open, chosen here:
- * coordinates, sizes on screen, scales, gamma and times in seconds are float
+ * Where a call's contract fixes only what an argument means, its type follows
+ * these rules. Coordinates, sizes on screen, scales and gamma are float
  * (R_Set2DOffset's offset, R_DrawStretchPic's rectangle and texture corners,
  * FillRGBA's rectangle, GL_ProcessTexture's gamma, R_SetDisplayTransform's
- * scales); frame and particle times are double as the engine's clock keeps
- * them (pfnTime too); texture numbers, counts, kinds, modes and flags are int,
- * with texture numbers unsigned where the client's render table already has the
+ * scales); the engine's clock (pfnTime) is double, like the frame and particle
+ * times. Texture numbers, counts, sizes in texels, kinds, modes and flags are
+ * int; texture numbers are unsigned where the client's render table has the
  * same call unsigned (GL_TextureName, GL_TextureData, GL_FreeTexture, GL_Bind,
- * R_GetTextureOriginalBuffer, R_OverrideTextureSourceSize); FillRGBA's colour
+ * R_GetTextureOriginalBuffer, R_OverrideTextureSourceSize). FillRGBA's colour
  * is four bytes; buffer sizes are size_t; true/false answers are qboolean; the
  * sky set-up takes a pointer to six texture numbers; R_DecalShoot, the two
  * table fillers and GL_RenderFrame return nothing.
