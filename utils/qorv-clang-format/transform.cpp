@@ -85,96 +85,94 @@ int Transform(const char *in, qcf_buf_t *out, size_t in_len)
 	char delim[QCF_MAX_RAW_DELIM + 1] = {};
 	size_t delim_len = 0;
 
+	// Room for the whole input is reserved above and the output never outgrows
+	// the input, so copying needs no further checks.
 	size_t i = 0;
 	auto copy = [&](size_t count) {
-		if (!BufPutMem(out, in + i, count))
-			return false;
+		memcpy(out->data + out->len, in + i, count);
+		out->len += count;
 		i += count;
-		return true;
 	};
 
 	while (i < in_len) {
 		const char c = in[i];
 		const char next = i + 1 < in_len ? in[i + 1] : '\0';
-		bool ok = true;
 
 		switch (state) {
 		case S_NORMAL:
 			if (in_number) {
 				const size_t n = NumberContinues(in, in_len, i);
 				if (n > 0) {
-					ok = copy(n);
+					copy(n);
 					break;
 				}
 				in_number = false;
 			}
 			if (c == '/' && next == '/') {
 				state = S_LINE_CMT;
-				ok = copy(2);
+				copy(2);
 			} else if (c == '/' && next == '*') {
 				state = S_BLOCK_CMT;
-				ok = copy(2);
+				copy(2);
 			} else if (size_t n = (c == 'R' || c == 'u' || c == 'U' || c == 'L') ? DetectRaw(in, in_len, i, delim, &delim_len) : 0) {
 				state = S_RAW;
-				ok = copy(n);
+				copy(n);
 			} else if (c == '"') {
 				state = S_STRING;
-				ok = copy(1);
+				copy(1);
 			} else if (c == '\'') {
 				state = S_CHAR;
-				ok = copy(1);
+				copy(1);
 			} else if (c == '(' || c == ')') {
 				TryCollapse(out, c);
-				ok = copy(1);
+				copy(1);
 			} else {
 				in_number = IsDigit(c) && (i == 0 || !IsIdentChar(in[i - 1]));
-				ok = copy(1);
+				copy(1);
 			}
 			break;
 
 		case S_LINE_CMT:
 			// A backslash at the end of the line carries the comment onto the next one.
 			if (c == '\\' && next == '\n')
-				ok = copy(2);
+				copy(2);
 			else if (c == '\\' && next == '\r' && i + 2 < in_len && in[i + 2] == '\n')
-				ok = copy(3);
+				copy(3);
 			else {
 				if (c == '\n')
 					state = S_NORMAL;
-				ok = copy(1);
+				copy(1);
 			}
 			break;
 
 		case S_BLOCK_CMT:
 			if (c == '*' && next == '/') {
 				state = S_NORMAL;
-				ok = copy(2);
+				copy(2);
 			} else
-				ok = copy(1);
+				copy(1);
 			break;
 
 		case S_STRING:
 		case S_CHAR:
 			if (c == '\\')
-				ok = copy(i + 1 < in_len ? 2 : 1);
+				copy(i + 1 < in_len ? 2 : 1);
 			else {
 				if (c == '\n' || c == (state == S_STRING ? '"' : '\''))
 					state = S_NORMAL;
-				ok = copy(1);
+				copy(1);
 			}
 			break;
 
 		case S_RAW:
 			if (c == ')' && in_len - i >= delim_len + 2 && memcmp(in + i + 1, delim, delim_len) == 0 && in[i + 1 + delim_len] == '"') {
 				state = S_NORMAL;
-				ok = copy(delim_len + 2);
+				copy(delim_len + 2);
 			} else
-				ok = copy(1);
+				copy(1);
 			break;
 		}
 
-		if (!ok)
-			return 0;
 	}
 	return 1;
 }
