@@ -1,0 +1,31 @@
+// Stand-in for the entity hooks and temporary entities until they are built.
+#include "cl_dll/exports.h"
+
+int HUD_AddEntity(int type, cl_entity_t *ent, const char *modelname)
+{
+	return 1;
+}
+
+void HUD_CreateEntities(void) {}
+
+void HUD_StudioEvent(const mstudioevent_t *event, cl_entity_t *entity) {}
+
+void HUD_TxferLocalOverrides(entity_state_t *state, const clientdata_t *client) {}
+
+void HUD_ProcessPlayerState(entity_state_t *dst, const entity_state_t *src) {}
+
+void HUD_TxferPredictionData(entity_state_t *ps, const entity_state_t *pps, clientdata_t *pcd, const clientdata_t *ppcd,
+	weapon_data_t *wd, const weapon_data_t *pwd)
+{
+}
+
+void HUD_TempEntUpdate(double frametime, double client_time, double cl_gravity, TEMPENTITY **ppTempEntFree,
+	TEMPENTITY **ppTempEntActive, int (*Callback_AddVisibleEntity)(cl_entity_t *pEntity),
+	void (*Callback_TempEntPlaySound)(TEMPENTITY *pTemp, float damp))
+{
+}
+
+cl_entity_t *HUD_GetUserEntity(int index)
+{
+	return nullptr;
+}

@@ -1,0 +1,5 @@
+#include "cl_dll/stubs/events.h"
+
+float g_flRoundTime = 0.0f;
+
+void Game_HookEvents() {}

@@ -1,0 +1,7 @@
+#include "cl_dll/hud.h"
+
+int CHudScenario::Init()
+{
+	gHUD.AddHudElem(this);
+	return 1;
+}

@@ -1,0 +1,12 @@
+// Stand-in for the spectator controller until it is built: it joins the HUD list and draws nothing.
+#pragma once
+
+#include "cl_dll/hud_base.h"
+
+class CHudSpectator : public CHudBase
+{
+public:
+	int Init() override;
+
+	void DirectorMessage(int iSize, void *pbuf);
+};

@@ -1,0 +1,10 @@
+#include "cl_dll/cl_dll.h"
+#include "cl_dll/hud.h"
+
+int CHudSpectatorGui::Init()
+{
+	// Only the extended engine can draw it.
+	if (g_iQorv)
+		gHUD.AddHudElem(this);
+	return 1;
+}

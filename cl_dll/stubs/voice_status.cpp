@@ -1,0 +1,9 @@
+#include "cl_dll/stubs/voice_status.h"
+
+CBMarkVoiceStatusHelper g_VoiceStatusHelper;
+
+CVoiceStatus *GetClientVoice()
+{
+	static CVoiceStatus voice;
+	return &voice;
+}

@@ -1,0 +1,3 @@
+#include "cl_dll/stubs/weather.h"
+
+CEnvironment g_Environment;
