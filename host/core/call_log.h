@@ -1,0 +1,40 @@
+// The record of every engine function a library called, in order, and the strict mode
+// that turns a call the scenario did not allow into a failure of the run.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class CallLog {
+public:
+  // Records one call by its slot name. In strict mode a name outside the allowed set is
+  // also kept as a violation; the call itself still returns normally, so the library is
+  // never left half-way through a step.
+  void Record(std::string_view name);
+
+  void SetStrict(bool on) { strict_ = on; }
+  bool Strict() const { return strict_; }
+  void Allow(std::string_view name) { allowed_.emplace(name); }
+  bool Allowed(std::string_view name) const { return allowed_.count(std::string(name)) != 0; }
+
+  const std::vector<std::string> &Calls() const { return calls_; }
+  bool Called(std::string_view name) const;
+  size_t Count(std::string_view name) const;
+
+  // Violations since the last call of this function.
+  std::vector<std::string> TakeViolations();
+
+  void Clear();
+
+private:
+  bool strict_ = false;
+  std::set<std::string> allowed_;
+  std::vector<std::string> calls_;
+  std::vector<std::string> violations_;
+};
+
+}  // namespace host

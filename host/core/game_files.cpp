@@ -1,0 +1,111 @@
+#include "host/core/game_files.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+std::optional<std::string> Canonical(const std::string &path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return std::nullopt;
+  return std::string(buffer);
+}
+
+bool Inside(const std::string &root, const std::string &path) {
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+}  // namespace
+
+GameFiles::GameFiles(std::string root) { SetRoot(std::move(root)); }
+
+void GameFiles::SetRoot(std::string root) {
+  root_.clear();
+  if (root.empty()) return;
+  if (auto canonical = Canonical(root)) root_ = *canonical;
+}
+
+std::optional<std::string> GameFiles::Resolve(std::string_view relative) const {
+  if (root_.empty() || relative.empty() || relative.front() == '/') return std::nullopt;
+  // The engine's names use "/" only; a backslash, a NUL or a ".." step is never a game file.
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    const std::string_view part = relative.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    start = end + 1;
+  }
+  for (char c : relative) {
+    if (c == '\\' || c == '\0') return std::nullopt;
+  }
+  std::string full = root_ + "/" + std::string(relative);
+
+  // Follow links as far as the path exists: the deepest existing ancestor must stay inside.
+  std::string probe = full;
+  while (true) {
+    if (auto canonical = Canonical(probe)) {
+      if (!Inside(root_, *canonical)) return std::nullopt;
+      break;
+    }
+    const size_t slash = probe.rfind('/');
+    if (slash == std::string::npos || slash < root_.size()) return std::nullopt;
+    probe.resize(slash);
+  }
+  return full;
+}
+
+bool GameFiles::Exists(std::string_view relative) const {
+  const auto path = Resolve(relative);
+  struct stat st;
+  return path && stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::vector<uint8_t>> GameFiles::Load(std::string_view relative) const {
+  const auto path = Resolve(relative);
+  if (!path) return std::nullopt;
+  std::FILE *f = std::fopen(path->c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> data;
+  uint8_t chunk[8192];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) data.insert(data.end(), chunk, chunk + n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return data;
+}
+
+bool GameFiles::Save(std::string_view relative, const void *data, size_t size) const {
+  const auto path = Resolve(relative);
+  if (!path) return false;
+  // O_NOFOLLOW: a link planted at the target name is not followed out of the folder.
+  const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char *bytes = static_cast<const char *>(data);
+  size_t left = size;
+  while (left > 0) {
+    const ssize_t w = write(fd, bytes, left);
+    if (w <= 0) {
+      close(fd);
+      return false;
+    }
+    bytes += w;
+    left -= static_cast<size_t>(w);
+  }
+  return close(fd) == 0;
+}
+
+}  // namespace host

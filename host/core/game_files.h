@@ -1,0 +1,35 @@
+// File access confined to one game folder. Libraries name files with relative paths
+// ("sprites/hud.txt"); nothing they pass can reach outside the folder: absolute paths,
+// ".." steps and symbolic links that lead out are refused.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class GameFiles {
+public:
+  // An empty root refuses every path until one is set.
+  explicit GameFiles(std::string root = {});
+
+  void SetRoot(std::string root);
+  const std::string &Root() const { return root_; }
+
+  // The full path inside the game folder, or nothing when the name is unsafe or would
+  // leave the folder. The file need not exist.
+  std::optional<std::string> Resolve(std::string_view relative) const;
+
+  bool Exists(std::string_view relative) const;
+  std::optional<std::vector<uint8_t>> Load(std::string_view relative) const;
+  // Creates or replaces a file; missing folders are not created.
+  bool Save(std::string_view relative, const void *data, size_t size) const;
+
+private:
+  std::string root_;  // canonical, without a trailing "/"
+};
+
+}  // namespace host

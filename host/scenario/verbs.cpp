@@ -1,0 +1,127 @@
+#include "host/scenario/verbs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace host::scenario {
+
+namespace {
+
+std::map<std::string, Verb> &Registry() {
+  static std::map<std::string, Verb> verbs;
+  return verbs;
+}
+
+std::map<std::string, LoadFunction> &Loaders() {
+  static std::map<std::string, LoadFunction> loaders;
+  return loaders;
+}
+
+std::string Describe(const Token &token) {
+  switch (token.kind) {
+    case Token::Kind::String: return "a string";
+    case Token::Kind::List: return "a list";
+    case Token::Kind::Word: break;
+  }
+  return "\"" + token.text + "\"";
+}
+
+}  // namespace
+
+Run::Run(std::ostream &out, std::string scenario_path) : out_(out), path_(std::move(scenario_path)) {
+  const size_t slash = path_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : path_.substr(0, slash == 0 ? 1 : slash);
+}
+
+void Run::Say(std::string_view text) { out_ << "  " << text << "\n"; }
+
+void Args::ExpectCount(size_t count, const char *usage) const {
+  if (Size() != count) throw BadInput{std::string("usage: ") + usage};
+}
+
+void Args::ExpectAtLeast(size_t count, const char *usage) const {
+  if (Size() < count) throw BadInput{std::string("usage: ") + usage};
+}
+
+std::string Args::Text(size_t i) const {
+  const Token &token = At(i);
+  if (token.kind == Token::Kind::List) throw BadInput{"argument " + std::to_string(i + 1) + " is a list, not a text"};
+  return token.text;
+}
+
+std::string Args::Word(size_t i) const {
+  const Token &token = At(i);
+  if (token.kind != Token::Kind::Word) throw BadInput{"argument " + std::to_string(i + 1) + " must be a word, not " + Describe(token)};
+  return token.text;
+}
+
+long long Args::Integer(size_t i) const {
+  const Token &token = At(i);
+  if (token.kind == Token::Kind::Word) {
+    if (auto value = ParseInteger(token.text)) return *value;
+  }
+  throw BadInput{"argument " + std::to_string(i + 1) + " must be an integer, not " + Describe(token)};
+}
+
+double Args::Float(size_t i) const {
+  const Token &token = At(i);
+  if (token.kind == Token::Kind::Word) {
+    if (auto value = ParseFloat(token.text)) return *value;
+  }
+  throw BadInput{"argument " + std::to_string(i + 1) + " must be a number, not " + Describe(token)};
+}
+
+void RegisterVerb(const char *name, const char *usage, VerbFunction function) {
+  auto &verbs = Registry();
+  if (verbs.count(name) != 0) {
+    std::fprintf(stderr, "qorv-host: scenario verb \"%s\" registered twice\n", name);
+    std::abort();
+  }
+  verbs[name] = Verb{name, usage, function};
+}
+
+const Verb *FindVerb(const Line &line, size_t *first_argument) {
+  if (line.tokens.empty() || line.tokens[0].kind != Token::Kind::Word) return nullptr;
+  const auto &verbs = Registry();
+  if (line.tokens.size() >= 2 && line.tokens[1].kind == Token::Kind::Word) {
+    auto it = verbs.find(line.tokens[0].text + " " + line.tokens[1].text);
+    if (it != verbs.end()) {
+      *first_argument = 2;
+      return &it->second;
+    }
+  }
+  auto it = verbs.find(line.tokens[0].text);
+  if (it == verbs.end()) return nullptr;
+  *first_argument = 1;
+  return &it->second;
+}
+
+void RegisterLoader(const char *library, LoadFunction function) {
+  auto &loaders = Loaders();
+  if (loaders.count(library) != 0) {
+    std::fprintf(stderr, "qorv-host: loader for \"%s\" registered twice\n", library);
+    std::abort();
+  }
+  loaders[library] = function;
+}
+
+LoadFunction FindLoader(const std::string &library) {
+  auto it = Loaders().find(library);
+  return it == Loaders().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> LoaderNames() {
+  std::vector<std::string> out;
+  for (const auto &entry : Loaders()) out.push_back(entry.first);
+  return out;
+}
+
+std::vector<Verb> AllVerbs() {
+  std::vector<Verb> out;
+  for (const auto &entry : Registry()) out.push_back(entry.second);
+  return out;
+}
+
+}  // namespace host::scenario

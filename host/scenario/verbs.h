@@ -1,0 +1,99 @@
+// The scenario verbs. Each engine area registers its own verbs from its own file with a
+// static VerbRegistrar, so a new area adds a file instead of editing a central list.
+//
+// A verb is named by one word ("load", "call") or by two ("print console", "expect call");
+// for a line the runner takes the two-word name when its first two words form one, else
+// the one-word name. The verb's arguments are the words after its name.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/scenario/lexer.h"
+
+namespace host::scenario {
+
+// A line that cannot be run: unknown verb, wrong arguments, missing library (exit 2).
+struct BadInput {
+  std::string reason;
+};
+// A failed expectation or a strict-mode violation (exit 1).
+struct Failure {
+  std::string reason;
+};
+
+// What a verb sees of the run.
+class Run {
+public:
+  Run(std::ostream &out, std::string scenario_path);
+
+  std::ostream &Out() { return out_; }
+  // One transcript line belonging to the current command.
+  void Say(std::string_view text);
+  // The folder of the scenario file, where relative paths in it start.
+  const std::string &Folder() const { return folder_; }
+  const std::string &Path() const { return path_; }
+
+private:
+  std::ostream &out_;
+  std::string path_;
+  std::string folder_;
+};
+
+// The arguments of one verb, with checked conversions that throw BadInput.
+class Args {
+public:
+  Args(const Line &line, size_t first) : line_(line), first_(first) {}
+
+  size_t Size() const { return line_.tokens.size() - first_; }
+  const Token &At(size_t i) const { return line_.tokens[first_ + i]; }
+  const Line &Source() const { return line_; }
+
+  void ExpectCount(size_t count, const char *usage) const;
+  void ExpectAtLeast(size_t count, const char *usage) const;
+  // A word or a quoted string.
+  std::string Text(size_t i) const;
+  std::string Word(size_t i) const;
+  long long Integer(size_t i) const;
+  double Float(size_t i) const;
+
+private:
+  const Line &line_;
+  size_t first_;
+};
+
+using VerbFunction = void (*)(Run &run, const Args &args);
+
+struct Verb {
+  std::string name;
+  std::string usage;
+  VerbFunction function;
+};
+
+// Registering a name twice is a programming error and stops the program at start-up.
+void RegisterVerb(const char *name, const char *usage, VerbFunction function);
+// The verb for a line, and the index of its first argument; null when none matches.
+const Verb *FindVerb(const Line &line, size_t *first_argument);
+std::vector<Verb> AllVerbs();
+
+// Libraries that "load NAME" knows, each bound by the area that owns its kind
+// (renderers, the client, the menu).
+using LoadFunction = void (*)(Run &run, const std::string &library);
+void RegisterLoader(const char *library, LoadFunction function);
+LoadFunction FindLoader(const std::string &library);
+std::vector<std::string> LoaderNames();
+
+struct LoaderRegistrar {
+  LoaderRegistrar(const char *library, LoadFunction function) { RegisterLoader(library, function); }
+};
+
+struct VerbRegistrar {
+  VerbRegistrar(const char *name, const char *usage, VerbFunction function) {
+    RegisterVerb(name, usage, function);
+  }
+};
+
+}  // namespace host::scenario

@@ -1,0 +1,59 @@
+// Verbs of the renderer interface: "load nullrender" binds the renderer the way the
+// engine does (GetRefAPI(20, ...), then R_Init); "call NAME ARGS..." calls one of its
+// ref_interface_t slots by name.
+#include <string>
+
+#include "host/core/engine.h"
+#include "host/ref/ref_slots.h"
+#include "host/ref/renderer.h"
+#include "host/scenario/slot_call.h"
+#include "host/scenario/verbs.h"
+
+namespace host::scenario {
+
+namespace {
+
+void LoadRenderer(Run &run, const std::string &library) {
+  if (CurrentRenderer() != nullptr) throw BadInput{"a renderer is loaded already (" + CurrentRenderer()->name + ")"};
+  const BindResult bound = BindRenderer(library);
+  switch (bound.status) {
+    case BindResult::Status::NotFound:
+    case BindResult::Status::NoExport:
+      throw BadInput{bound.error};
+    case BindResult::Status::Refused:
+      throw Failure{library + ": " + bound.error};
+    case BindResult::Status::Bound:
+      break;
+  }
+  run.Say("GetRefAPI(" + std::to_string(REF_API_VERSION) + ") = " + std::to_string(bound.version));
+  run.Say("R_Init = " + std::to_string(bound.init));
+}
+
+void Call(Run &run, const Args &args) {
+  args.ExpectAtLeast(1, "call NAME ARGS...");
+  Renderer *renderer = CurrentRenderer();
+  if (renderer == nullptr) throw BadInput{"no renderer is loaded; \"load\" one first"};
+  const std::string name = args.Word(0);
+  const int slot = RefInterfaceSlot(name);
+  if (slot < 0) throw BadInput{name + " is not a slot of the renderer table"};
+  RefreshRefGlobals(renderer->globals);
+  const ref_interface_t &funcs = renderer->funcs;
+  switch (slot) {
+#define QORV_CASE(member)                                                                         \
+  case static_cast<int>(offsetof(ref_interface_t, member) / sizeof(void *)):                      \
+    if (funcs.member == nullptr) throw Failure{renderer->name + " left slot " #member " empty"}; \
+    CallSlot(funcs.member, #member, run, args, 1);                                                \
+    break;
+    QORV_REF_INTERFACE_SLOTS(QORV_CASE)
+#undef QORV_CASE
+    default:
+      break;
+  }
+}
+
+const LoaderRegistrar kNullRender("nullrender", LoadRenderer);
+const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
+
+}  // namespace
+
+}  // namespace host::scenario

@@ -1,0 +1,123 @@
+#include "host/core/cvars.h"
+
+#include <gtest/gtest.h>
+
+#include "host/core/console.h"
+
+namespace {
+
+using host::Console;
+using host::Cvars;
+
+TEST(Cvars, GetCreatesOnceWithDefaultAndFlags) {
+  Console console;
+  Cvars cvars(console);
+  cvar_t *a = cvars.Get("r_speeds", "2.5", FCVAR_ARCHIVE, "speeds");
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a->name, "r_speeds");
+  EXPECT_STREQ(a->string, "2.5");
+  EXPECT_FLOAT_EQ(a->value, 2.5f);
+  EXPECT_EQ(a->flags, FCVAR_ARCHIVE);  // a new variable is not "changed"
+  // A second Get answers the same record and keeps its value.
+  EXPECT_EQ(cvars.Get("r_speeds", "9", 0, ""), a);
+  EXPECT_STREQ(a->string, "2.5");
+  EXPECT_EQ(cvars.Find("r_speeds"), a);
+  EXPECT_EQ(cvars.Find("missing"), nullptr);
+  EXPECT_EQ(cvars.Get(nullptr, "1", 0, ""), nullptr);
+}
+
+TEST(Cvars, ChangeSetsTheChangedFlagOnlyWhenTheTextChanges) {
+  Console console;
+  Cvars cvars(console);
+  cvar_t *v = cvars.Get("gl_vsync", "0", 0, "");
+  cvars.Set("gl_vsync", "0");
+  EXPECT_EQ(v->flags & FCVAR_CHANGED, 0);
+  cvars.Set("gl_vsync", "1");
+  EXPECT_NE(v->flags & FCVAR_CHANGED, 0);
+  EXPECT_FLOAT_EQ(v->value, 1.0f);
+  v->flags &= ~FCVAR_CHANGED;  // the reader clears it after reacting
+  cvars.SetValue("gl_vsync", 0.25f);
+  EXPECT_STREQ(v->string, "0.25");
+  EXPECT_NE(v->flags & FCVAR_CHANGED, 0);
+}
+
+TEST(Cvars, SetValueWritesWholeNumbersWithoutDecimals) {
+  struct Case {
+    float value;
+    const char *text;
+  };
+  const Case cases[] = {{0.0f, "0"}, {3.0f, "3"}, {-12.0f, "-12"}, {0.5f, "0.5"}, {1e10f, "1e+10"}};
+  for (const Case &c : cases) EXPECT_EQ(host::FormatCvarValue(c.value), c.text) << c.value;
+}
+
+TEST(Cvars, UnknownNamesAreIgnoredOrAnswerEmpty) {
+  Console console;
+  Cvars cvars(console);
+  cvars.Set("nothing", "1");
+  cvars.SetValue("nothing", 1.0f);
+  EXPECT_EQ(cvars.Find("nothing"), nullptr);
+  EXPECT_FLOAT_EQ(cvars.GetFloat("nothing"), 0.0f);
+  EXPECT_STREQ(cvars.GetString("nothing"), "");
+  EXPECT_STREQ(cvars.GetString(nullptr), "");
+}
+
+TEST(Cvars, FullSetReplacesFlagsAndCreatesWhenMissing) {
+  Console console;
+  Cvars cvars(console);
+  cvar_t *v = cvars.Get("fps_max", "72", FCVAR_ARCHIVE, "");
+  cvars.FullSet("fps_max", "100", FCVAR_CHEAT);
+  EXPECT_EQ(v->flags & ~FCVAR_CHANGED, FCVAR_CHEAT);
+  EXPECT_STREQ(v->string, "100");
+  cvars.FullSet("brand_new", "7", FCVAR_ARCHIVE);
+  ASSERT_NE(cvars.Find("brand_new"), nullptr);
+  EXPECT_FLOAT_EQ(cvars.GetFloat("brand_new"), 7.0f);
+}
+
+TEST(Cvars, RegisterAdoptsALibraryRecordAndKeepsItCurrent) {
+  Console console;
+  Cvars cvars(console);
+  static char name[] = "r_lighting_extended";
+  static char value[] = "1";
+  static char desc[] = "allow to get lighting from world and bmodels";
+  static convar_t record = {name, value, FCVAR_GLCONFIG, 0.0f, nullptr, desc, value};
+  ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
+  EXPECT_FLOAT_EQ(record.value, 1.0f);
+  EXPECT_STREQ(record.string, "1");
+  EXPECT_NE(record.string, value);  // the current text is the engine's copy
+  EXPECT_EQ(record.def_string, value);
+  cvars.Set("r_lighting_extended", "0");
+  EXPECT_FLOAT_EQ(record.value, 0.0f);
+  EXPECT_NE(record.flags & FCVAR_CHANGED, 0);
+  EXPECT_STREQ(value, "1");  // the library's default is untouched
+  // The name is taken now.
+  static convar_t again = {name, value, 0, 0.0f, nullptr, desc, value};
+  EXPECT_FALSE(cvars.Register(reinterpret_cast<cvar_t *>(&again)));
+  EXPECT_TRUE(console.Contains("already defined"));
+}
+
+TEST(Cvars, ConsoleLineReadsAndWritesVariables) {
+  Console console;
+  Cvars cvars(console);
+  cvars.Get("sensitivity", "3", 0, "");
+  cvars.Get("locked", "1", FCVAR_READ_ONLY, "");
+  EXPECT_TRUE(cvars.Command({"sensitivity"}));
+  EXPECT_TRUE(console.Contains("\"sensitivity\" is \"3\""));
+  EXPECT_TRUE(cvars.Command({"sensitivity", "5"}));
+  EXPECT_FLOAT_EQ(cvars.GetFloat("sensitivity"), 5.0f);
+  EXPECT_TRUE(cvars.Command({"locked", "0"}));
+  EXPECT_FLOAT_EQ(cvars.GetFloat("locked"), 1.0f);
+  EXPECT_FALSE(cvars.Command({"no_such_variable"}));
+}
+
+TEST(Cvars, RecordsAreChainedInNameOrder) {
+  Console console;
+  Cvars cvars(console);
+  cvars.Get("b", "1", 0, "");
+  cvars.Get("c", "1", 0, "");
+  cvars.Get("a", "1", 0, "");
+  std::string names;
+  for (const cvar_t *v = cvars.Find("a"); v != nullptr; v = v->next) names += v->name;
+  EXPECT_EQ(names, "abc");
+}
+
+}  // namespace

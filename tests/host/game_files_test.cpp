@@ -1,0 +1,84 @@
+#include "host/core/game_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct GameFilesTest : ::testing::Test {
+  std::string base;  // holds the game folder and, beside it, a file outside it
+  std::string game;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/qorv-gamefiles-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base = pattern;
+    game = base + "/game";
+    mkdir(game.c_str(), 0755);
+    mkdir((game + "/sprites").c_str(), 0755);
+    Write(game + "/sprites/hud.txt", "hud");
+    Write(base + "/secret.txt", "secret");
+    symlink((base + "/secret.txt").c_str(), (game + "/escape.txt").c_str());
+    symlink(base.c_str(), (game + "/up").c_str());
+  }
+  void TearDown() override {
+    std::string command = "rm -rf '" + base + "'";
+    (void)std::system(command.c_str());
+  }
+  static void Write(const std::string &path, const std::string &text) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+};
+
+TEST_F(GameFilesTest, LoadsFilesInsideTheGameFolder) {
+  host::GameFiles files(game);
+  EXPECT_TRUE(files.Exists("sprites/hud.txt"));
+  EXPECT_TRUE(files.Exists("sprites/../sprites/hud.txt") == false);
+  auto data = files.Load("sprites/hud.txt");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(std::string(data->begin(), data->end()), "hud");
+  EXPECT_FALSE(files.Exists("sprites"));  // a folder is not a file
+  EXPECT_FALSE(files.Load("missing.txt").has_value());
+}
+
+TEST_F(GameFilesTest, RefusesEveryWayOut) {
+  host::GameFiles files(game);
+  const char *unsafe[] = {"/etc/passwd", "../secret.txt", "sprites/../../secret.txt", "..",
+                          "escape.txt", "up/secret.txt", "sprites\\hud.txt", ""};
+  for (const char *path : unsafe) {
+    EXPECT_FALSE(files.Resolve(path).has_value()) << path;
+    EXPECT_FALSE(files.Load(path).has_value()) << path;
+    EXPECT_FALSE(files.Save(path, "x", 1)) << path;
+  }
+  // Nothing was written outside.
+  auto check = host::GameFiles(base).Load("secret.txt");
+  ASSERT_TRUE(check.has_value());
+  EXPECT_EQ(std::string(check->begin(), check->end()), "secret");
+}
+
+TEST_F(GameFilesTest, SavesNewFilesAndReplacesOldOnes) {
+  host::GameFiles files(game);
+  ASSERT_TRUE(files.Save("voice_ban.dt", "abc", 3));
+  ASSERT_TRUE(files.Save("voice_ban.dt", "de", 2));
+  auto data = files.Load("voice_ban.dt");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(std::string(data->begin(), data->end()), "de");
+  EXPECT_FALSE(files.Save("no_such_folder/x.txt", "x", 1));
+}
+
+TEST_F(GameFilesTest, NoRootRefusesEverything) {
+  host::GameFiles files;
+  EXPECT_FALSE(files.Exists("sprites/hud.txt"));
+  host::GameFiles missing(base + "/does-not-exist");
+  EXPECT_FALSE(missing.Resolve("a.txt").has_value());
+}
+
+}  // namespace
