@@ -126,6 +126,9 @@ TEST_F(McpProgram, ExecQueuesNotifiesAndChecksLength)
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":4,"method":"resources/read","params":{"uri":"qrcon://log"}})"),
 	          R"({"jsonrpc":"2.0","id":4,"result":{"contents":[{"uri":"qrcon://log","mimeType":"text/plain","text":"hi\n"}]}})");
 
+	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":7,"method":"resources/unsubscribe","params":{"uri":"qrcon://log"}})"),
+	          R"({"jsonrpc":"2.0","id":7,"result":{}})");
+
 	const std::string longest = "echo " + std::string(4083 - 5, 'x');
 	EXPECT_EQ(mcp_.Request(Call(5, "qrcon_exec", "{\"command\":\"" + longest + "\"}")),
 	          Text(5, "queued 4083 bytes; watch resource qrcon://log for output"));
@@ -158,13 +161,13 @@ TEST_F(McpProgram, WaitClampsItsTimesAndRunsPastADisconnect)
 	          "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"\"}],"
 	          "\"_meta\":{\"bytes\":0,\"timed_out\":true,\"truncated\":false}}}");
 	// A text where a number belongs gives the default quiet time, the wait itself.
+	const int64_t start = McpTest_Milliseconds();
 	mcp_.Send(Call(3, "qrcon_wait", R"({"wait_ms":600,"quiet_ms":"5"})"));
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_disconnect", "{}")), Text(4, "disconnected"));
-	const int64_t start = McpTest_Milliseconds();
 	EXPECT_EQ(mcp_.ReadLine(),
 	          "{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 	          "\"[qrcon-mcp] disconnected: tool\\n\"}],\"_meta\":{\"bytes\":31,\"timed_out\":true,\"truncated\":false}}}");
-	EXPECT_GE(McpTest_Milliseconds() - start, 300);
+	EXPECT_GE(McpTest_Milliseconds() - start, 600);
 	EXPECT_EQ(mcp_.Request(Call(5, "qrcon_disconnect", "{}")), Text(5, "already disconnected"));
 }
 
@@ -304,6 +307,20 @@ TEST_F(McpProgram, InvalidUtf8FromTheEngineIsReplacedInTheReply)
 	EXPECT_EQ(mcp_.ReadLine(), "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 	                           "\"bad \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD end\\n\"}],"
 	                           "\"_meta\":{\"bytes\":21,\"timed_out\":false,\"truncated\":false}}}");
+}
+
+TEST_F(McpProgram, DeferredReplyEchoesALongIdExactly)
+{
+	QrconTestServer engine;
+	Connect(engine.Port());
+	// 3000 bytes, escapes kept as written, one invalid byte replaced.
+	const std::string id = "\"" + std::string(3000, 'i') + "\\uD83D\\uDE00\\\"\xFF\"";
+	const std::string echoed = "\"" + std::string(3000, 'i') + "\\uD83D\\uDE00\\\"\xEF\xBF\xBD\"";
+	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":)" + id +
+	                       R"(,"method":"tools/call","params":{"name":"qrcon_exec_sync","arguments":{"command":"echo x","quiet_ms":0}}})"),
+	          "{\"jsonrpc\":\"2.0\",\"id\":" + echoed +
+	              ",\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"x\\n\"}],"
+	              "\"_meta\":{\"bytes\":2,\"timed_out\":false,\"truncated\":false}}}");
 }
 
 } // namespace

@@ -272,6 +272,37 @@ TEST_F(McpServer, ToolsListNamesSixToolsInOrder)
 	EXPECT_EQ(toks[0].end, (int)out.size() - 1);
 }
 
+TEST_F(McpServer, WaitArgumentsClampIntoTheirRanges)
+{
+	net_->state = NET_ONLINE; // the wait tool sends nothing, so no socket is needed
+	const struct {
+		const char *args;
+		int64_t deadline; // opened at 1000
+		int quiet_ms;
+		int64_t min_deadline;
+		int max_bytes;
+	} cases[] = {
+		{"{}", 6000, 5000, 1000, 16384},
+		{R"({"wait_ms":0,"quiet_ms":-5,"min_ms":-1,"max_bytes":0})", 1001, 0, 1000, 1},
+		{R"({"wait_ms":99999,"quiet_ms":99999,"min_ms":99999,"max_bytes":9999999})", 31000, 30000, 31000, 262144},
+		{R"({"wait_ms":1.5,"quiet_ms":"7","min_ms":true,"max_bytes":1e3})", 6000, 5000, 1000, 16384},
+		{R"({"wait_ms":1000,"min_ms":5000})", 6000, 1000, 6000, 16384},
+		{R"({"wait_ms":123456789012345678901234567890})", 31000, 30000, 1000, 16384}, // 30 digits: clamped
+	};
+	for (const auto &c : cases) {
+		const std::string out =
+		    Call(std::string(R"({"id":1,"method":"tools/call","params":{"name":"qrcon_wait","arguments":)") + c.args +
+		         "}}");
+		EXPECT_EQ(out, "") << c.args;
+		ASSERT_TRUE(mcp_->pending_active) << c.args;
+		EXPECT_EQ(mcp_->pending_deadline_ms, c.deadline) << c.args;
+		EXPECT_EQ(mcp_->pending_quiet_ms, c.quiet_ms) << c.args;
+		EXPECT_EQ(mcp_->pending_min_deadline_ms, c.min_deadline) << c.args;
+		EXPECT_EQ(mcp_->pending_max_bytes, c.max_bytes) << c.args;
+		mcp_->pending_active = false;
+	}
+}
+
 // A waiting call opened by hand, as the tools open it.
 void OpenWait(mcp_t *mcp, int64_t now, int wait_ms, int quiet_ms, int min_ms, int max_bytes, const char *id = "7")
 {
