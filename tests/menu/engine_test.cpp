@@ -1,0 +1,209 @@
+// The engine-table wrapper: missing slots, texts for the engine, colour codes,
+// command quoting and the wrappers with behaviour of their own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu/engine/color.h"
+#include "menu/engine/cstr.h"
+#include "menu/engine/escape.h"
+#include "menu/engine/ui_engine.h"
+#include "menu/engine/view_pass.h"
+#include "tests/menu/fake_engine.h"
+
+using menu::UiEngine;
+using menu_test::FakeEngine;
+
+TEST(UiEngineDeathTest, NullClientCmdStopsWithTheSlotName) {
+  EXPECT_DEATH(
+      {
+        FakeEngine engine;
+        UiEngine::get().funcs.pfnClientCmd = nullptr;
+        UiEngine::get().client_cmd(false, "quit");
+      },
+      "ui_enginefuncs_s\\.pfnClientCmd is null");
+}
+
+TEST(UiEngineDeathTest, MissingExtendedAndNetTablesNameTheirSlot) {
+  EXPECT_DEATH(
+      {
+        FakeEngine engine;
+        UiEngine::get().bind(engine.funcs, &engine.globals);  // no GetExtAPI afterwards
+        UiEngine::get().system_time_f64();
+      },
+      "ui_extendedfuncs_s\\.pfnDoubleTime is null");
+  EXPECT_DEATH(
+      {
+        FakeEngine engine;
+        UiEngine::get().net->AdrToString = nullptr;
+        UiEngine::get().addr_to_string(netadr_s{});
+      },
+      "net_api\\.AdrToString is null");
+}
+
+TEST(UiEngine, MissingSlotStopsOnlyWhenFirstNeeded) {
+  FakeEngine engine;
+  ui_enginefuncs_s funcs = engine.funcs;
+  funcs.pfnHostEndGame = nullptr;
+  UiEngine::get().bind(funcs, &engine.globals);  // binding itself checks nothing
+  UiEngine::get().client_cmd(true, "echo");
+  EXPECT_EQ(engine.count("pfnClientCmd"), 1u);
+}
+
+TEST(UiEngine, ClientJoinWithAnOlderProtocolQueuesAConnectCommand) {
+  FakeEngine engine;
+  netadr_s address{};
+  UiEngine::get().client_join(address, menu::Protocol::P48);
+  const auto cmds = engine.calls_named("pfnClientCmd");
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].args[0], 0) << "queued, not run at once";
+  EXPECT_EQ(cmds[0].text, "connect 192.168.0.5:27015 48");
+  EXPECT_FALSE(UiEngine::get().net_text_borrowed) << "the address text is given back";
+
+  UiEngine::get().client_join(address, menu::Protocol::Current);
+  EXPECT_EQ(engine.count("pfnClientJoin"), 1u);
+  EXPECT_EQ(engine.count("pfnClientCmd"), 1u);
+}
+
+TEST(UiEngineDeathTest, SecondBorrowOfTheAddressTextStops) {
+  EXPECT_DEATH(
+      {
+        FakeEngine engine;
+        const menu::Ref first = UiEngine::get().addr_to_string_ref(netadr_s{});
+        const menu::Ref second = UiEngine::get().addr_to_string_ref(netadr_s{});
+      },
+      "already borrowed");
+}
+
+TEST(UiEngine, ModInfoWithANegativeIndexAsksNothing) {
+  FakeEngine engine;
+  EXPECT_EQ(UiEngine::get().mod_info(-1), nullptr);
+  EXPECT_EQ(engine.count("pfnGetModInfo"), 0u);
+  EXPECT_NE(UiEngine::get().mod_info(0), nullptr);
+}
+
+TEST(UiEngine, KeyNameMustFitWithItsTerminator) {
+  FakeEngine engine;
+  engine.key_names[13] = "ENTER";
+  char exact[5];
+  EXPECT_FALSE(UiEngine::get().keynum_to_str_buffer(13, exact, sizeof exact));
+  char roomy[6];
+  ASSERT_TRUE(UiEngine::get().keynum_to_str_buffer(13, roomy, sizeof roomy));
+  EXPECT_STREQ(roomy, "ENTER");
+}
+
+TEST(UiEngine, PictureFromMemoryNeedsAHashName) {
+  FakeEngine engine;
+  const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                         0,    0,   0,   4,   0,    0,    0,    2};
+  const auto bad = UiEngine::get().pic_load("gfx/x.png", png, sizeof png);
+  EXPECT_EQ(bad.error, menu::PictureError::InvalidPathError);
+  EXPECT_EQ(engine.count("pfnPIC_Load"), 0u);
+  const auto good = UiEngine::get().pic_load("#x.png", png, sizeof png);
+  ASSERT_TRUE(good.ok());
+  EXPECT_EQ(good.picture.size(), std::make_pair(4, 2));
+  const auto refused = UiEngine::get().pic_load("#broken.png", png, 3);
+  EXPECT_EQ(refused.error, menu::PictureError::LoadError);
+  EXPECT_STREQ(menu::picture_error_name(refused.error), "LoadError");
+}
+
+TEST(CStrTemp, Keeps2047BytesInlineAndMoves2048ToTheHeap) {
+  const std::string fits(2047, 'a');
+  const std::string over(2048, 'b');
+  EXPECT_TRUE(menu::CStrTemp::from(fits).is_inline());
+  EXPECT_FALSE(menu::CStrTemp::from(over).is_inline());
+  EXPECT_EQ(menu::CStrTemp::from(over).c_str(), over);
+
+  const auto formatted_fit = menu::CStrTemp::format("%s", fits.c_str());
+  EXPECT_TRUE(formatted_fit.is_inline());
+  const auto formatted_over = menu::CStrTemp::format("%s", over.c_str());
+  EXPECT_FALSE(formatted_over.is_inline());
+  EXPECT_EQ(formatted_over.c_str(), over);
+  const std::string huge(10000, 'c');
+  EXPECT_EQ(menu::CStrTemp::format("%s!", huge.c_str()).c_str(), huge + "!");
+}
+
+TEST(CStrTempDeathTest, InteriorNulStopsWithItsPosition) {
+  using namespace std::string_view_literals;
+  EXPECT_DEATH(menu::CStrTemp::from("ab\0cd"sv), "NUL byte at position 2");
+}
+
+TEST(Cursor, RefusesTextThatLeavesNoRoomOrHoldsANul) {
+  char buffer[8];
+  menu::Cursor cursor(buffer, sizeof buffer);
+  EXPECT_TRUE(cursor.write("abc"));
+  EXPECT_FALSE(cursor.write("defgh")) << "3 + 5 reaches the capacity";
+  EXPECT_STREQ(buffer, "abc");
+  using namespace std::string_view_literals;
+  EXPECT_FALSE(cursor.write("d\0"sv));
+  EXPECT_TRUE(cursor.write("de"));
+  EXPECT_TRUE(cursor.write_char(U'é')) << "5 + 2 leaves room for the terminator";
+  EXPECT_STREQ(buffer, "abcde\xC3\xA9");
+  EXPECT_FALSE(cursor.write("x"));
+}
+
+TEST(CStrThin, DisplayReplacesInvalidUtf8) {
+  const menu::CStrThin text("ok\xFF" "fine\xE2\x82");
+  EXPECT_EQ(text.display(), "ok\xEF\xBF\xBD" "fine\xEF\xBF\xBD");
+  EXPECT_FALSE(text.to_str().has_value());
+  EXPECT_TRUE(menu::CStrThin("Quit").eq_ignore_ascii_case("qUIT"));
+}
+
+struct TrimCase {
+  const char *input;
+  const char *expected;
+};
+
+class TrimColor : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimColor, RemovesEveryColourCode) {
+  EXPECT_EQ(menu::color::trim_color(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrimColor,
+                         testing::Values(TrimCase{"^1Red ^2green^3 server", "Red green server"},
+                                         TrimCase{"a^^1b", "a^b"}, TrimCase{"plain text", "plain text"},
+                                         TrimCase{"^5", ""}, TrimCase{"^9", ""}, TrimCase{"^x^", "^x^"},
+                                         TrimCase{"^1^2^3name", "name"}, TrimCase{"end^", "end^"}));
+
+TEST(ColorCode, TryFromAcceptsCaretAndDigitZeroToSeven) {
+  EXPECT_EQ(menu::color::try_from("^7"), 7);
+  EXPECT_EQ(menu::color::try_from("^0"), 0);
+  EXPECT_FALSE(menu::color::try_from("^8"));
+  EXPECT_FALSE(menu::color::try_from("^9"));
+  EXPECT_FALSE(menu::color::try_from("^71"));
+  EXPECT_FALSE(menu::color::try_from("x7"));
+}
+
+TEST(ColorCode, IterYieldsEachSegmentWithItsCode) {
+  menu::color::ColorIter iter("^1red^2green plain^3");
+  std::optional<char> code;
+  std::string_view segment;
+  std::vector<std::pair<char, std::string>> seen;
+  while (iter.next(code, segment)) seen.emplace_back(code.value_or('-'), std::string(segment));
+  EXPECT_THAT(seen, testing::ElementsAre(std::make_pair('1', std::string("red")),
+                                         std::make_pair('2', std::string("green plain")),
+                                         std::make_pair('3', std::string(""))));
+  const auto [last, rest] = menu::color::trim_start_color("^1^9name");
+  EXPECT_EQ(last, '9');
+  EXPECT_EQ(rest, "name");
+}
+
+TEST(EscapeCommand, QuotesAlwaysAndDollarsOnlyWithScripting) {
+  FakeEngine engine;
+  engine.cvars["cmd_scripting"] = "0";
+  EXPECT_EQ(menu::escape_command("say \"hi\" $5").to_string(), "say \\\"hi\\\" $5");
+  engine.cvars["cmd_scripting"] = "1";
+  const menu::EscapeCommand wrapped = menu::escape_command("a$b\"");
+  engine.cvars["cmd_scripting"] = "0";  // read once, when wrapping
+  EXPECT_EQ(wrapped.to_string(), "a$$b\\\"");
+}
+
+TEST(ViewPassBuilder, DerivesTheVerticalFieldOfView) {
+  const ref_viewpass_s pass = menu::ViewPassBuilder(10, 20, 90.0f).build(200, 100);
+  EXPECT_EQ(pass.viewport[0], 10);
+  EXPECT_EQ(pass.viewport[3], 100);
+  EXPECT_NEAR(pass.fov_y, 53.130f, 0.01f);
+  EXPECT_EQ(pass.flags, 0);
+}
