@@ -378,6 +378,8 @@ char *Q_UnicodeAdvance(char *pUTF8, int nChars)
 
 int Q_UnicodeRepair(char *pUTF8)
 {
+	if (!pUTF8)
+		return 0;
 	// Re-encoding never makes a character longer than it was read, so the
 	// output can be written over the input.
 	const char *pIn = pUTF8;

@@ -345,6 +345,22 @@ TEST(UtlBuffer, WriteErrorsAreStickyUntilAReset)
 	EXPECT_EQ(mem[0], 'y');
 }
 
+TEST(UtlBuffer, InitialPutStaysInsideTheBlock)
+{
+	unsigned char mem[8] = {};
+	struct PutCase
+	{
+		int initialPut, expected;
+	};
+	for (const PutCase c : {PutCase{-5, 0}, {3, 3}, {8, 8}, {100, 8}})
+	{
+		CUtlBuffer buf;
+		buf.SetExternalBuffer(mem, sizeof(mem), c.initialPut);
+		EXPECT_EQ(buf.TellPut(), c.expected) << c.initialPut;
+		EXPECT_EQ(buf.TellMaxPut(), c.expected) << c.initialPut;
+	}
+}
+
 TEST(UtlBuffer, ATextBufferNeverWritesItsNulPastAFixedBlock)
 {
 	char mem[5] = {'x', 'x', 'x', 'x', '#'};
