@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "public/build.h"
@@ -169,6 +172,37 @@ TEST_F(McpServer, LogIsReadAsValidUtf8WhileStoredUnchanged)
 	EXPECT_EQ(Call(R"({"id":1,"method":"resources/read","params":{"uri":"qrcon://log"}})"),
 	          Result("1", "{\"contents\":[{\"uri\":\"qrcon://log\",\"mimeType\":\"text/plain\",\"text\":"
 	                      "\"caf\xC3\xA9\\nbad \xEF\xBF\xBD byte\\npair \xEF\xBF\xBD\xEF\xBF\xBD\\n\"}]}"));
+}
+
+TEST_F(McpServer, BigReplyToANonBlockingReaderArrivesWhole)
+{
+	const std::string line(999, 'z');
+	while (mcp_->log.total_evicted == 0)
+		Print(line);
+	int fds[2];
+	ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+	mcp_->out_fd = fds[1];
+	std::string got;
+	std::thread reader([&] {
+		char buf[4096];
+		for (;;) {
+			pollfd p = {fds[0], POLLIN, 0};
+			poll(&p, 1, 50); // a slow reader: the writer finds the pipe full
+			const ssize_t k = read(fds[0], buf, sizeof(buf));
+			if (k > 0)
+				got.append(buf, (size_t)k);
+			else if (k == 0)
+				return;
+		}
+	});
+	std::string request = R"({"id":1,"method":"resources/read","params":{"uri":"qrcon://log"}})";
+	MCP_HandleLine(mcp_.get(), request.data(), request.size(), 0);
+	close(fds[1]);
+	reader.join();
+	close(fds[0]);
+	ASSERT_GT(got.size(), mcp_->log.len);
+	EXPECT_EQ(got.find('\n'), got.size() - 1);
+	EXPECT_EQ(got.substr(got.size() - 6), "\"}]}}\n");
 }
 
 TEST_F(McpServer, ErrorMessagesGoToStandardErrorAndTheLog)

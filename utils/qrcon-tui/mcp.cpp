@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "public/build.h"
@@ -87,6 +88,13 @@ void MCP_SendLine(mcp_t *mcp, json_w_t *w)
 			const ssize_t k = write(mcp->out_fd, p, left);
 			if (k < 0 && errno == EINTR)
 				continue;
+			if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+				// Output shared in non-blocking mode: half a line would corrupt
+				// the stream, so wait until the reader makes room.
+				pollfd pfd = {mcp->out_fd, POLLOUT, 0};
+				poll(&pfd, 1, -1);
+				continue;
+			}
 			if (k <= 0)
 				break; // the assistant is gone; standard input will end too
 			p += k;
@@ -124,6 +132,8 @@ void MCP_CaptureId(json_w_t *dst, const json_doc_t *doc, int id_idx)
 	MCP_EmitId(dst, doc, id_idx);
 }
 
+// Every reply is built in a buffer of its own: its size is bounded only by the log
+// it may carry (256 KiB, up to six times that escaped), so it is allocated per reply.
 static void MCP_StartEnvelope(json_w_t *w)
 {
 	JSON_WInit(w);
