@@ -118,6 +118,24 @@ std::vector<std::string> LoaderNames() {
   return out;
 }
 
+namespace {
+
+std::vector<std::pair<std::string, CallFunction>> &CallTableList() {
+  static std::vector<std::pair<std::string, CallFunction>> tables;
+  return tables;
+}
+
+}  // namespace
+
+void RegisterCallTable(const char *table, CallFunction function) { CallTableList().emplace_back(table, function); }
+
+std::vector<std::pair<std::string, CallFunction>> CallTables() {
+  auto tables = CallTableList();
+  // Registration order depends on link order; the search order must not.
+  std::sort(tables.begin(), tables.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  return tables;
+}
+
 std::vector<Verb> AllVerbs() {
   std::vector<Verb> out;
   for (const auto &entry : Registry()) out.push_back(entry.second);

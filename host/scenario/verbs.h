@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/scenario/lexer.h"
@@ -88,6 +89,17 @@ std::vector<std::string> LoaderNames();
 
 struct LoaderRegistrar {
   LoaderRegistrar(const char *library, LoadFunction function) { RegisterLoader(library, function); }
+};
+
+// Tables whose slots "call NAME ARGS..." reaches, each registered by the area that binds
+// it. A table answers false when NAME is not one of its slots; the slot's arguments start
+// at position 1 of args.
+using CallFunction = bool (*)(Run &run, const std::string &slot, const Args &args);
+void RegisterCallTable(const char *table, CallFunction function);
+std::vector<std::pair<std::string, CallFunction>> CallTables();
+
+struct CallTableRegistrar {
+  CallTableRegistrar(const char *table, CallFunction function) { RegisterCallTable(table, function); }
 };
 
 struct VerbRegistrar {

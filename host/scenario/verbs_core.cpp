@@ -22,6 +22,17 @@ void Load(Run &run, const Args &args) {
   load(run, name);
 }
 
+void Call(Run &run, const Args &args) {
+  args.ExpectAtLeast(1, "call NAME ARGS...");
+  const std::string name = args.Word(0);
+  std::string tables;
+  for (const auto &[table, call] : CallTables()) {
+    if (call(run, name, args)) return;
+    tables += (tables.empty() ? "" : ", ") + table;
+  }
+  throw BadInput{name + " is not a slot of any table (" + tables + ")"};
+}
+
 void Strict(Run &run, const Args &args) {
   args.ExpectCount(1, "strict on|off");
   const std::string mode = args.Word(0);
@@ -103,6 +114,7 @@ void ExpectNoCall(Run &run, const Args &args) {
 }
 
 const VerbRegistrar kLoad("load", "load NAME", Load);
+const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
 const VerbRegistrar kStrict("strict", "strict on|off", Strict);
 const VerbRegistrar kAllow("allow", "allow NAME...", Allow);
 const VerbRegistrar kCvar("cvar", "cvar NAME VALUE", Cvar);

@@ -29,13 +29,11 @@ void LoadRenderer(Run &run, const std::string &library) {
   run.Say("R_Init = " + std::to_string(bound.init));
 }
 
-void Call(Run &run, const Args &args) {
-  args.ExpectAtLeast(1, "call NAME ARGS...");
+bool CallRenderer(Run &run, const std::string &name, const Args &args) {
+  const int slot = RefInterfaceSlot(name);
+  if (slot < 0) return false;
   Renderer *renderer = CurrentRenderer();
   if (renderer == nullptr) throw BadInput{"no renderer is loaded; \"load\" one first"};
-  const std::string name = args.Word(0);
-  const int slot = RefInterfaceSlot(name);
-  if (slot < 0) throw BadInput{name + " is not a slot of the renderer table"};
   RefreshRefGlobals(renderer->globals);
   const ref_interface_t &funcs = renderer->funcs;
   switch (slot) {
@@ -49,10 +47,13 @@ void Call(Run &run, const Args &args) {
     default:
       break;
   }
+  return true;
 }
 
+// Either renderer binds the same way; which one the engine loads is the scenario's choice.
 const LoaderRegistrar kNullRender("nullrender", LoadRenderer);
-const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
+const LoaderRegistrar kGlRender("glrender", LoadRenderer);
+const CallTableRegistrar kRendererTable("renderer", CallRenderer);
 
 }  // namespace
 
