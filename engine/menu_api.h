@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/cvar.h"
 #include "engine/menu_preview.h"
 #include "engine/menu_records.h"
 
 extern "C" {
 
 typedef int HIMAGE;  // engine picture number; 0 = none
-
-// Flags of pfnRegisterVariable.
-enum { FCVAR_ARCHIVE = 1 };
 
 // Destinations of pfnSetKeyDest.
 enum { KEY_CONSOLE = 0, KEY_GAME = 1, KEY_MENU = 2 };
@@ -38,7 +36,7 @@ struct ui_enginefuncs_s {
   void (*pfnFillRGBA)(int x, int y, int width, int height, int r, int g, int b, int a);
 
   // Console variables and commands.
-  void *(*pfnRegisterVariable)(const char *name, const char *value, int flags);
+  cvar_t *(*pfnRegisterVariable)(const char *name, const char *value, int flags);  // FCVAR_*
   float (*pfnGetCvarFloat)(const char *name);
   const char *(*pfnGetCvarString)(const char *name);  // "" for an unknown variable
   void (*pfnCvarSetString)(const char *name, const char *value);

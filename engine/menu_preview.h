@@ -5,13 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/basetypes.h"
+#include "engine/records.h"
+
 extern "C" {
-
-typedef float vec3_t[3];
-
-struct model_s;
-struct efrag_s;
-struct mnode_s;
 
 struct entity_state_s {
   int32_t entityType;
@@ -68,7 +65,6 @@ struct entity_state_s {
   float fuser[4];
   vec3_t vuser[4];
 };
-typedef struct entity_state_s entity_state_t;
 
 // One remembered position of an entity.
 struct position_history_s {
@@ -96,10 +92,6 @@ struct latchedvars_s {
 };
 typedef struct latchedvars_s latchedvars_t;
 
-struct colorVec {
-  uint32_t r, g, b, a;
-};
-
 enum { HISTORY_MAX = 64 };
 
 struct cl_entity_s {
@@ -124,7 +116,6 @@ struct cl_entity_s {
   int32_t visframe;
   colorVec cvFloorColor;
 };
-typedef struct cl_entity_s cl_entity_t;
 
 // One view pass of the scene renderer.
 struct ref_viewpass_s {
@@ -136,7 +127,6 @@ struct ref_viewpass_s {
   float fov_y;           // degrees
   int32_t flags;
 };
-typedef struct ref_viewpass_s ref_viewpass_t;
 
 // Entity types for CL_CreateVisibleEntity.
 enum { ET_NORMAL = 0, ET_PLAYER = 1 };

@@ -74,7 +74,7 @@ void fill_rgba(int x, int y, int w, int h, int r, int g, int b, int a) {
   record("pfnFillRGBA", {x, y, w, h, r, g, b, a});
 }
 
-void *register_variable(const char *name, const char *value, int flags) {
+cvar_t *register_variable(const char *name, const char *value, int flags) {
   if (!fe().cvars.count(name)) fe().cvars[name] = value;
   record("pfnRegisterVariable", {flags}, std::string(name) + "=" + value);
   return nullptr;
