@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,9 +107,16 @@ Workspace &Shared()
 	return workspace;
 }
 
-// Runs argv in dir with the given extra variables, standard output to
-// "/dev/null"; answers the exit status.
-int Spawn(const std::vector<std::string> &argv, const std::string &dir, const std::vector<std::string> &env_extra)
+struct Usage {
+	double wall_seconds;
+	double cpu_seconds; // the process and the children it waited for
+};
+
+// Runs argv in dir with the given extra variables, standard input from
+// input_path (when given) and standard output to "/dev/null"; answers the exit
+// status and what the run took.
+int Spawn(const std::vector<std::string> &argv, const std::string &dir, const std::vector<std::string> &env_extra,
+	const std::string &input_path, Usage *usage)
 {
 	std::vector<std::string> env_strings;
 	for (char **e = environ; *e; e++) {
@@ -130,54 +139,79 @@ int Spawn(const std::vector<std::string> &argv, const std::string &dir, const st
 
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_path.empty() ? "/dev/null" : input_path.c_str(), O_RDONLY, 0);
 	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 	posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+
+	const auto start = std::chrono::steady_clock::now();
 	pid_t pid = 0;
 	const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), envp.data());
 	posix_spawn_file_actions_destroy(&actions);
 	if (rc != 0)
 		return -1;
 	int status = 0;
-	waitpid(pid, &status, 0);
+	struct rusage ru = {};
+	wait4(pid, &status, 0, &ru);
+	usage->wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	usage->cpu_seconds += ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-enum Runner { BARE, WRAPPER_NAMED, WRAPPER_PROBED };
+enum Variant { NAMED_NO_KEY, NAMED_COLLAPSE, FROM_PATH_COLLAPSE };
+enum Input { ALL_FILES_AS_ARGUMENTS, ONE_FILE_THROUGH_THE_PIPE };
 
-void RunFormatter(benchmark::State &state, Runner runner, bool collapse)
+// Each iteration runs clang-format bare, then the wrapper, on the same input in
+// the same folder. Taking them in turns keeps the rest of the machine's load out
+// of the difference, which is the wrapper's overhead.
+void BM_WrapperAgainstBare(benchmark::State &state)
 {
 	Workspace &ws = Shared();
-	std::vector<std::string> argv = {runner == BARE ? kClangFormat : ws.wrapper};
-	argv.insert(argv.end(), ws.files.begin(), ws.files.end());
-	std::vector<std::string> env;
-	if (runner == WRAPPER_NAMED)
-		env.push_back(std::string("QORV_CLANG_FORMAT_BIN=") + kClangFormat);
-	const std::string dir = ws.root + (collapse ? "/on" : "/off");
+	const auto variant = static_cast<Variant>(state.range(0));
+	const auto input = static_cast<Input>(state.range(1));
 
+	std::vector<std::string> files;
+	std::string input_path;
+	if (input == ALL_FILES_AS_ARGUMENTS) {
+		files = ws.files;
+	} else {
+		// The largest source, as an editor hands over the buffer it shows.
+		const std::string dir = ws.root + "/off/";
+		std::string largest = ws.files.front();
+		for (const std::string &rel : ws.files) {
+			if (fs::file_size(dir + rel) > fs::file_size(dir + largest))
+				largest = rel;
+		}
+		files = {"--assume-filename=" + largest};
+		input_path = dir + largest;
+	}
+
+	std::vector<std::string> bare = {kClangFormat};
+	bare.insert(bare.end(), files.begin(), files.end());
+	std::vector<std::string> wrapper = {ws.wrapper};
+	wrapper.insert(wrapper.end(), files.begin(), files.end());
+	std::vector<std::string> env;
+	if (variant != FROM_PATH_COLLAPSE)
+		env.push_back(std::string("QORV_CLANG_FORMAT_BIN=") + kClangFormat);
+	const std::string dir = ws.root + (variant == NAMED_NO_KEY ? "/off" : "/on");
+
+	Usage bare_usage = {};
+	Usage wrapper_usage = {};
 	for (auto _ : state) {
-		if (Spawn(argv, dir, env) != 0) {
-			state.SkipWithError("the formatter failed");
+		if (Spawn(bare, dir, {}, input_path, &bare_usage) != 0 || Spawn(wrapper, dir, env, input_path, &wrapper_usage) != 0) {
+			state.SkipWithError("a formatter run failed");
 			break;
 		}
 	}
-	state.counters["files"] = static_cast<double>(ws.files.size());
-}
 
-void BM_ClangFormatBare(benchmark::State &state)
-{
-	RunFormatter(state, BARE, false);
-}
-void BM_WrapperNamedNoKey(benchmark::State &state)
-{
-	RunFormatter(state, WRAPPER_NAMED, false);
-}
-void BM_WrapperNamedCollapse(benchmark::State &state)
-{
-	RunFormatter(state, WRAPPER_NAMED, true);
-}
-void BM_WrapperFromPathCollapse(benchmark::State &state)
-{
-	RunFormatter(state, WRAPPER_PROBED, true);
+	using benchmark::Counter;
+	const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+	state.counters["bare_ms"] = bare_usage.wall_seconds * 1000 / n;
+	state.counters["wrapper_ms"] = wrapper_usage.wall_seconds * 1000 / n;
+	state.counters["overhead_ms"] = (wrapper_usage.wall_seconds - bare_usage.wall_seconds) * 1000 / n;
+	state.counters["bare_cpu_ms"] = bare_usage.cpu_seconds * 1000 / n;
+	state.counters["overhead_cpu_ms"] = (wrapper_usage.cpu_seconds - bare_usage.cpu_seconds) * 1000 / n;
+	state.SetLabel(std::string(variant == NAMED_NO_KEY ? "named, no key" : variant == NAMED_COLLAPSE ? "named, collapse" : "from PATH with probe, collapse") +
+		(input == ALL_FILES_AS_ARGUMENTS ? ", " + std::to_string(ws.files.size()) + " files as arguments" : ", one file through the pipe"));
 }
 
 // The collapse pass alone, over every source at once.
@@ -193,10 +227,11 @@ void BM_TransformSources(benchmark::State &state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-BENCHMARK(BM_ClangFormatBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_WrapperNamedNoKey)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_WrapperNamedCollapse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_WrapperFromPathCollapse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_WrapperAgainstBare)
+	->ArgsProduct({{NAMED_NO_KEY, NAMED_COLLAPSE, FROM_PATH_COLLAPSE}, {ALL_FILES_AS_ARGUMENTS, ONE_FILE_THROUGH_THE_PIPE}})
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime()
+	->MinTime(5.0);
 BENCHMARK(BM_TransformSources)->Unit(benchmark::kMicrosecond);
 
 } // namespace

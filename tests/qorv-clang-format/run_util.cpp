@@ -73,6 +73,12 @@ RunResult RunProgram(const RunSpec &spec)
 		dup2(in, 0);
 		dup2(out, 1);
 		dup2(err, 2);
+		int gone[2];
+		if (spec.reader_gone && pipe(gone) == 0) {
+			close(gone[0]);
+			dup2(gone[1], 1);
+			close(gone[1]);
+		}
 		if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0)
 			_exit(126);
 		if (spec.file_size_limit >= 0) {

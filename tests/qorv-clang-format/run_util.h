@@ -15,6 +15,7 @@ struct RunSpec {
 	// Variables to set (a value) or remove (no value) on top of the test's environment.
 	std::map<std::string, const char *> env;
 	long file_size_limit = -1; // RLIMIT_FSIZE in bytes; -1 leaves it alone
+	bool reader_gone = false;  // standard output is a pipe nobody reads any more
 };
 
 struct RunResult {

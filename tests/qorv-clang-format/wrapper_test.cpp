@@ -446,6 +446,20 @@ TEST(QcfWrapper, ProgramThatCannotBeStarted)
 	EXPECT_EQ(unprobed.err, "qorv-clang-format: cannot probe clang-format version (binary: clang-format)\n");
 }
 
+TEST(QcfWrapper, OutputNobodyReadsIsAFailure)
+{
+	Sandbox box;
+	WriteScript(box.path("cat-formatter"), "exec cat\n");
+	RunSpec spec;
+	spec.argv = {qcf_test::WrapperPath()};
+	spec.input = "int x;\n";
+	const std::string program = box.path("cat-formatter");
+	spec.env["QORV_CLANG_FORMAT_BIN"] = program.c_str();
+	spec.reader_gone = true;
+	const RunResult got = RunProgram(spec);
+	EXPECT_EQ(got.status, 1) << "the output was lost, yet the wrapper did not say so";
+}
+
 // ---------------------------------------------------------------------------
 // In place.
 

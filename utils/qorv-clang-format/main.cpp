@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,9 +49,12 @@ bool IsFileArg(const char *arg)
 	return arg[0] != '\0' && arg[0] != '-';
 }
 
-// Writes everything to standard output; false when fewer bytes got out.
+// Writes everything to standard output; false when fewer bytes got out. A reader
+// that went away makes a short write like any other, not a silent death: the
+// child is done by now, so nothing else relies on the signal.
 bool Emit(const char *data, size_t len)
 {
+	signal(SIGPIPE, SIG_IGN);
 	while (len > 0) {
 		const ssize_t n = write(STDOUT_FILENO, data, len);
 		if (n < 0) {
@@ -162,8 +166,9 @@ int main(int argc, char **argv)
 
 	const qcf_config_t config = LoadConfig();
 
-	std::vector<char *> child_argv(argv, argv + argc);
-	child_argv[0] = const_cast<char *>(g_clang_format);
+	std::vector<char *> child_argv = {const_cast<char *>(g_clang_format)};
+	for (int i = 1; i < argc; i++)
+		child_argv.push_back(argv[i]);
 	child_argv.push_back(nullptr);
 
 	return in_place ? InPlaceMode(argc, argv, child_argv.data(), config) : PipeMode(child_argv.data(), config);
