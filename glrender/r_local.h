@@ -295,6 +295,8 @@ void GL_ClearExtensions(void);
 qboolean GL_CheckExtension(const char *name, const dllfunc_t *funcs, int count, const char *cvarname, int index,
                            float minver);
 void GL_SetExtension(int index, int enable);
+// Whether the space-separated list names this extension exactly (not as a part of a longer name).
+bool GL_HasExtensionName(const char *extensions, const char *name);
 void R_RenderInfo(qboolean startup);
 void R_RenderInfo_f(void);
 void GL_CheckForErrors_(const char *filename, int fileline);
@@ -341,9 +343,6 @@ void R_Shutdown(void);
 // Console variables. The engine's records are bound at binding; when the engine lacks
 // one, the pointer goes to a record of the renderer's own, so it is never null.
 
-extern cvar_t *gamma;
-extern cvar_t *brightness;
-extern cvar_t *vid_gamma;  // alias kept null; the engine's gamma is only tested for presence
 extern cvar_t *v_lightgamma;
 extern cvar_t *v_direct;
 extern cvar_t *r_showtextures;
@@ -448,7 +447,12 @@ void GL_DrawTargetQuad(const gl_rendertarget_t *target, int x, int y, int w, int
 // 2D (gl_draw).
 void R_Set2DMode(qboolean enable);
 
+// Frame (r_frame.cpp): software gamma update around a lightmap rebuild.
+void R_RebuildLightmapsForGamma(void);
+
 // Scene drawing, subsystem 6 (stubs/ until it lands).
+model_t *R_EntityModel(cl_entity_t *entity);  // the entity's model
+void R_SetWorldVBO(bool enabled);             // vbos.enabled, building the buffers when on
 void R_StudioInit(void);
 void R_AliasInit(void);
 void R_ClearDecals(void);
