@@ -114,6 +114,12 @@ TEST_F(NullRenderTest, InitAsksForSoftwareThroughTheCopiedTableEveryTime) {
   EXPECT_EQ(g_other_video_calls, 0);
 }
 
+TEST_F(NullRenderTest, InitWithoutAVideoSlotDoesNotCrash) {
+  engine.R_Init_Video = nullptr;
+  Bind();
+  EXPECT_EQ(funcs.R_Init(), 1);
+}
+
 TEST_F(NullRenderTest, StubsAnswerAsTheTableSays) {
   Bind();
   EXPECT_EQ(funcs.R_SetDisplayTransform(REF_ROTATE_CW, 1, 2, 0.5f, 2.0f), 1);
