@@ -114,4 +114,18 @@ TEST(QcfFiles, PostProcessRewritesWithTheCollapse)
 	EXPECT_EQ(ReadFile(tmp / "empty.cpp"), "");
 }
 
+TEST(QcfFiles, NothingToCollapseLeavesTheFileUntouched)
+{
+	TempDir tmp;
+	const std::string path = tmp / "a.cpp";
+	WriteFile(path, "f((x)); // ( (\n");
+	struct stat before;
+	ASSERT_EQ(stat(path.c_str(), &before), 0);
+	ASSERT_TRUE(PostProcessFile(path.c_str()));
+	struct stat after;
+	ASSERT_EQ(stat(path.c_str(), &after), 0);
+	EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+	EXPECT_EQ(ReadFile(path), "f((x)); // ( (\n");
+}
+
 } // namespace

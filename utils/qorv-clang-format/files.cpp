@@ -95,7 +95,11 @@ bool PostProcessFile(const char *path)
 {
 	qcf_buf_t text = {};
 	qcf_buf_t result = {};
-	const bool ok = ReadTheFile(path, &text) && Transform(text.data, &result, text.len) && WriteTheFile(path, result.data, result.len);
+	bool ok = ReadTheFile(path, &text) && Transform(text.data, &result, text.len);
+	// A file with nothing to collapse is left alone, so its time stamp does not
+	// make the build think it changed.
+	const bool same = ok && result.len == text.len && (text.len == 0 || memcmp(result.data, text.data, text.len) == 0);
+	ok = ok && (same || WriteTheFile(path, result.data, result.len));
 	BufFree(&text);
 	BufFree(&result);
 	return ok;

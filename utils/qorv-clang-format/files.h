@@ -14,5 +14,6 @@ bool ReadTheFile(const char *path, qcf_buf_t *out);
 // failure the old file is left as it was and false is returned.
 bool WriteTheFile(const char *path, const char *data, size_t len);
 
-// Reads, collapses and rewrites one source file.
+// Reads, collapses and rewrites one source file; one that the collapse leaves
+// as it was is not written at all.
 bool PostProcessFile(const char *path);
