@@ -1,0 +1,51 @@
+// The loaded client library, bound in the engine's order: F, Initialize(7),
+// HUD_GetRenderInterface(37), HUD_MobilityInterface (when the engine has a mobile
+// table), HUD_GetStudioModelInterface(1), HUD_Init, HUD_VidInit. Frames and user
+// messages are then driven from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cdll_int.h"
+#include "engine/mobility_api.h"
+#include "engine/render_api.h"
+#include "engine/studio_api.h"
+#include "host/loader/library.h"
+
+namespace host {
+
+struct ClientLibrary {
+  Library library;
+  cldll_func_t funcs{};           // what F filled
+  cl_enginefunc_t engine{};       // the tables handed over
+  render_api_t render{};
+  mobile_engfuncs_t mobile{};
+  engine_studio_api_t studio{};
+  r_studio_interface_t *studio_interface = nullptr;
+};
+
+struct ClientBindResult {
+  enum class Status { Bound, NotFound, NoExport, Refused };
+  Status status = Status::Bound;
+  std::string error;
+  int initialize = 0;  // Initialize's answer
+  int render = 0;      // HUD_GetRenderInterface's answer
+  int mobile = -1;     // HUD_MobilityInterface's answer; -1 when not offered
+  int studio = 0;      // HUD_GetStudioModelInterface's answer
+};
+
+// Loads "client.so" and binds it; it stays loaded for the rest of the run.
+ClientBindResult BindClient();
+ClientLibrary *CurrentClient();
+
+// Hands one user message to the client's hook of that name. Returns the handler's
+// answer, or -1 when the client hooked no such message.
+int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payload);
+
+// One engine frame of the client at the engine clock's time: client data, frame, redraw.
+// The draw record starts afresh with every frame.
+void ClientFrame(int intermission = 0);
+
+}  // namespace host

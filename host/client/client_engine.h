@@ -1,0 +1,127 @@
+// The engine side of the client library: the 135-slot cl_enginefunc_t and its
+// sub-tables, the render and mobile tables, and the services behind them.
+//
+// Real services: sprites and sprite lists, the HUD screen, console variables,
+// commands, user-message hooks with delivery of raw payloads, files of the game
+// folder with the engine's tokenizer (and a count of files not freed), the title
+// message table, the mobile table with touch buttons, and a game-menu object behind
+// "MenuFactory". Draw calls, commands sent to the server or the client and sounds
+// are recorded in order with their arguments. Every other function slot is a
+// recording stub that answers zero.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cl_dll/cl_records.h"
+#include "cl_dll/game_menu.h"
+#include "engine/cdll_int.h"
+#include "engine/mobility_api.h"
+#include "engine/render_api.h"
+#include "engine/studio_api.h"
+
+namespace host {
+
+struct TouchButton {
+  std::string name, texture, command;
+  float x1, y1, x2, y2;
+  unsigned char color[4];
+  int round;
+  float aspect;
+  int flags;
+};
+
+// The engine's game-menu object: records every call, answers as configured.
+class HostGameMenu : public IGameMenuExports {
+public:
+  bool Initialize(CreateInterfaceFn pFactory) override;
+  bool IsActive() override;
+  void Key(int key, int down) override;
+  void MouseMove(int x, int y) override;
+  void ShowVGUIMenu(int menuType, int a, int b) override;
+  void HideBuyMenu() override;
+
+  bool initialize_result = true;
+  bool active = false;
+  CreateInterfaceFn factory = nullptr;  // what Initialize was given
+  std::vector<std::string> calls;
+};
+
+struct ClientEngineState {
+  ClientEngineState();
+
+  // The HUD screen the engine reports; every character is 8 pixels wide by default.
+  SCREENINFO screen{};
+
+  // Sprite lists handed out by pfnSPR_GetList, by file name.
+  std::map<std::string, std::vector<client_sprite_t>> sprite_lists;
+  // Loaded sprites: handle n is entry n - 1.
+  std::vector<std::string> sprites;
+  int sprite_width = 32, sprite_height = 32, sprite_frames = 1;
+
+  // User-message hooks by name, in hook order.
+  std::vector<std::pair<std::string, pfnUserMsgHook>> hooks;
+  pfnUserMsgHook FindHook(const std::string &name) const;
+
+  // Files put into the game folder by the scenario or a test; they shadow the disk.
+  std::map<std::string, std::string> files;
+  int open_files = 0;  // COM_LoadFile results not yet given back
+  int bad_frees = 0;   // COM_FreeFile of something COM_LoadFile did not give out
+
+  // The title-message table; host-owned, so a library writing into it is caught.
+  void AddTitle(const std::string &name, int effect, const std::string &text);
+  client_textmessage_t *FindTitle(const std::string &name);
+  bool TitlesIntact() const;
+
+  // Recorded, in order.
+  std::vector<std::pair<std::string, int>> registered_cvars;  // name and flags
+  std::vector<std::string> registered_commands;
+  std::vector<std::string> draws;
+  std::vector<std::string> commands;  // "server: ..." or "client: ..."
+  std::vector<std::string> sounds;
+
+  // Player and level.
+  int max_clients = 32;
+  std::string level_name;
+  std::string game_directory = "bmark";
+  int mouse_x = 0, mouse_y = 0;
+  float client_time = 0.0f;
+
+  // Demo table answers and what the client wrote.
+  bool demo_recording = false, demo_playing = false;
+  std::vector<std::vector<uint8_t>> demo_writes;
+
+  // Mobile table and game menu.
+  bool mobile = true;       // the engine offers a mobile table
+  int mobile_version = MOBILITY_API_VERSION;
+  bool menu_factory = true;  // "MenuFactory" is there
+  int menu_factory_requests = 0;
+  int touch_resets = 0;
+  std::vector<std::string> touch_log;  // "reset", "add NAME" in order
+  std::vector<TouchButton> touch_buttons;
+  std::vector<std::string> warnings;  // pfnSys_Warn
+  HostGameMenu menu;
+
+  int next_texture = 1;
+
+private:
+  struct Title {
+    std::unique_ptr<char[]> name, text;
+    client_textmessage_t record;
+    client_textmessage_t pristine;
+  };
+  std::vector<std::unique_ptr<Title>> titles_;
+};
+
+ClientEngineState &ClientEngine();
+
+// Fresh copies of the tables as handed to the client. The sub-tables live in the engine.
+cl_enginefunc_t MakeClientEngineTable();
+render_api_t MakeClientRenderTable();
+mobile_engfuncs_t MakeClientMobileTable();
+engine_studio_api_t MakeClientStudioTable();
+
+}  // namespace host

@@ -1,0 +1,73 @@
+// The client library bound in-process to the stand-in engine's client tables, the
+// way the engine binds it. Each test runs in its own process, so the library's static
+// state starts fresh.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cl_dll/cl_dll.h"
+#include "cl_dll/exports.h"
+#include "cl_dll/hud.h"
+#include "host/client/client_engine.h"
+#include "host/core/engine.h"
+
+class ClientTest : public ::testing::Test {
+protected:
+  // F, Initialize(7) and, unless told otherwise, HUD_GetRenderInterface(37).
+  void Bind(bool render = true) {
+    host::Engine().cvars.Get("host_ver", "4190", 0, "");
+    host::Engine().cvars.Get("vid_width", "640", 0, "");
+    host::Engine().cvars.Get("vid_height", "480", 0, "");
+    F(&funcs);
+    engine = host::MakeClientEngineTable();
+    ASSERT_EQ(Initialize(&engine, CLDLL_INTERFACE_VERSION), 1);
+    if (render) {
+      render_table = host::MakeClientRenderTable();
+      ASSERT_EQ(HUD_GetRenderInterface(CL_RENDER_INTERFACE_VERSION, &render_table), 1);
+    }
+  }
+
+  int Mobility() {
+    mobile = host::MakeClientMobileTable();
+    return HUD_MobilityInterface(&mobile);
+  }
+
+  // Binding, HUD_Init and a first video init over the given HUD sprite records.
+  void Start(const std::vector<client_sprite_t> &sprites = DefaultSprites()) {
+    host::ClientEngine().sprite_lists["sprites/hud.txt"] = sprites;
+    Bind();
+    HUD_Init();
+    HUD_VidInit();
+  }
+
+  static client_sprite_t Sprite(const char *name, const char *file, int res, wrect_t rc) {
+    client_sprite_t s{};
+    snprintf(s.szName, sizeof(s.szName), "%s", name);
+    snprintf(s.szSprite, sizeof(s.szSprite), "%s", file);
+    s.iRes = res;
+    s.rc = rc;
+    return s;
+  }
+
+  // The ten digits at 640 (20 x 24 cells), with a 320 record in between that must be skipped.
+  static std::vector<client_sprite_t> DefaultSprites() {
+    std::vector<client_sprite_t> list;
+    list.push_back(Sprite("number_0", "320hud7", 320, {0, 10, 0, 12}));
+    for (int d = 0; d < 10; ++d) {
+      const std::string name = "number_" + std::to_string(d);
+      list.push_back(Sprite(name.c_str(), "640hud7", 640, {d * 20, d * 20 + 20, 0, 24}));
+    }
+    return list;
+  }
+
+  static std::vector<std::string> &Draws() { return host::ClientEngine().draws; }
+  static std::vector<std::string> ConsoleLines() { return host::Engine().console.Lines(); }
+
+  cldll_func_t funcs{};
+  cl_enginefunc_t engine{};
+  render_api_t render_table{};
+  mobile_engfuncs_t mobile{};
+};
