@@ -8,6 +8,7 @@ for setup in scripts/test-setup.d/*.sh; do
   [ -e "$setup" ] && bash "$setup"
 done
 
+export MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
 status=0
 for preset in native i386; do

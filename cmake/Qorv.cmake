@@ -28,9 +28,13 @@ function(qorv_test target)
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Test programs know where the tree and the built deliverables are; the test presets
+  # also put both into the environment, with the settings every test shares.
+  target_compile_definitions(${target} PRIVATE
+    QORV_SOURCE_DIR_FOR_TESTS="${CMAKE_SOURCE_DIR}" QORV_BIN_DIR_FOR_TESTS="${QORV_OUTPUT_DIR}")
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR};QORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};MESA_SHADER_CACHE_DISABLE=true"
+    PROPERTIES ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
