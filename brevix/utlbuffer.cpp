@@ -623,7 +623,7 @@ void CUtlBuffer::PutDelimitedString(CUtlCharConversion *pConv, const char *pStri
 	Put(pConv->GetDelimiter(), pConv->GetDelimiterLength());
 }
 
-void CUtlBuffer::PutUint8(uint8_t ub)
+void CUtlBuffer::PutNumberSlow(uint8_t ub)
 {
 	if (!IsText())
 		PutTypeBin(ub);
@@ -633,7 +633,7 @@ void CUtlBuffer::PutUint8(uint8_t ub)
 		Printf("%i", static_cast<int>(ub));
 }
 
-void CUtlBuffer::PutShort(short s)
+void CUtlBuffer::PutNumberSlow(short s)
 {
 	if (!IsText())
 		PutTypeBin(s);
@@ -643,7 +643,7 @@ void CUtlBuffer::PutShort(short s)
 		Printf("%i", static_cast<int>(s));
 }
 
-void CUtlBuffer::PutUnsignedShort(unsigned short us)
+void CUtlBuffer::PutNumberSlow(unsigned short us)
 {
 	if (!IsText())
 		PutTypeBin(us);
@@ -653,7 +653,7 @@ void CUtlBuffer::PutUnsignedShort(unsigned short us)
 		Printf("%i", static_cast<int>(us));
 }
 
-void CUtlBuffer::PutInt(int i)
+void CUtlBuffer::PutNumberSlow(int i)
 {
 	if (!IsText())
 		PutTypeBin(i);
@@ -663,7 +663,7 @@ void CUtlBuffer::PutInt(int i)
 		Printf("%i", i);
 }
 
-void CUtlBuffer::PutUnsignedInt(unsigned int u)
+void CUtlBuffer::PutNumberSlow(unsigned int u)
 {
 	if (!IsText())
 		PutTypeBin(u);
@@ -673,7 +673,7 @@ void CUtlBuffer::PutUnsignedInt(unsigned int u)
 		Printf("%u", u);
 }
 
-void CUtlBuffer::PutInt64(int64_t i)
+void CUtlBuffer::PutNumberSlow(int64_t i)
 {
 	if (!IsText())
 		PutTypeBin(i);
@@ -683,7 +683,7 @@ void CUtlBuffer::PutInt64(int64_t i)
 		Printf("%lli", static_cast<long long>(i));
 }
 
-void CUtlBuffer::PutUnsignedInt64(uint64_t i)
+void CUtlBuffer::PutNumberSlow(uint64_t i)
 {
 	if (!IsText())
 		PutTypeBin(i);
@@ -693,7 +693,7 @@ void CUtlBuffer::PutUnsignedInt64(uint64_t i)
 		Printf("%llu", static_cast<unsigned long long>(i));
 }
 
-void CUtlBuffer::PutFloat(float f)
+void CUtlBuffer::PutNumberSlow(float f)
 {
 	if (!IsText())
 		PutTypeBin(f);
@@ -703,7 +703,7 @@ void CUtlBuffer::PutFloat(float f)
 		Printf("%.18g", static_cast<double>(f));
 }
 
-void CUtlBuffer::PutDouble(double d)
+void CUtlBuffer::PutNumberSlow(double d)
 {
 	if (!IsText())
 		PutTypeBin(d);
@@ -1213,7 +1213,7 @@ int CUtlBuffer::Scanf(const char *pFmt, ...)
 	return n;
 }
 
-uint8_t CUtlBuffer::GetUint8()
+uint8_t CUtlBuffer::GetNumberSlow(uint8_t &)
 {
 	if (!IsText())
 		return GetTypeBin<uint8_t>();
@@ -1221,7 +1221,7 @@ uint8_t CUtlBuffer::GetUint8()
 	return ScanNumber('u', &u) ? static_cast<uint8_t>(u) : 0;
 }
 
-short CUtlBuffer::GetShort()
+short CUtlBuffer::GetNumberSlow(short &)
 {
 	if (!IsText())
 		return GetTypeBin<short>();
@@ -1229,12 +1229,7 @@ short CUtlBuffer::GetShort()
 	return ScanNumber('d', &i) ? static_cast<short>(i) : 0;
 }
 
-short CUtlBuffer::GetInt16()
-{
-	return GetShort();
-}
-
-unsigned short CUtlBuffer::GetUnsignedShort()
+unsigned short CUtlBuffer::GetNumberSlow(unsigned short &)
 {
 	if (!IsText())
 		return GetTypeBin<unsigned short>();
@@ -1242,7 +1237,7 @@ unsigned short CUtlBuffer::GetUnsignedShort()
 	return ScanNumber('u', &u) ? static_cast<unsigned short>(u) : 0;
 }
 
-int CUtlBuffer::GetInt()
+int CUtlBuffer::GetNumberSlow(int &)
 {
 	if (!IsText())
 		return GetTypeBin<int>();
@@ -1258,7 +1253,7 @@ int CUtlBuffer::GetIntHex()
 	return ScanNumber('x', &u) ? static_cast<int>(u) : 0;
 }
 
-unsigned int CUtlBuffer::GetUnsignedInt()
+unsigned int CUtlBuffer::GetNumberSlow(unsigned int &)
 {
 	if (!IsText())
 		return GetTypeBin<unsigned int>();
@@ -1266,7 +1261,7 @@ unsigned int CUtlBuffer::GetUnsignedInt()
 	return ScanNumber('u', &u) ? u : 0;
 }
 
-int64_t CUtlBuffer::GetInt64()
+int64_t CUtlBuffer::GetNumberSlow(int64_t &)
 {
 	if (!IsText())
 		return GetTypeBin<int64_t>();
@@ -1274,7 +1269,7 @@ int64_t CUtlBuffer::GetInt64()
 	return ScanNumber('L', &i) ? i : 0;
 }
 
-uint64_t CUtlBuffer::GetUnsignedInt64()
+uint64_t CUtlBuffer::GetNumberSlow(uint64_t &)
 {
 	if (!IsText())
 		return GetTypeBin<uint64_t>();
@@ -1282,7 +1277,7 @@ uint64_t CUtlBuffer::GetUnsignedInt64()
 	return ScanNumber('U', &u) ? u : 0;
 }
 
-float CUtlBuffer::GetFloat()
+float CUtlBuffer::GetNumberSlow(float &)
 {
 	if (!IsText())
 		return GetTypeBin<float>();
@@ -1290,7 +1285,7 @@ float CUtlBuffer::GetFloat()
 	return ScanNumber('f', &f) ? f : 0.0f;
 }
 
-double CUtlBuffer::GetDouble()
+double CUtlBuffer::GetNumberSlow(double &)
 {
 	if (!IsText())
 		return GetTypeBin<double>();

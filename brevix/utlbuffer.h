@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 #include "brevix/utlmemory.h"
 
@@ -173,16 +174,17 @@ public:
 	void PutDelimitedChar(CUtlCharConversion *pConv, char c);
 	void PutDelimitedString(CUtlCharConversion *pConv, const char *pString);
 
-	void PutUint8(uint8_t ub);
-	void PutShort(short s);
-	void PutInt16(short s) { PutShort(s); }
-	void PutUnsignedShort(unsigned short us);
-	void PutInt(int i);
-	void PutUnsignedInt(unsigned int u);
-	void PutInt64(int64_t i);
-	void PutUnsignedInt64(uint64_t i);
-	void PutFloat(float f);
-	void PutDouble(double d);
+	// Numbers: the value's bytes in a binary buffer, text in a text buffer.
+	void PutUint8(uint8_t ub) { PutNumber(ub); }
+	void PutShort(short s) { PutNumber(s); }
+	void PutInt16(short s) { PutNumber(s); }
+	void PutUnsignedShort(unsigned short us) { PutNumber(us); }
+	void PutInt(int i) { PutNumber(i); }
+	void PutUnsignedInt(unsigned int u) { PutNumber(u); }
+	void PutInt64(int64_t i) { PutNumber(i); }
+	void PutUnsignedInt64(uint64_t i) { PutNumber(i); }
+	void PutFloat(float f) { PutNumber(f); }
+	void PutDouble(double d) { PutNumber(d); }
 
 	// Reading.
 	void Get(void *pMem, int size);
@@ -205,21 +207,69 @@ public:
 	int PeekStringLength();
 	int PeekDelimitedStringLength(CUtlCharConversion *pConv, bool bActualSize = true);
 
-	uint8_t GetUint8();
-	short GetShort();
-	short GetInt16();
-	unsigned short GetUnsignedShort();
-	int GetInt();
+	uint8_t GetUint8() { return GetNumber<uint8_t>(); }
+	short GetShort() { return GetNumber<short>(); }
+	short GetInt16() { return GetNumber<short>(); }
+	unsigned short GetUnsignedShort() { return GetNumber<unsigned short>(); }
+	int GetInt() { return GetNumber<int>(); }
 	int GetIntHex();
-	unsigned int GetUnsignedInt();
-	int64_t GetInt64();
-	uint64_t GetUnsignedInt64();
-	float GetFloat();
-	double GetDouble();
+	unsigned int GetUnsignedInt() { return GetNumber<unsigned int>(); }
+	int64_t GetInt64() { return GetNumber<int64_t>(); }
+	uint64_t GetUnsignedInt64() { return GetNumber<uint64_t>(); }
+	float GetFloat() { return GetNumber<float>(); }
+	double GetDouble() { return GetNumber<double>(); }
 
 	bool ConvertCRLF(CUtlBuffer &outBuf);
 
 protected:
+	// The common case stays inline: a writable little-endian binary buffer
+	// with the room, or the bytes, at hand. Anything else takes the long way.
+	template <typename T>
+	void PutNumber(T value)
+	{
+		if ((m_Flags & (TEXT_BUFFER | READ_ONLY | BIG_ENDIAN_BUFFER)) || (m_Error & PUT_OVERFLOW) ||
+			m_Memory.IsReadOnly() || m_Put > m_Memory.NumAllocated() - static_cast<int>(sizeof(T)))
+		{
+			PutNumberSlow(value);
+			return;
+		}
+		memcpy(m_Memory.Base() + m_Put, &value, sizeof(T));
+		m_Put += static_cast<int>(sizeof(T));
+		if (m_Put > m_nMaxPut)
+			m_nMaxPut = m_Put;
+	}
+	template <typename T>
+	T GetNumber()
+	{
+		T value;
+		if ((m_Flags & (TEXT_BUFFER | BIG_ENDIAN_BUFFER)) || (m_Error & GET_OVERFLOW) ||
+			m_Get > m_nMaxPut - static_cast<int>(sizeof(T)) ||
+			m_Get > m_Memory.NumAllocated() - static_cast<int>(sizeof(T)))
+			return GetNumberSlow(value);
+		memcpy(&value, m_Memory.Base() + m_Get, sizeof(T));
+		m_Get += static_cast<int>(sizeof(T));
+		return value;
+	}
+	void PutNumberSlow(uint8_t ub);
+	void PutNumberSlow(short s);
+	void PutNumberSlow(unsigned short us);
+	void PutNumberSlow(int i);
+	void PutNumberSlow(unsigned int u);
+	void PutNumberSlow(int64_t i);
+	void PutNumberSlow(uint64_t i);
+	void PutNumberSlow(float f);
+	void PutNumberSlow(double d);
+	// Text, swapped bytes and every failure; the argument only picks the type.
+	uint8_t GetNumberSlow(uint8_t &);
+	short GetNumberSlow(short &);
+	unsigned short GetNumberSlow(unsigned short &);
+	int GetNumberSlow(int &);
+	unsigned int GetNumberSlow(unsigned int &);
+	int64_t GetNumberSlow(int64_t &);
+	uint64_t GetNumberSlow(uint64_t &);
+	float GetNumberSlow(float &);
+	double GetNumberSlow(double &);
+
 	bool CheckPut(int size);
 	bool CheckGet(int size);
 	bool CheckPeekGet(int nOffset, int nSize);

@@ -287,6 +287,59 @@ TEST(UtlBufferBinary, ByteOrder)
 	EXPECT_EQ(memcmp(both.Base(), "\1\0\0\0", 4), 0);
 }
 
+TEST(UtlBuffer, EveryNumberTypeRoundTripsInEveryMode)
+{
+	for (const int flags : {0, int(CUtlBuffer::BIG_ENDIAN_BUFFER), int(CUtlBuffer::TEXT_BUFFER)})
+	{
+		CUtlBuffer buf(0, 0, flags);
+		for (int round = 0; round < 2; ++round) // the second round after the memory has grown
+		{
+			buf.PutUint8(200);
+			buf.PutChar(' ');
+			buf.PutShort(-12345);
+			buf.PutChar(' ');
+			buf.PutUnsignedShort(54321);
+			buf.PutChar(' ');
+			buf.PutInt(-2000000000);
+			buf.PutChar(' ');
+			buf.PutUnsignedInt(4000000000u);
+			buf.PutChar(' ');
+			buf.PutInt64(-9000000000000000000LL);
+			buf.PutChar(' ');
+			buf.PutUnsignedInt64(18000000000000000000ULL);
+			buf.PutChar(' ');
+			buf.PutFloat(-3.25f);
+			buf.PutChar(' ');
+			buf.PutDouble(1e300);
+			buf.PutChar(' ');
+		}
+		for (int round = 0; round < 2; ++round)
+		{
+			EXPECT_EQ(buf.GetUint8(), 200) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetShort(), -12345) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetUnsignedShort(), 54321) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetInt(), -2000000000) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetUnsignedInt(), 4000000000u) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetInt64(), -9000000000000000000LL) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetUnsignedInt64(), 18000000000000000000ULL) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetFloat(), -3.25f) << flags;
+			buf.GetChar();
+			EXPECT_EQ(buf.GetDouble(), 1e300) << flags;
+			buf.GetChar();
+		}
+		EXPECT_TRUE(buf.IsValid()) << flags;
+		EXPECT_EQ(buf.GetInt16(), 0) << flags;
+		EXPECT_FALSE(buf.IsValid()) << flags;
+	}
+}
+
 TEST(UtlBufferBinary, StringsCarryTheirNul)
 {
 	CUtlBuffer buf;
