@@ -114,7 +114,7 @@ int ParseArgs(args_t *args, int argc, char **argv)
 	const char *no_color = getenv("NO_COLOR");
 	args->ui.colors = !(no_color && no_color[0]);
 
-	optind = 1;
+	optind = 0; // glibc: start a fresh scan
 	int c;
 	while ((c = getopt(argc, argv, "b:e:hmMnp:r:v")) != -1) {
 		switch (c) {
