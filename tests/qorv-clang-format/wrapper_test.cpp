@@ -279,11 +279,13 @@ TEST(QcfWrapper, CollapseSparesLiteralsAndComments)
 	const std::string text =
 		"int f(int a) { return g((a + 1) * 2, (a)); }\n"
 		"const char *s = \"g( (a + 1) )\"; // g( (a + 1) )\n"
-		"/* g( (a + 1) ) */ const char *r = R\"x(g( (a + 1) ))x\";\n";
+		"/* g( (a + 1) ) */ const char *r = R\"x(g( (a + 1) ))x\";\n"
+		"int n = f((1'000 + 2) * 3, (u8'('));\n";
 	const std::string expected =
 		"int f( int a ) { return g(( a + 1 ) * 2, ( a )); }\n"
 		"const char *s = \"g( (a + 1) )\"; // g( (a + 1) )\n"
-		"/* g( (a + 1) ) */ const char *r = R\"x(g( (a + 1) ))x\";\n";
+		"/* g( (a + 1) ) */ const char *r = R\"x(g( (a + 1) ))x\";\n"
+		"int n = f(( 1'000 + 2 ) * 3, ( u8'(' ));\n";
 	const RunResult got = box.Wrapper({"--assume-filename=a.cpp"}, text, kClangFormat19);
 	EXPECT_EQ(got.status, 0) << got.err;
 	EXPECT_EQ(got.out, expected);
