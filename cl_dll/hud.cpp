@@ -293,7 +293,10 @@ void CHud::VidInit()
 					Q_snprintf(sz, sizeof(sz), "sprites/%s.spr", rec.szSprite);
 					m_rghSprites[index] = gEngfuncs.pfnSPR_Load(sz);
 					m_rgrcRects[index] = rec.rc;
-					strncpy(&m_rgszSpriteNames[index * HUD_SPRITE_NAME_LENGTH], rec.szName, HUD_SPRITE_NAME_LENGTH);
+					// The slot keeps the first 24 characters, terminated only when the name is shorter.
+					char *slot = &m_rgszSpriteNames[index * HUD_SPRITE_NAME_LENGTH];
+					memset(slot, 0, HUD_SPRITE_NAME_LENGTH);
+					memcpy(slot, rec.szName, strnlen(rec.szName, HUD_SPRITE_NAME_LENGTH));
 					++index;
 				}
 			}

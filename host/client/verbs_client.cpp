@@ -1,4 +1,4 @@
-// Scenario verbs of the client library: loading it, user messages, time and frames,
+// Scenario verbs of the client library: loading it ("load client"), user messages, time and frames,
 // game files, sprite lists and title messages, and what it drew.
 #include <cmath>
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "host/ref/renderer.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
 
 namespace {
 
-void LoadClient(Run &run, const Args &args) {
-  args.ExpectCount(0, "load client");
+void LoadClient(Run &run, const std::string &library) {
   if (CurrentClient() != nullptr) throw BadInput{"the client library is already loaded"};
   const ClientBindResult result = BindClient();
   switch (result.status) {
@@ -87,10 +87,15 @@ void Time(Run &run, const Args &args) {
   Engine().clock.Set(args.Float(0));
 }
 
+// One engine frame: the renderer's frame around the client's per-frame entries, for
+// whichever of the two is loaded.
 void Frame(Run &run, const Args &args) {
   args.ExpectCount(0, "frame");
-  if (CurrentClient() == nullptr) throw BadInput{"no library is loaded to run a frame"};
+  Renderer *renderer = CurrentRenderer();
+  if (CurrentClient() == nullptr && renderer == nullptr) throw BadInput{"no library is loaded to run a frame"};
+  if (renderer != nullptr && renderer->funcs.R_BeginFrame) renderer->funcs.R_BeginFrame(1);
   ClientFrame();
+  if (renderer != nullptr && renderer->funcs.R_EndFrame) renderer->funcs.R_EndFrame();
 }
 
 void PrintDraws(Run &run, const Args &args) {
@@ -148,7 +153,7 @@ void Title(Run &run, const Args &args) {
   ClientEngine().AddTitle(args.Text(0), static_cast<int>(args.Integer(1)), args.Text(2));
 }
 
-const VerbRegistrar kLoadClient("load client", "load client", LoadClient);
+const LoaderRegistrar kLoadClient("client", LoadClient);
 const VerbRegistrar kMessage("msg", "msg NAME [TYPE VALUE]... [cut BYTES]", Message);
 const VerbRegistrar kTime("time", "time SECONDS", Time);
 const VerbRegistrar kFrame("frame", "frame", Frame);

@@ -25,7 +25,7 @@ const char *const kTableExports[42] = {
 
 std::string ClientPath() {
   const char *bin = std::getenv("QORV_BIN_DIR");
-  return std::string(bin ? bin : ".") + "/client.so";
+  return std::string(bin ? bin : QORV_BIN_DIR_FOR_TESTS) + "/client.so";
 }
 
 TEST(ClientModule, TableSlotsAreTheExportsOfTheSameNames) {
