@@ -1,0 +1,294 @@
+#include "host/gl/gl_engine.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "host/core/engine.h"
+#include "host/gl/gl_images.h"
+#include "host/gl/gl_video.h"
+#include "host/ref/ref_engine.h"
+
+namespace host::gl {
+
+namespace {
+
+struct EngineSide {
+  std::vector<std::string> command_line;
+  int width = 640, height = 480;
+  std::set<std::string> omitted;
+  int connection_state = ca_disconnected;
+  render_interface_t *draw_funcs = nullptr;
+  const ref_interface_t *funcs = nullptr;  // the renderer whose context slots the video calls
+};
+
+EngineSide g_side;
+std::unique_ptr<GLRenderer> g_renderer;
+
+// The parameter blocks the renderer reads; zeroed records stand for the engine's client,
+// host, world and movement state, which nothing in the renderer core looks into.
+struct ParameterBlocks {
+  std::array<uint8_t, 768> palette{};
+  std::array<uint8_t, 256> texgamma{};
+  std::array<uint16_t, 1024> lightgamma{};
+  std::array<uint16_t, 1024> screengamma{};
+  std::array<uint16_t, 1024> lineargamma{};
+  std::array<uint8_t, 1 << 16> client{};
+  std::array<uint8_t, 1 << 16> host{};
+  std::array<uint8_t, 1 << 12> movevars{};
+  std::array<uint8_t, 1 << 12> world{};
+  std::array<uint8_t, 1 << 12> viewent{};
+  std::array<uint8_t, 1 << 16> dlights{};
+  std::array<uint8_t, 1 << 16> elights{};
+  std::array<uint8_t, 1 << 12> lightstyles{};
+
+  ParameterBlocks() {
+    for (int i = 0; i < 256; ++i) {
+      palette[i * 3] = palette[i * 3 + 1] = palette[i * 3 + 2] = static_cast<uint8_t>(i);
+      texgamma[i] = static_cast<uint8_t>(i);
+    }
+    for (int i = 0; i < 1024; ++i) {
+      lightgamma[i] = static_cast<uint16_t>(i);
+      screengamma[i] = static_cast<uint16_t>(i);
+      lineargamma[i] = static_cast<uint16_t>(i);
+    }
+  }
+};
+
+ParameterBlocks &Blocks() {
+  static ParameterBlocks blocks;
+  return blocks;
+}
+
+// The engine's variables the renderer binds to, with the engine's defaults.
+const std::pair<const char *, const char *> kEngineCvars[] = {
+    {"gamma", "2.5"},
+    {"brightness", "0.0"},
+    {"lightgamma", "2.5"},
+    {"direct", "0.9"},
+    {"r_showtextures", "0"},
+    {"r_showtextures_zoom", "0"},
+    {"r_speeds", "0"},
+    {"r_fullbright", "0"},
+    {"r_norefresh", "0"},
+    {"r_lightmap", "0"},
+    {"r_dynamic", "1"},
+    {"r_drawentities", "1"},
+    {"r_decals", "4096"},
+    {"r_showhull", "0"},
+    {"gl_vsync", "0"},
+    {"gl_clear", "0"},
+    {"cl_himodels", "0"},
+    {"cl_lightstyle_lerping", "0"},
+    {"tracerred", "0.8"},
+    {"tracergreen", "0.8"},
+    {"tracerblue", "0.4"},
+    {"traceralpha", "0.5"},
+    {"r_sprite_lerping", "1"},
+    {"r_sprite_lighting", "1"},
+    {"r_drawviewmodel", "1"},
+    {"r_glowshellfreq", "2.2"},
+    {"host_allow_materials", "0"},
+    {"r_pvs_radius", "8"},
+    {"gl_msaa_samples", "0"},
+};
+
+void Record(const char *name) { Engine().calls.Record(name); }
+
+intptr_t EngineGetParm(int parm, int arg) {
+  Record("EngineGetParm");
+  ParameterBlocks &b = Blocks();
+  switch (parm) {
+    case PARM_GET_CLIENT_PTR: return reinterpret_cast<intptr_t>(b.client.data());
+    case PARM_GET_HOST_PTR: return reinterpret_cast<intptr_t>(b.host.data());
+    case PARM_GET_MOVEVARS_PTR: return reinterpret_cast<intptr_t>(b.movevars.data());
+    case PARM_GET_WORLD_PTR: return reinterpret_cast<intptr_t>(b.world.data());
+    case PARM_GET_PALETTE_PTR: return reinterpret_cast<intptr_t>(b.palette.data());
+    case PARM_GET_VIEWENT_PTR: return reinterpret_cast<intptr_t>(b.viewent.data());
+    case PARM_GET_TEXGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.texgamma.data());
+    case PARM_GET_LIGHTGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lightgamma.data());
+    case PARM_GET_SCREENGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.screengamma.data());
+    case PARM_GET_LINEARGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lineargamma.data());
+    case PARM_GET_LIGHTSTYLES_PTR: return reinterpret_cast<intptr_t>(b.lightstyles.data());
+    case PARM_GET_DLIGHTS_PTR: return reinterpret_cast<intptr_t>(b.dlights.data());
+    case PARM_GET_ELIGHTS_PTR: return reinterpret_cast<intptr_t>(b.elights.data());
+    case PARM_CONNSTATE: return g_side.connection_state;
+    default: return 0;
+  }
+}
+
+int Sys_CheckParm(const char *flag) {
+  Record("Sys_CheckParm");
+  if (flag == nullptr) return 0;
+  for (size_t i = 0; i < g_side.command_line.size(); ++i) {
+    if (g_side.command_line[i] == flag) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+qboolean R_Init_Video(ref_graphic_apis_t type) {
+  Record("R_Init_Video");
+  if (type != REF_GL || g_side.funcs == nullptr) return false;
+  ContextCallbacks callbacks;
+  callbacks.setup_attributes = g_side.funcs->GL_SetupAttributes;
+  callbacks.init_extensions = g_side.funcs->GL_InitExtensions;
+  callbacks.clear_extensions = g_side.funcs->GL_ClearExtensions;
+  return OpenVideo(callbacks, g_side.width, g_side.height) ? 1 : 0;
+}
+
+void R_Free_Video() {
+  Record("R_Free_Video");
+  CloseVideo();
+}
+
+int GL_SetAttribute(int attr, int value) {
+  Record("GL_SetAttribute");
+  return SetAttribute(attr, value);
+}
+
+int GL_GetAttribute(int attr, int *value) {
+  Record("GL_GetAttribute");
+  return GetAttribute(attr, value);
+}
+
+void *GL_GetProcAddress(const char *name) {
+  Record("GL_GetProcAddress");
+  return GetProcAddress(name);
+}
+
+void GL_SwapBuffers() {
+  Record("GL_SwapBuffers");
+  SwapBuffers();
+}
+
+void CL_ExtraUpdate() { Record("CL_ExtraUpdate"); }
+
+}  // namespace
+
+void SetCommandLine(std::vector<std::string> args) { g_side.command_line = std::move(args); }
+
+void SetWindowSize(int width, int height) {
+  g_side.width = width;
+  g_side.height = height;
+}
+
+void OmitEngineCvars(std::set<std::string> names) { g_side.omitted = std::move(names); }
+
+void RegisterEngineCvars() {
+  for (const auto &[name, value] : kEngineCvars) {
+    if (g_side.omitted.count(name) != 0) continue;
+    Engine().cvars.Get(name, value, 0, "");
+  }
+}
+
+void SetConnectionState(int state) { g_side.connection_state = state; }
+void SetDrawFuncs(render_interface_t *funcs) { g_side.draw_funcs = funcs; }
+
+ref_api_t MakeGLEngineTable(const ref_interface_t *funcs) {
+  g_side.funcs = funcs;
+  ref_api_t table = MakeRefEngineTable();
+  table.EngineGetParm = EngineGetParm;
+  table.Sys_CheckParm = Sys_CheckParm;
+  table.CL_ExtraUpdate = CL_ExtraUpdate;
+  table.R_Init_Video = R_Init_Video;
+  table.R_Free_Video = R_Free_Video;
+  table.GL_SetAttribute = GL_SetAttribute;
+  table.GL_GetAttribute = GL_GetAttribute;
+  table.GL_GetProcAddress = GL_GetProcAddress;
+  table.GL_SwapBuffers = GL_SwapBuffers;
+  table.FS_LoadImage = FS_LoadImage;
+  table.FS_SaveImage = FS_SaveImage;
+  table.FS_CopyImage = FS_CopyImage;
+  table.FS_FreeImage = FS_FreeImage;
+  table.Image_Process = Image_Process;
+  table.Image_GetPFDesc = Image_GetPFDesc;
+  table.Image_CalcImageSize = Image_CalcImageSize;
+  table.drawFuncs = g_side.draw_funcs;
+  return table;
+}
+
+GLBindResult BindGLRenderer(const std::string &name, REFAPI get_ref_api) {
+  GLBindResult result;
+  auto renderer = std::make_unique<GLRenderer>();
+  renderer->name = name;
+  if (get_ref_api == nullptr) {
+    if (!renderer->library.Open(name, &result.error)) return result;
+    get_ref_api = reinterpret_cast<REFAPI>(renderer->library.Symbol("GetRefAPI"));
+    if (get_ref_api == nullptr) {
+      result.error = renderer->library.Path() + " does not export GetRefAPI";
+      return result;
+    }
+  }
+  result.loaded = true;
+
+  RegisterEngineCvars();
+  renderer->engine = MakeGLEngineTable(&renderer->funcs);
+  ref_globals_t &globals = renderer->globals;
+  globals.width = g_side.width;
+  globals.height = g_side.height;
+  globals.window_mode = WINDOW_MODE_WINDOWED;
+  globals.desktopBitsPixel = 32;
+  globals.scale_x = globals.scale_y = 1.0f;
+  globals.developer = Engine().Developer() != 0;
+
+  result.version = get_ref_api(REF_API_VERSION, &renderer->funcs, &renderer->engine, &globals);
+  if (result.version != REF_API_VERSION || renderer->funcs.R_Init == nullptr) {
+    result.error = "GetRefAPI(" + std::to_string(REF_API_VERSION) + ") answered " + std::to_string(result.version);
+    return result;
+  }
+  g_renderer = std::move(renderer);
+  result.init = g_renderer->funcs.R_Init();
+  if (result.init) CreateSpecialTextures();
+  return result;
+}
+
+GLRenderer *CurrentGLRenderer() { return g_renderer.get(); }
+
+void UnbindGLRenderer() {
+  // The library stays mapped for the rest of the run: the engine keeps its records.
+  if (g_renderer != nullptr) g_renderer.release();
+}
+
+void CreateSpecialTextures() {
+  GLRenderer *renderer = CurrentGLRenderer();
+  if (renderer == nullptr || renderer->funcs.GL_CreateTexture == nullptr) return;
+  const ref_interface_t &f = renderer->funcs;
+
+  // A checkerboard that stands out where a texture is missing.
+  std::vector<uint8_t> checker(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      uint8_t *p = &checker[(y * 16 + x) * 4];
+      const bool dark = ((x / 8) ^ (y / 8)) & 1;
+      p[0] = dark ? 0 : 255;
+      p[1] = 0;
+      p[2] = dark ? 0 : 255;
+      p[3] = 255;
+    }
+  }
+  f.GL_CreateTexture("*default", 16, 16, checker.data(), TF_COLORMAP);
+
+  auto solid = [&](const char *name, uint8_t value) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, value);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    f.GL_CreateTexture(name, 4, 4, pixels.data(), static_cast<texFlags_t>(TF_COLORMAP | TF_NOMIPMAP));
+  };
+  solid("*white", 255);
+  solid("*gray", 127);
+  solid("*black", 0);
+
+  // A soft round dot for particles: white, alpha falling off from the centre.
+  std::vector<uint8_t> dot(8 * 8 * 4);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      uint8_t *p = &dot[(y * 8 + x) * 4];
+      const float dx = x - 3.5f, dy = y - 3.5f;
+      const float d2 = dx * dx + dy * dy;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = d2 < 16.0f ? static_cast<uint8_t>(255.0f * (1.0f - d2 / 16.0f)) : 0;
+    }
+  }
+  f.GL_CreateTexture("*particle", 8, 8, dot.data(), static_cast<texFlags_t>(TF_CLAMP | TF_HAS_ALPHA));
+}
+
+}  // namespace host::gl
