@@ -103,6 +103,16 @@ void PrintDraws(Run &run, const Args &args) {
   for (const std::string &draw : ClientEngine().draws) run.Say("draw: " + draw);
 }
 
+void PrintCommands(Run &run, const Args &args) {
+  args.ExpectCount(0, "print commands");
+  for (const std::string &command : ClientEngine().commands) run.Say("command " + command);
+}
+
+void PrintSounds(Run &run, const Args &args) {
+  args.ExpectCount(0, "print sounds");
+  for (const std::string &sound : ClientEngine().sounds) run.Say("sound: " + sound);
+}
+
 void ExpectDraw(Run &run, const Args &args) {
   args.ExpectCount(1, "expect draw \"CALL ARGS\"");
   const std::string text = args.Text(0);
@@ -158,6 +168,8 @@ const VerbRegistrar kMessage("msg", "msg NAME [TYPE VALUE]... [cut BYTES]", Mess
 const VerbRegistrar kTime("time", "time SECONDS", Time);
 const VerbRegistrar kFrame("frame", "frame", Frame);
 const VerbRegistrar kPrintDraws("print draws", "print draws", PrintDraws);
+const VerbRegistrar kPrintCommands("print commands", "print commands", PrintCommands);
+const VerbRegistrar kPrintSounds("print sounds", "print sounds", PrintSounds);
 const VerbRegistrar kExpectDraw("expect draw", "expect draw \"CALL ARGS\"", ExpectDraw);
 const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
 const VerbRegistrar kFile("file", "file PATH CONTENT", File);
