@@ -1,0 +1,51 @@
+// The stand-in engine's menu tables: the 83-slot engine table, the 14-slot extended
+// table with its net_api, and the globals record, over the engine's services (console
+// variables and commands, the game folder, the clock), a picture store, key tables and
+// the software compositor. Drawing, commands and sounds are recorded.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/menu_api.h"
+#include "host/menu/compositor.h"
+#include "host/menu/pictures.h"
+
+namespace host {
+
+struct MenuHostState {
+  MenuHostState();
+
+  MenuPictures pictures;
+  Compositor compositor{pictures};
+  ui_globalvars_s globals{};
+  ui_gameinfo2_s game{};
+  cl_entity_s player_model{};
+  ui_kbutton_s button_state{};
+
+  std::vector<std::string> draws;     // "pfnFillRGBA 0 0 10 10 255 0 0 255", ...
+  std::vector<std::string> commands;  // "now quit", "queued connect ..."
+  std::vector<std::string> sounds;
+  std::map<int, std::string> bindings;
+  std::set<const void *> loaded_files;  // COM_LoadFile answers not freed yet
+  int key_dest = KEY_GAME;
+  int in_game = 0;
+  bool record_draws = true;
+};
+
+MenuHostState &MenuHost();
+
+const ui_enginefuncs_s &MenuEngineFuncs();
+const ui_extendedfuncs_s &MenuExtendedFuncs();
+
+// New screen size: the globals and the compositor's frame.
+void MenuSetScreen(int width, int height);
+// The globals' time follows the engine clock.
+void MenuSyncTime();
+
+// The engine's name of a key number, never null.
+const char *MenuKeyName(int key);
+
+}  // namespace host
