@@ -21,13 +21,13 @@ struct ProgramResult {
 	std::string out, err;
 };
 
-inline ProgramResult RunProgram(const std::vector<std::string> &args)
+// Runs path (or, without a slash, a program found on PATH) with args.
+inline ProgramResult RunCommand(const std::string &path, const std::vector<std::string> &args)
 {
 	int out[2], err[2];
 	ProgramResult r;
 	if (pipe(out) != 0 || pipe(err) != 0)
 		return r;
-	const std::string path = ProgramPath();
 	const pid_t pid = fork();
 	if (pid == 0) {
 		const int null = open("/dev/null", O_RDONLY);
@@ -39,32 +39,48 @@ inline ProgramResult RunProgram(const std::vector<std::string> &args)
 		for (const std::string &a : args)
 			argv.push_back(const_cast<char *>(a.c_str()));
 		argv.push_back(nullptr);
-		execv(path.c_str(), argv.data());
+		execvp(path.c_str(), argv.data());
 		_exit(127);
 	}
 	close(out[1]);
 	close(err[1]);
+	// Read until the child has ended, not until the pipes close: a daemon it
+	// leaves behind (the tmux server) keeps them open.
 	pollfd fds[2] = { { out[0], POLLIN, 0 }, { err[0], POLLIN, 0 } };
-	int open_fds = 2;
-	while (open_fds > 0) {
-		if (poll(fds, 2, 30000) <= 0)
-			break;
+	int status = 0;
+	bool ended = false;
+	for (;;) {
+		const bool was_ended = ended;
+		if (!ended && waitpid(pid, &status, WNOHANG) == pid)
+			ended = true;
+		poll(fds, 2, ended ? 0 : 20);
+		bool got = false;
 		for (int i = 0; i < 2; i++) {
-			if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+			if (!(fds[i].revents & POLLIN))
 				continue;
 			char buf[4096];
 			const ssize_t n = read(fds[i].fd, buf, sizeof(buf));
-			if (n <= 0) {
-				close(fds[i].fd);
-				fds[i].fd = -1;
-				open_fds--;
-			} else {
+			if (n > 0) {
 				(i == 0 ? r.out : r.err).append(buf, (size_t)n);
+				got = true;
+			} else {
+				fds[i].fd = -fds[i].fd - 1; // closed: stop watching
 			}
 		}
+		if (fds[0].fd < 0 && fds[1].fd < 0 && !ended) {
+			waitpid(pid, &status, 0);
+			ended = true;
+		}
+		if ((was_ended && !got) || (ended && fds[0].fd < 0 && fds[1].fd < 0))
+			break;
 	}
-	int status = 0;
-	waitpid(pid, &status, 0);
+	close(out[0]);
+	close(err[0]);
 	r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 	return r;
+}
+
+inline ProgramResult RunProgram(const std::vector<std::string> &args)
+{
+	return RunCommand(ProgramPath(), args);
 }
