@@ -132,6 +132,18 @@ void ExpectCvar(Run &run, const Args &args) {
   if (actual != value) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it is \"" + actual + "\""};
 }
 
+void ExpectFilesFreed(Run &run, const Args &args) {
+  args.ExpectCount(0, "expect files-freed");
+  const ClientEngineState &state = ClientEngine();
+  if (state.open_files != 0) throw Failure{"expected every loaded file to be freed, " + std::to_string(state.open_files) + " are not"};
+  if (state.bad_frees != 0) throw Failure{"COM_FreeFile was given " + std::to_string(state.bad_frees) + " buffers it never handed out"};
+}
+
+void ExpectTitlesIntact(Run &run, const Args &args) {
+  args.ExpectCount(0, "expect titles-intact");
+  if (!ClientEngine().TitlesIntact()) throw Failure{"a title message of the engine's table was written to"};
+}
+
 void File(Run &run, const Args &args) {
   args.ExpectCount(2, "file PATH CONTENT");
   const std::string path = args.Text(0);
@@ -172,6 +184,8 @@ const VerbRegistrar kPrintCommands("print commands", "print commands", PrintComm
 const VerbRegistrar kPrintSounds("print sounds", "print sounds", PrintSounds);
 const VerbRegistrar kExpectDraw("expect draw", "expect draw \"CALL ARGS\"", ExpectDraw);
 const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
+const VerbRegistrar kExpectFilesFreed("expect files-freed", "expect files-freed", ExpectFilesFreed);
+const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
 const VerbRegistrar kFile("file", "file PATH CONTENT", File);
 const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
 const VerbRegistrar kTitle("title", "title NAME EFFECT TEXT", Title);
