@@ -495,6 +495,20 @@ TEST(UtlBuffer, RefusedAllocationIsAPutOverflow)
 	EXPECT_EQ(buf.GetInt(), 0x11223344);
 }
 
+TEST(UtlBuffer, AWriteBeyondWhatAnIntCanCountIsAPutOverflow)
+{
+	ScopedHeap heap;
+	CUtlBuffer buf;
+	buf.PutInt(1);
+	const int nAllocations = heap.Allocations();
+	const char byte = 0;
+	buf.Put(&byte, INT_MAX); // put + size wraps an int
+	EXPECT_EQ(buf.GetError(), CUtlBuffer::PUT_OVERFLOW);
+	EXPECT_EQ(buf.TellPut(), 4);
+	EXPECT_EQ(heap.Allocations(), nAllocations);
+	EXPECT_EQ(buf.GetInt(), 1);
+}
+
 TEST(UtlBuffer, ExternalGrowableMemoryBecomesOwned)
 {
 	unsigned char mem[4] = {};
