@@ -30,23 +30,23 @@ std::string FromEnv(const char *name, const char *fallback)
 
 } // namespace
 
-RunResult RunProgram(const RunSpec &spec)
+RunResult RunProgram(const RunRequest &request)
 {
 	TempDir io;
 	const std::string in_path = io / "stdin";
 	const std::string out_path = io / "stdout";
 	const std::string err_path = io / "stderr";
-	WriteFile(in_path, spec.input);
+	WriteFile(in_path, request.input);
 
 	// Everything the child needs is prepared before the fork.
 	std::vector<std::string> env_strings;
 	for (char **e = environ; *e; e++) {
 		const std::string entry = *e;
 		const std::string name = entry.substr(0, entry.find('='));
-		if (!spec.env.count(name))
+		if (!request.env.count(name))
 			env_strings.push_back(entry);
 	}
-	for (const auto &[name, value] : spec.env) {
+	for (const auto &[name, value] : request.env) {
 		if (value)
 			env_strings.push_back(name + "=" + value);
 	}
@@ -55,7 +55,7 @@ RunResult RunProgram(const RunSpec &spec)
 		envp.push_back(&s[0]);
 	envp.push_back(nullptr);
 
-	std::vector<std::string> args = spec.argv;
+	std::vector<std::string> args = request.argv;
 	std::vector<char *> argv;
 	for (auto &s : args)
 		argv.push_back(&s[0]);
@@ -74,17 +74,17 @@ RunResult RunProgram(const RunSpec &spec)
 		dup2(out, 1);
 		dup2(err, 2);
 		int gone[2];
-		if (spec.reader_gone && pipe(gone) == 0) {
+		if (request.reader_gone && pipe(gone) == 0) {
 			close(gone[0]);
 			dup2(gone[1], 1);
 			close(gone[1]);
 		}
-		if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0)
+		if (!request.cwd.empty() && chdir(request.cwd.c_str()) != 0)
 			_exit(126);
-		if (spec.file_size_limit >= 0) {
+		if (request.file_size_limit >= 0) {
 			// Writes past the limit then fail with EFBIG instead of killing the writer.
 			signal(SIGXFSZ, SIG_IGN);
-			const rlimit limit = {static_cast<rlim_t>(spec.file_size_limit), static_cast<rlim_t>(spec.file_size_limit)};
+			const rlimit limit = {static_cast<rlim_t>(request.file_size_limit), static_cast<rlim_t>(request.file_size_limit)};
 			setrlimit(RLIMIT_FSIZE, &limit);
 		}
 		// The search path of the new environment decides which program runs.

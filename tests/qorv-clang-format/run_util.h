@@ -8,7 +8,7 @@
 
 namespace qcf_test {
 
-struct RunSpec {
+struct RunRequest {
 	std::vector<std::string> argv;
 	std::string cwd;   // empty: the test's own
 	std::string input; // standard input
@@ -24,7 +24,7 @@ struct RunResult {
 	std::string err;
 };
 
-RunResult RunProgram(const RunSpec &spec);
+RunResult RunProgram(const RunRequest &request);
 
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempDir

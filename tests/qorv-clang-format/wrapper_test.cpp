@@ -22,7 +22,7 @@ using qcf_test::MakeDirs;
 using qcf_test::ReadFile;
 using qcf_test::RunProgram;
 using qcf_test::RunResult;
-using qcf_test::RunSpec;
+using qcf_test::RunRequest;
 using qcf_test::TempDir;
 using qcf_test::WriteFile;
 using qcf_test::WriteScript;
@@ -90,27 +90,27 @@ public:
 	RunResult Wrapper(std::vector<std::string> args, const std::string &input = "", const char *program = nullptr,
 		std::string cwd = "", long file_size_limit = -1) const
 	{
-		RunSpec spec;
+		RunRequest request;
 		args.insert(args.begin(), qcf_test::WrapperPath());
-		spec.argv = args;
-		spec.cwd = cwd.empty() ? work() : cwd;
-		spec.input = input;
+		request.argv = args;
+		request.cwd = cwd.empty() ? work() : cwd;
+		request.input = input;
 		const std::string path_value = search_path();
-		spec.env["PATH"] = path_value.c_str();
-		spec.env["QORV_CLANG_FORMAT_BIN"] = program;
-		spec.file_size_limit = file_size_limit;
-		return RunProgram(spec);
+		request.env["PATH"] = path_value.c_str();
+		request.env["QORV_CLANG_FORMAT_BIN"] = program;
+		request.file_size_limit = file_size_limit;
+		return RunProgram(request);
 	}
 
 	RunResult Direct(const std::string &program, std::vector<std::string> args, const std::string &input = "",
 		std::string cwd = "") const
 	{
-		RunSpec spec;
+		RunRequest request;
 		args.insert(args.begin(), program);
-		spec.argv = args;
-		spec.cwd = cwd.empty() ? work() : cwd;
-		spec.input = input;
-		return RunProgram(spec);
+		request.argv = args;
+		request.cwd = cwd.empty() ? work() : cwd;
+		request.input = input;
+		return RunProgram(request);
 	}
 
 private:
@@ -262,12 +262,12 @@ TEST(QcfWrapper, CollapseIsStableCompilesAndMatchesInPlace)
 		"compile() { g++ -std=c++17 -fsyntax-only -I\"$1\" -I\"$ORIG\" \"$1/$2\" >/dev/null 2>&1; }\n"
 		"compile \"$WORK\" \"$1\" || { compile \"$ORIG\" \"$1\" && echo \"$1\"; }\n"
 		"exit 0\n");
-	RunSpec spec;
-	spec.argv = {"/bin/sh", "-c",
+	RunRequest request;
+	request.argv = {"/bin/sh", "-c",
 		"WORK=\"$1\" ORIG=\"$2\" CHECK=\"$3\"; export WORK ORIG; "
 		"xargs -P \"$(nproc)\" -n 1 \"$CHECK\" < \"$4\"",
 		"sh", box.work(), qcf_test::SourceDir(), box.path("check"), box.path("files")};
-	const RunResult compiled = RunProgram(spec);
+	const RunResult compiled = RunProgram(request);
 	EXPECT_EQ(compiled.status, 0) << compiled.err;
 	EXPECT_EQ(compiled.out, "") << "these no longer compile after the collapse:\n" << compiled.out;
 }
@@ -438,12 +438,12 @@ TEST(QcfWrapper, ProgramThatCannotBeStarted)
 	EXPECT_EQ(version.err, "qorv-clang-format: cannot exec " + missing + ": No such file or directory\n");
 
 	// Nothing called clang-format anywhere on the search path: the probe cannot run.
-	RunSpec spec;
-	spec.argv = {qcf_test::WrapperPath(), "--style=LLVM"};
+	RunRequest request;
+	request.argv = {qcf_test::WrapperPath(), "--style=LLVM"};
 	const std::string path_value = box.path("bin");
-	spec.env["PATH"] = path_value.c_str();
-	spec.env["QORV_CLANG_FORMAT_BIN"] = "";
-	const RunResult unprobed = RunProgram(spec);
+	request.env["PATH"] = path_value.c_str();
+	request.env["QORV_CLANG_FORMAT_BIN"] = "";
+	const RunResult unprobed = RunProgram(request);
 	EXPECT_EQ(unprobed.status, 2);
 	EXPECT_EQ(unprobed.err, "qorv-clang-format: cannot probe clang-format version (binary: clang-format)\n");
 }
@@ -452,13 +452,13 @@ TEST(QcfWrapper, OutputNobodyReadsIsAFailure)
 {
 	Sandbox box;
 	WriteScript(box.path("cat-formatter"), "exec cat\n");
-	RunSpec spec;
-	spec.argv = {qcf_test::WrapperPath()};
-	spec.input = "int x;\n";
+	RunRequest request;
+	request.argv = {qcf_test::WrapperPath()};
+	request.input = "int x;\n";
 	const std::string program = box.path("cat-formatter");
-	spec.env["QORV_CLANG_FORMAT_BIN"] = program.c_str();
-	spec.reader_gone = true;
-	const RunResult got = RunProgram(spec);
+	request.env["QORV_CLANG_FORMAT_BIN"] = program.c_str();
+	request.reader_gone = true;
+	const RunResult got = RunProgram(request);
 	EXPECT_EQ(got.status, 1) << "the output was lost, yet the wrapper did not say so";
 }
 
