@@ -155,17 +155,13 @@ struct TrimCase {
   const char *expected;
 };
 
-class TrimColor : public testing::TestWithParam<TrimCase> {};
-
-TEST_P(TrimColor, RemovesEveryColourCode) {
-  EXPECT_EQ(menu::color::trim_color(GetParam().input), GetParam().expected) << GetParam().input;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TrimColor,
-                         testing::Values(TrimCase{"^1Red ^2green^3 server", "Red green server"},
+TEST(ColorCode, TrimColorRemovesEveryColourCode) {
+  const TrimCase cases[] = {TrimCase{"^1Red ^2green^3 server", "Red green server"},
                                          TrimCase{"a^^1b", "a^b"}, TrimCase{"plain text", "plain text"},
                                          TrimCase{"^5", ""}, TrimCase{"^9", ""}, TrimCase{"^x^", "^x^"},
-                                         TrimCase{"^1^2^3name", "name"}, TrimCase{"end^", "end^"}));
+                                         TrimCase{"^1^2^3name", "name"}, TrimCase{"end^", "end^"}};
+  for (const TrimCase &c : cases) EXPECT_EQ(menu::color::trim_color(c.input), c.expected) << c.input;
+}
 
 TEST(ColorCode, TryFromAcceptsCaretAndDigitZeroToSeven) {
   EXPECT_EQ(menu::color::try_from("^7"), 7);

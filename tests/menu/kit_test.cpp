@@ -27,15 +27,6 @@ struct RenderCase {
   std::vector<std::string> expected;
 };
 
-class WidgetDump : public testing::TestWithParam<RenderCase> {};
-
-TEST_P(WidgetDump, RendersTheExpectedCells) {
-  const RenderCase &c = GetParam();
-  const Rect area{0, 0, c.width, c.height};
-  Buffer buffer(area);
-  c.render(area, buffer);
-  EXPECT_THAT(buffer.dump(), testing::ElementsAreArray(c.expected));
-}
 
 ListWidget menu_list(std::vector<ListItem> items) {
   return ListWidget(std::move(items))
@@ -44,9 +35,7 @@ ListWidget menu_list(std::vector<ListItem> items) {
       .highlight_style(Style().set_fg(Color::Black).set_bg(Color::Yellow));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WidgetDump,
-    testing::Values(
+const RenderCase kRenderCases[] = {
         RenderCase{"BlockWithTitle", 12, 4,
                    [](const Rect &a, Buffer &b) { Block::bordered().title(Line("Menu")).render(a, b); },
                    {"┌Menu──────┐", "│          │", "│          │", "└──────────┘"}},
@@ -117,10 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"↑", "│", "│", "║", "║", "↓"}},
         RenderCase{"WideAndCombiningText", 8, 1,
                    [](const Rect &a, Buffer &b) { b.set_string(0, 0, "日本e\u0301x", Style()); },
-                   {"日本e\u0301x  "}}),
-    [](const testing::TestParamInfo<RenderCase> &info) { return info.param.name; });
+                   {"日本e\u0301x  "}}};
 
 }  // namespace
+
+TEST(Widgets, RenderTheExpectedCells) {
+  for (const RenderCase &c : kRenderCases) {
+    SCOPED_TRACE(c.name);
+    const Rect area{0, 0, c.width, c.height};
+    Buffer buffer(area);
+    c.render(area, buffer);
+    EXPECT_THAT(buffer.dump(), testing::ElementsAreArray(c.expected));
+  }
+}
 
 TEST(Layout, LengthAndFullPercentageShareEightyColumns) {
   const auto parts = Layout::horizontal({Constraint::length(24), Constraint::percentage(100)})
@@ -139,16 +137,8 @@ struct SplitCase {
   std::vector<uint32_t> expected;
 };
 
-class LayoutSizes : public testing::TestWithParam<SplitCase> {};
-
-TEST_P(LayoutSizes, FollowTheConstraints) {
-  EXPECT_EQ(Layout::vertical(GetParam().constraints).spacing(GetParam().spacing).sizes(GetParam().total),
-            GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LayoutSizes,
-    testing::Values(
+TEST(Layout, SizesFollowTheConstraints) {
+  const SplitCase cases[] = {
         SplitCase{"FillTakesTheRest", {Constraint::length(3), Constraint::fill(1)}, 0, 20, {3, 17}},
         SplitCase{"FillsByWeight", {Constraint::fill(1), Constraint::fill(3)}, 0, 20, {5, 15}},
         SplitCase{"MinGrows", {Constraint::length(4), Constraint::min(2)}, 0, 10, {4, 6}},
@@ -160,8 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"OverfullLengthsGiveWayLastFirst", {Constraint::length(8), Constraint::length(8)}, 0, 10,
                   {8, 2}},
         SplitCase{"MinHoldsAgainstPercentage", {Constraint::min(6), Constraint::percentage(80)}, 0, 10, {6, 4}},
-        SplitCase{"ZeroTotal", {Constraint::length(3), Constraint::fill(1)}, 0, 0, {0, 0}}),
-    [](const testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
+        SplitCase{"ZeroTotal", {Constraint::length(3), Constraint::fill(1)}, 0, 0, {0, 0}}};
+  for (const SplitCase &c : cases) {
+    EXPECT_EQ(Layout::vertical(c.constraints).spacing(c.spacing).sizes(c.total), c.expected) << c.name;
+  }
+}
 
 TEST(Paragraph, LineCountIncludesTheBlock) {
   const Paragraph hint = Paragraph(Text("Press Enter to join the selected server now")).wrap(true);
@@ -196,15 +189,8 @@ struct WidthCase {
   size_t width;
 };
 
-class CharacterWidths : public testing::TestWithParam<WidthCase> {};
-
-TEST_P(CharacterWidths, MatchTheScript) {
-  EXPECT_EQ(str_width(GetParam().text), GetParam().width) << GetParam().script;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, CharacterWidths,
-    testing::Values(WidthCase{"Latin", "Quit", 4}, WidthCase{"LatinCombiningAcute", "e\u0301", 1},
+TEST(CharacterWidths, MatchTheScript) {
+  const WidthCase cases[] = {WidthCase{"Latin", "Quit", 4}, WidthCase{"LatinCombiningAcute", "e\u0301", 1},
                     WidthCase{"Greek", "Ελληνικά", 8}, WidthCase{"GreekWithTonosMark", "α\u0301", 1},
                     WidthCase{"Cyrillic", "Выход", 5}, WidthCase{"CyrillicCombiningBreve", "и\u0306", 1},
                     WidthCase{"Arabic", "سلام", 4}, WidthCase{"ArabicWithFatha", "س\u064E", 1},
@@ -216,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase{"FullWidthLatin", "ＡＢ", 4}, WidthCase{"Emoji", "\U0001F600", 2},
                     WidthCase{"EmojiZwjSequence", "\U0001F468\u200D\U0001F469", 2},
                     WidthCase{"BoxDrawingAndArrows", "┌─↑↓", 4}, WidthCase{"ZeroWidthSpace", "a\u200Bb", 2},
-                    WidthCase{"Controls", "a\tb\x7f", 2}),
-    [](const testing::TestParamInfo<WidthCase> &info) { return info.param.script; });
+                    WidthCase{"Controls", "a\tb\x7f", 2}};
+  for (const WidthCase &c : cases) EXPECT_EQ(str_width(c.text), c.width) << c.script;
+}
 
 TEST(Graphemes, MarksJoinTheCharacterBeforeThem) {
   const std::string text = "e\u0301\u0323x";

@@ -27,13 +27,7 @@ std::vector<std::string> read_all(const TokenCase &c) {
   return out;
 }
 
-class TokenRules : public testing::TestWithParam<TokenCase> {};
-
-TEST_P(TokenRules, SplitsAsTheRulesSay) { EXPECT_EQ(read_all(GetParam()), GetParam().expected) << GetParam().input; }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TokenRules,
-    testing::Values(
+const TokenCase kCases[] = {
         TokenCase{"LangHeader", "lang\n{\n \"Language\" english }", false, false, false,
                   {"lang", "{", "Language", "english", "}"}},
         TokenCase{"BlanksAndControls", "\t a\x01\x02 b\r\n", false, false, false, {"a", "b"}},
@@ -49,10 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"HashOff", "#key value", false, false, false, {"#key", "value"}},
         TokenCase{"QuoteAndSlashesInsideAWord", "ab\"c d//e", false, false, false, {"ab\"c", "d//e"}},
         TokenCase{"CommentAtEnd", "a //", false, false, false, {"a"}},
-        TokenCase{"EmptyQuoted", "\"\" x", false, false, false, {"", "x"}}),
-    [](const testing::TestParamInfo<TokenCase> &info) { return info.param.name; });
+        TokenCase{"EmptyQuoted", "\"\" x", false, false, false, {"", "x"}}};
 
 }  // namespace
+
+TEST(Tokens, SplitAsTheRulesSay) {
+  for (const TokenCase &c : kCases) EXPECT_EQ(read_all(c), c.expected) << c.name << ": " << c.input;
+}
 
 TEST(Tokens, ExpectReportsTheTokenFoundOrTheEnd) {
   menu::Tokens tokens("lang {");
