@@ -10,6 +10,7 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "host/gl/gl_engine.h"
 #include "host/ref/renderer.h"
 #include "host/scenario/verbs.h"
 
@@ -91,11 +92,13 @@ void Time(Run &run, const Args &args) {
 // whichever of the two is loaded.
 void Frame(Run &run, const Args &args) {
   args.ExpectCount(0, "frame");
-  Renderer *renderer = CurrentRenderer();
+  ref_interface_t *renderer = nullptr;
+  if (Renderer *bound = CurrentRenderer()) renderer = &bound->funcs;
+  if (gl::GLRenderer *bound = gl::CurrentGLRenderer()) renderer = &bound->funcs;
   if (CurrentClient() == nullptr && renderer == nullptr) throw BadInput{"no library is loaded to run a frame"};
-  if (renderer != nullptr && renderer->funcs.R_BeginFrame) renderer->funcs.R_BeginFrame(1);
+  if (renderer != nullptr && renderer->R_BeginFrame) renderer->R_BeginFrame(1);
   ClientFrame();
-  if (renderer != nullptr && renderer->funcs.R_EndFrame) renderer->funcs.R_EndFrame();
+  if (renderer != nullptr && renderer->R_EndFrame) renderer->R_EndFrame();
 }
 
 void PrintDraws(Run &run, const Args &args) {
