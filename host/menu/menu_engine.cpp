@@ -383,9 +383,17 @@ int StringToAdr(char *text, netadr_s *out) {
   }
   unsigned part[4] = {0, 0, 0, 0};
   unsigned port = 27015;
-  char tail = 0;
-  const int read = std::sscanf(text, "%3u.%3u.%3u.%3u:%5u%c", &part[0], &part[1], &part[2], &part[3], &port, &tail);
-  if (read != 4 && read != 5) return 0;
+  int used = -1;
+  if (std::sscanf(text, "%3u.%3u.%3u.%3u%n", &part[0], &part[1], &part[2], &part[3], &used) != 4 || used < 0) {
+    return 0;
+  }
+  const char *rest = text + used;
+  if (*rest == ':') {
+    int port_used = -1;
+    if (std::sscanf(rest + 1, "%5u%n", &port, &port_used) != 1 || port_used < 0) return 0;
+    rest += 1 + port_used;
+  }
+  if (*rest != '\0') return 0;  // nothing may follow the address
   for (unsigned p : part) {
     if (p > 255) return 0;
   }
