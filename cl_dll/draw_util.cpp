@@ -204,7 +204,9 @@ int DrawUtils::DrawHudStringReverse(int x, int y, int iMinX, const char *str, in
 			cx += DrawCharacter(cx, y, static_cast<unsigned char>(str[i]), it->r, it->g, it->b, scale);
 	}
 
-	if (rest != nullptr)
+	// The rest fills the room left of what was drawn; a limit of 0 or less would mean
+	// "no limit" to DrawHudString, so with no room left there is nothing to draw.
+	if (rest != nullptr && x > 0)
 		return DrawHudString(iMinX, y, x, rest, r, g, b, scale);
 	return x;
 }

@@ -31,34 +31,13 @@ void *(*CHud::s_pfnAllocSprites)(size_t count, size_t size) = calloc;
 
 namespace {
 
-// The library's build number, as text: days since the engine's epoch from the compile
-// date. Kept inside this file so it never meets the program build number of the same name.
+// The library's build number, as text, from its compile date. Kept inside this file so
+// it never meets the program build number of the same name.
 const char *Q_buildnum()
 {
 	static char buildnum[16];
 	if (buildnum[0] == '\0')
-	{
-		static const char *const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-		static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-		const char *date = __DATE__; // "Mmm dd yyyy"
-
-		int m = 0;
-		for (; m < 11; ++m)
-		{
-			if (strncasecmp(date, months[m], 3) == 0)
-				break;
-		}
-		int days = 0;
-		for (int i = 0; i < m; ++i)
-			days += month_days[i];
-		const int day = atoi(date + 4);
-		const int year = atoi(date + 7);
-		days += static_cast<int>((year - 1901) * 365.25) + day - 1;
-		if (year % 4 == 0 && m > 1)
-			++days;
-		days -= 41940;
-		snprintf(buildnum, sizeof(buildnum), "%d", days);
-	}
+		snprintf(buildnum, sizeof(buildnum), "%d", HUD_BuildNumberForDate(__DATE__));
 	return buildnum;
 }
 
@@ -420,6 +399,31 @@ int CHud::GetSpriteIndex(const char *SpriteName) const
 	}
 	gEngfuncs.Con_Printf("GetSpriteIndex: %s sprite not found\n", SpriteName != nullptr ? SpriteName : "");
 	return -1;
+}
+
+int HUD_BuildNumberForDate(const char *date)
+{
+	static const char *const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+	static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+	if (date == nullptr || strlen(date) < 11)
+		return 0;
+
+	// An unknown month counts as December: all eleven months before it and the leap day.
+	int m = 0;
+	for (; m < 11; ++m)
+	{
+		if (strncasecmp(date, months[m], 3) == 0)
+			break;
+	}
+	int days = 0;
+	for (int i = 0; i < m; ++i)
+		days += month_days[i];
+	const int day = atoi(date + 4);
+	const int year = atoi(date + 7);
+	days += static_cast<int>((year - 1901) * 365.25) + day - 1;
+	if (year % 4 == 0 && m > 1)
+		++days;
+	return days - 41940;
 }
 
 bool HUD_IsGame(const char *game)

@@ -224,6 +224,8 @@ extern int g_iShotgunShell;
 
 // The field of view for this frame (recording or playing back a demo included).
 float HUD_GetFOV();
+// The build number for a compile date written "Mmm dd yyyy".
+int HUD_BuildNumberForDate(const char *date);
 // Whether the engine's game folder is that game (last path component, any case).
 bool HUD_IsGame(const char *game);
 // Last path component of in, without its extension, cut to the size of out.

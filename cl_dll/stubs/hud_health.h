@@ -9,4 +9,5 @@ public:
 	int Init() override;
 
 	int m_iHealth = 100;
+	int m_iPlayerLastPointedAt = 0;
 };

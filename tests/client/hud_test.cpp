@@ -240,3 +240,21 @@ TEST_F(ClientHud, ShutdownLeavesNoFileOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClientBuildNumber, DaysFromTheCompileDate) {
+  struct Case {
+    const char *date;
+    int build;
+  };
+  // (year - 1901) * 365.25, months before, day - 1, the leap day after February, minus 41940.
+  for (const Case &c : {Case{"Dec 14 2026", 4063}, Case{"Jan  1 2016", 63}, Case{"Mar  1 2024", 3045},
+                        Case{"Feb 29 2024", 3044}, Case{"mar  1 2024", 3045},
+                        // An unknown month counts as December.
+                        Case{"Xyz  1 2024", 3320}, Case{"", 0}}) {
+    EXPECT_EQ(HUD_BuildNumberForDate(c.date), c.build) << c.date;
+  }
+}
+
+}  // namespace
