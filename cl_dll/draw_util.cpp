@@ -142,8 +142,9 @@ int DrawUtils::DrawHudStringReverse(int x, int y, int iMinX, const char *str, in
 		int value;       // code-page value
 		int r, g, b;
 	};
-	// Allocates once per call while records collect; freed on return.
+	// One allocation per call, sized for the whole text, freed on return.
 	std::vector<Record> records;
+	records.reserve(strlen(str));
 
 	Con_UtfProcessChar(0);
 	const char *p = str;
