@@ -452,6 +452,8 @@ void R_RebuildLightmapsForGamma(void);
 
 // Scene drawing, subsystem 6 (stubs/ until it lands).
 model_t *R_EntityModel(cl_entity_t *entity);  // the entity's model
+int R_LightStyleValue(int style);             // current value of a light style, 0..255 styles
+void *R_StudioHeader(void);                   // header of the studio model being drawn
 void R_SetWorldVBO(bool enabled);             // vbos.enabled, building the buffers when on
 void R_StudioInit(void);
 void R_AliasInit(void);

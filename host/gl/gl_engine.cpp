@@ -245,8 +245,10 @@ GLBindResult BindGLRenderer(const std::string &name, REFAPI get_ref_api) {
 GLRenderer *CurrentGLRenderer() { return g_renderer.get(); }
 
 void UnbindGLRenderer() {
-  // The library stays mapped for the rest of the run: the engine keeps its records.
-  if (g_renderer != nullptr) g_renderer.release();
+  // A library stays mapped for the rest of the run all the same (Library never unloads):
+  // the engine keeps its records.
+  g_renderer.reset();
+  g_side.funcs = nullptr;
 }
 
 void CreateSpecialTextures() {

@@ -306,11 +306,16 @@ bool OpenVideo(const ContextCallbacks &callbacks, int width, int height) {
   g_video.height = height > 0 ? height : 1;
   g_video.attempts.clear();
 
-  g_video.display = g_egl.GetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  EGLint major = 0, minor = 0;
-  if (g_video.display == EGL_NO_DISPLAY || !g_egl.Initialize(g_video.display, &major, &minor)) {
-    Engine().console.Printf("R_Init_Video: no surfaceless EGL display\n");
-    return false;
+  // The display stays initialised for the whole run, as a window system's would; only
+  // contexts and surfaces come and go with the renderer.
+  if (g_video.display == EGL_NO_DISPLAY) {
+    g_video.display = g_egl.GetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (g_video.display == EGL_NO_DISPLAY || !g_egl.Initialize(g_video.display, &major, &minor)) {
+      Engine().console.Printf("R_Init_Video: no surfaceless EGL display\n");
+      g_video.display = EGL_NO_DISPLAY;
+      return false;
+    }
   }
 
   for (int level = SAFE_NO; level < SAFE_LAST; ++level) {
@@ -323,27 +328,18 @@ bool OpenVideo(const ContextCallbacks &callbacks, int width, int height) {
     }
   }
   Engine().console.Printf("R_Init_Video: cannot create a GL context at any safe level\n");
-  g_egl.Terminate(g_video.display);
-  g_video.display = EGL_NO_DISPLAY;
   return false;
 }
 
 void CloseVideo() {
-  if (g_video.context == EGL_NO_CONTEXT) {
-    if (g_video.display != EGL_NO_DISPLAY) g_egl.Terminate(g_video.display);
-    g_video.display = EGL_NO_DISPLAY;
-    return;
-  }
+  if (g_video.context == EGL_NO_CONTEXT) return;
   // The renderer forgets the context first, while its GL names are still valid.
   if (g_video.callbacks.clear_extensions != nullptr) g_video.callbacks.clear_extensions();
   g_egl.MakeCurrent(g_video.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   g_egl.DestroySurface(g_video.display, g_video.surface);
   g_egl.DestroyContext(g_video.display, g_video.context);
-  g_egl.Terminate(g_video.display);
-  if (g_egl.ReleaseThread != nullptr) g_egl.ReleaseThread();
   g_video.surface = EGL_NO_SURFACE;
   g_video.context = EGL_NO_CONTEXT;
-  g_video.display = EGL_NO_DISPLAY;
   g_video.config = nullptr;
 }
 
