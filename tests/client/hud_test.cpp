@@ -91,6 +91,19 @@ TEST_F(ClientHud, VideoInitTakesOnlyTheHudResolution) {
   EXPECT_EQ(gHUD.GetSpriteIndex("number_3"), 3);
 }
 
+TEST_F(ClientHud, LaterVideoInitStaysInsideTheSpriteArrays) {
+  Start();
+  // The engine's list changes under the HUD: one more record of the HUD resolution than
+  // the arrays were made for. Reloading the handles stops at the sprite count.
+  auto &list = host::ClientEngine().sprite_lists["sprites/hud.txt"];
+  const client_sprite_t *before = list.data();
+  list[0].iRes = 640;
+  ASSERT_EQ(list.data(), before);
+  gHUD.VidInit();
+  EXPECT_EQ(gHUD.m_iSpriteCount, 10);
+  EXPECT_EQ(gHUD.GetSpriteIndex("number_9"), 9);
+}
+
 TEST_F(ClientHud, SpriteLookupsOutsideTheListAreEmpty) {
   Start();
   for (int index : {-1, -100, 10, 11, 1000}) {
