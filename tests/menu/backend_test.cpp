@@ -127,6 +127,16 @@ TEST_F(BackendTest, FullHdGridAndLogoCorner) {
   EXPECT_NE(engine_->picture_named("#sorvel/backend/qorv_logo.png"), nullptr);
 }
 
+TEST(BackendDeathTest, RefusedLogoStopsWithThePictureError) {
+  EXPECT_DEATH(
+      {
+        FakeEngine engine;
+        engine.refuse_pictures = true;
+        QorvBackend backend;
+      },
+      "logo picture: LoadError");
+}
+
 TEST_F(BackendTest, FirstPageAt28PixelsHasThePictureSize) {
   QorvTerminal &term = terminal();
   term.draw([](const kit::Rect &, kit::Buffer &buffer, const menu::ui::Screen &) {

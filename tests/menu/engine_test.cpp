@@ -76,6 +76,16 @@ TEST(UiEngineDeathTest, SecondBorrowOfTheAddressTextStops) {
       "already borrowed");
 }
 
+TEST(UiEngineDeathTest, NullAddressTextStops) {
+  EXPECT_DEATH(
+      {
+        FakeEngine engine;
+        engine.address_null = true;
+        UiEngine::get().addr_to_string(netadr_s{});
+      },
+      "pointer is null");
+}
+
 TEST(UiEngine, ModInfoWithANegativeIndexAsksNothing) {
   FakeEngine engine;
   EXPECT_EQ(UiEngine::get().mod_info(-1), nullptr);

@@ -23,6 +23,7 @@ uint32_t le32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | static_
 uint32_t be32(const uint8_t *p) { return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 HIMAGE pic_load(const char *path, const uint8_t *data, int length, int flags) {
+  if (fe().refuse_pictures) return 0;
   FakePicture pic;
   pic.name = path;
   if (data != nullptr) {
@@ -102,7 +103,10 @@ int add_command(const char *name, void (*)(void)) {
   return 1;
 }
 
-void client_cmd(int now, const char *text) { record("pfnClientCmd", {now}, text); }
+void client_cmd(int now, const char *text) {
+  record("pfnClientCmd", {now}, text);
+  if (fe().on_client_cmd) fe().on_client_cmd(now, text);
+}
 
 void con_printf(const char *format, ...) {
   char line[65536];
@@ -151,7 +155,7 @@ ui_gameinfo2_s *ext_mod_info(int version, int index) {
   return index == 0 ? &fe().game : nullptr;
 }
 
-const char *adr_to_string(netadr_s *) { return fe().address_text.c_str(); }
+const char *adr_to_string(netadr_s *) { return fe().address_null ? nullptr : fe().address_text.c_str(); }
 int compare_adr(netadr_s *a, netadr_s *b) { return std::memcmp(a, b, sizeof *a) == 0; }
 int string_to_adr(char *text, netadr_s *out) {
   unsigned a, b, c, d, port = 27015;

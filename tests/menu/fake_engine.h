@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct FakeEngine {
   int next_picture = 1;
   int in_game = 0;
   std::string address_text = "192.168.0.5:27015";
+  bool address_null = false;                               // AdrToString answers null
+  bool refuse_pictures = false;                            // pfnPIC_Load answers 0
+  std::function<void(int now, const char *text)> on_client_cmd;  // runs inside pfnClientCmd
 
   // Installs itself as the current fake and binds the menu's UiEngine to it.
   FakeEngine(int screen_width = 1920, int screen_height = 1080);

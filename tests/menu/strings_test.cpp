@@ -147,3 +147,9 @@ TEST_F(StringsTest, LanguageVariableIsRegisteredArchived) {
   EXPECT_EQ(calls[0].text, "ui_language=english");
   EXPECT_EQ(calls[0].args[0], 1);
 }
+
+TEST_F(StringsTest, NestedCreationStops) {
+  // An engine that answers the start-up command by asking for a text again.
+  engine_.on_client_cmd = [](int, const char *) { Strings::get("#Again"); };
+  EXPECT_DEATH(Strings::get("#First"), "string table is being created already");
+}
