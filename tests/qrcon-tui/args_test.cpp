@@ -33,7 +33,7 @@ Parsed Parse(std::vector<std::string> words)
 
 } // namespace
 
-TEST(CommandLine, AddressesAndPorts)
+TEST(QrconCommandLine, AddressesAndPorts)
 {
 	const struct {
 		std::vector<std::string> words;
@@ -59,7 +59,7 @@ TEST(CommandLine, AddressesAndPorts)
 	}
 }
 
-TEST(CommandLine, OptionValues)
+TEST(QrconCommandLine, OptionValues)
 {
 	Parsed p = Parse({ "-b", "100", "-r", "0", "-m", "-n" });
 	ASSERT_EQ(-1, p.status);
@@ -82,7 +82,7 @@ TEST(CommandLine, OptionValues)
 	EXPECT_TRUE(Parse({ "-M" }).args.mcp);
 }
 
-TEST(CommandLine, NoColorEnvironment)
+TEST(QrconCommandLine, NoColorEnvironment)
 {
 	setenv("NO_COLOR", "", 1);
 	EXPECT_TRUE(Parse({}).args.ui.colors) << "an empty NO_COLOR keeps colours";
@@ -91,7 +91,7 @@ TEST(CommandLine, NoColorEnvironment)
 	unsetenv("NO_COLOR");
 }
 
-TEST(CommandLine, ErrorsGiveTheirMessagesAndStatusOne)
+TEST(QrconCommandLine, ErrorsGiveTheirMessagesAndStatusOne)
 {
 	const std::string program = ProgramPath();
 	std::vector<std::string> many;
@@ -125,7 +125,7 @@ TEST(CommandLine, ErrorsGiveTheirMessagesAndStatusOne)
 	}
 }
 
-TEST(CommandLine, UsageOnBadOptionsAndOperands)
+TEST(QrconCommandLine, UsageOnBadOptionsAndOperands)
 {
 	for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
 	         { "-x" }, { "-p" }, { "one", "two" } }) {
@@ -146,7 +146,7 @@ TEST(CommandLine, UsageOnBadOptionsAndOperands)
 	EXPECT_EQ("\nPress F1 inside for key bindings.\n", help.out.substr(help.out.size() - 35));
 }
 
-TEST(CommandLine, VersionLine)
+TEST(QrconCommandLine, VersionLine)
 {
 	const ProgramResult r = RunProgram({ "-v" });
 	EXPECT_EQ(0, r.status);
@@ -154,7 +154,7 @@ TEST(CommandLine, VersionLine)
 	EXPECT_EQ("", r.err);
 }
 
-TEST(CommandLine, ValidArgumentsReachTheTerminalCheck)
+TEST(QrconCommandLine, ValidArgumentsReachTheTerminalCheck)
 {
 	const ProgramResult r = RunProgram({ "[::1]:27015" });
 	EXPECT_EQ(1, r.status);

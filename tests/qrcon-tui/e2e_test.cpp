@@ -156,7 +156,7 @@ private:
 
 } // namespace
 
-TEST(EndToEnd, SessionWithTheServer)
+TEST(QrconEndToEnd, SessionWithTheServer)
 {
 	QrconTestServer server;
 	Tmux tmux;
@@ -213,7 +213,7 @@ TEST(EndToEnd, SessionWithTheServer)
 	tmux.ExpectRestored();
 }
 
-TEST(EndToEnd, OfflineKeysResizeAndSigterm)
+TEST(QrconEndToEnd, OfflineKeysResizeAndSigterm)
 {
 	QrconTestServer::Options o;
 	o.greet = false;
@@ -266,5 +266,25 @@ TEST(EndToEnd, OfflineKeysResizeAndSigterm)
 	EXPECT_EQ("status", server.Commands()[0]);
 
 	tmux.Signal(SIGTERM);
+	tmux.ExpectRestored();
+}
+
+TEST(QrconEndToEnd, RetriesQuietlyUntilTheServerIsBack)
+{
+	QrconTestServer server;
+	server.StopListening();
+	const std::string addr = "127.0.0.1:" + std::to_string(server.port());
+	Tmux tmux;
+	tmux.Start({ "-r", "100", addr });
+
+	ASSERT_TRUE(tmux.WaitFor("· retrying")) << tmux.Screen();
+	usleep(1000 * 1000); // several attempts
+	EXPECT_EQ(1, tmux.Count("can't connect to")) << tmux.Screen();
+
+	server.StartListening();
+	ASSERT_TRUE(tmux.WaitFor(" ONLINE ")) << tmux.Screen();
+	EXPECT_EQ(1, tmux.Count("-- connected to " + addr)) << tmux.Screen();
+
+	tmux.Keys({ "C-d" });
 	tmux.ExpectRestored();
 }

@@ -19,7 +19,7 @@ static std::string Text(const edit_t &e)
 	return std::string(e.buf, e.len);
 }
 
-TEST(EditKeys, TableOfEditingKeys)
+TEST(QrconEditKeys, TableOfEditingKeys)
 {
 	const struct {
 		const char *start;
@@ -68,7 +68,7 @@ TEST(EditKeys, TableOfEditingKeys)
 	}
 }
 
-TEST(EditKeys, PastedLineFeedKeptOnlyInTheCommandLine)
+TEST(QrconEditKeys, PastedLineFeedKeptOnlyInTheCommandLine)
 {
 	edit_t line, filter;
 	Edit_Clear(&line);
@@ -82,7 +82,7 @@ TEST(EditKeys, PastedLineFeedKeptOnlyInTheCommandLine)
 	EXPECT_EQ("a b", Text(filter));
 }
 
-TEST(EditKeys, InsertionPastTheLimitIsRefused)
+TEST(QrconEditKeys, InsertionPastTheLimitIsRefused)
 {
 	edit_t e;
 	const std::string arrow = "\xe2\x86\xb5";
@@ -96,7 +96,7 @@ TEST(EditKeys, InsertionPastTheLimitIsRefused)
 	EXPECT_EQ(arrow, Text(e).substr(4080));
 }
 
-TEST(EditDelete, CursorFollowsTheRemovedRange)
+TEST(QrconEditDelete, CursorFollowsTheRemovedRange)
 {
 	edit_t e;
 	Edit_Set(&e, "abcdef", 6);
@@ -108,7 +108,7 @@ TEST(EditDelete, CursorFollowsTheRemovedRange)
 	EXPECT_EQ("af", Text(e));
 }
 
-class HistoryTest : public ::testing::Test {
+class QrconHistoryTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
@@ -125,7 +125,7 @@ protected:
 	ui_t ui_;
 };
 
-TEST_F(HistoryTest, BrowsesByPrefixAndRestoresTheDraft)
+TEST_F(QrconHistoryTest, BrowsesByPrefixAndRestoresTheDraft)
 {
 	for (const char *c : { "status", "say hi", "stats" })
 		History_Add(&ui_.history, c);
@@ -145,7 +145,7 @@ TEST_F(HistoryTest, BrowsesByPrefixAndRestoresTheDraft)
 	EXPECT_EQ(ui_.history.count, ui_.hist_pos);
 }
 
-TEST_F(HistoryTest, TypingEndsBrowsingAndTheNewTextIsThePrefix)
+TEST_F(QrconHistoryTest, TypingEndsBrowsingAndTheNewTextIsThePrefix)
 {
 	for (const char *c : { "say one", "status", "say two" })
 		History_Add(&ui_.history, c);
@@ -162,7 +162,7 @@ TEST_F(HistoryTest, TypingEndsBrowsingAndTheNewTextIsThePrefix)
 	EXPECT_EQ("statu", Line());
 }
 
-TEST(History, RecordsDistinctNeighboursAndDropsTheOldest)
+TEST(QrconHistory, RecordsDistinctNeighboursAndDropsTheOldest)
 {
 	history_t h;
 	ASSERT_TRUE(History_Init(&h, HISTORY_MAX));

@@ -50,7 +50,7 @@ void Reset()
 
 } // namespace
 
-TEST(KeyDecoding, CompleteSequences)
+TEST(QrconKeyDecoding, CompleteSequences)
 {
 	const struct {
 		std::string bytes;
@@ -105,7 +105,7 @@ TEST(KeyDecoding, CompleteSequences)
 	}
 }
 
-TEST(KeyDecoding, LoneEscapeWaitsFiftyMilliseconds)
+TEST(QrconKeyDecoding, LoneEscapeWaitsFiftyMilliseconds)
 {
 	Reset();
 	Feed("\x1b");
@@ -118,7 +118,7 @@ TEST(KeyDecoding, LoneEscapeWaitsFiftyMilliseconds)
 	EXPECT_EQ(0u, term.in_len);
 }
 
-TEST(KeyDecoding, IncompleteCsiBecomesEscapeThenItsBytes)
+TEST(QrconKeyDecoding, IncompleteCsiBecomesEscapeThenItsBytes)
 {
 	Reset();
 	Feed("\x1b[1;");
@@ -130,7 +130,7 @@ TEST(KeyDecoding, IncompleteCsiBecomesEscapeThenItsBytes)
 	EXPECT_EQ((K{ TK_CHAR, 0, '[' }), got[1]);
 }
 
-TEST(KeyDecoding, MultiByteCharacterSplitAcrossReads)
+TEST(QrconKeyDecoding, MultiByteCharacterSplitAcrossReads)
 {
 	Reset();
 	Feed("\xe2\x86");
@@ -145,7 +145,7 @@ TEST(KeyDecoding, MultiByteCharacterSplitAcrossReads)
 	EXPECT_EQ(std::vector<K>{ (K{ TK_CHAR, 0, 0xFFFD }) }, Read());
 }
 
-TEST(KeyDecoding, BracketedPaste)
+TEST(QrconKeyDecoding, BracketedPaste)
 {
 	Reset();
 	Feed("\x1b[200~a\r\nb\tc\x1b");
@@ -171,7 +171,7 @@ TEST(KeyDecoding, BracketedPaste)
 	EXPECT_EQ(hostile, Read());
 }
 
-TEST(KeyDecoding, AtMostMaxKeysPerCall)
+TEST(QrconKeyDecoding, AtMostMaxKeysPerCall)
 {
 	Reset();
 	Feed(std::string(100, 'k'));

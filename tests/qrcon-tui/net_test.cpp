@@ -76,7 +76,7 @@ bool Pump(net_t *n, int timeout_ms, const std::function<bool()> &done)
 	return true;
 }
 
-class NetTest : public ::testing::Test {
+class QrconNetTest : public ::testing::Test {
 protected:
 	void SetUp() override { Net_Init(&net_, CapturePrint, CaptureMessage, &cap_); }
 	void TearDown() override { Net_Shutdown(&net_); }
@@ -107,7 +107,7 @@ int UnusedPort()
 
 } // namespace
 
-TEST_F(NetTest, StatusGoesOutAsExactCmndFrame)
+TEST_F(QrconNetTest, StatusGoesOutAsExactCmndFrame)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
@@ -122,7 +122,7 @@ TEST_F(NetTest, StatusGoesOutAsExactCmndFrame)
 	EXPECT_TRUE(server.BadFrames().empty());
 }
 
-TEST_F(NetTest, CommandsQueueInOrderAndKeepLineFeeds)
+TEST_F(QrconNetTest, CommandsQueueInOrderAndKeepLineFeeds)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
@@ -133,7 +133,7 @@ TEST_F(NetTest, CommandsQueueInOrderAndKeepLineFeeds)
 	EXPECT_TRUE(server.BadFrames().empty());
 }
 
-TEST_F(NetTest, PrintSplitAcrossReadsIsDeliveredOnceWhole)
+TEST_F(QrconNetTest, PrintSplitAcrossReadsIsDeliveredOnceWhole)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
@@ -144,7 +144,7 @@ TEST_F(NetTest, PrintSplitAcrossReadsIsDeliveredOnceWhole)
 	EXPECT_EQ("hello from the engine\n", cap_.prints[0]);
 }
 
-TEST_F(NetTest, FramesThatCarryNoTextDeliverNothing)
+TEST_F(QrconNetTest, FramesThatCarryNoTextDeliverNothing)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
@@ -157,7 +157,7 @@ TEST_F(NetTest, FramesThatCarryNoTextDeliverNothing)
 	EXPECT_EQ(NET_ONLINE, net_.state);
 }
 
-TEST_F(NetTest, LengthBelowTwelveDisconnectsAsMalformed)
+TEST_F(QrconNetTest, LengthBelowTwelveDisconnectsAsMalformed)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
@@ -172,7 +172,7 @@ TEST_F(NetTest, LengthBelowTwelveDisconnectsAsMalformed)
 	EXPECT_EQ(0u, net_.rx_len);
 }
 
-TEST_F(NetTest, ServerNameIsCutAndSanitised)
+TEST_F(QrconNetTest, ServerNameIsCutAndSanitised)
 {
 	struct Case {
 		std::string body; // after the two skipped bytes
@@ -198,7 +198,7 @@ TEST_F(NetTest, ServerNameIsCutAndSanitised)
 	}
 }
 
-TEST_F(NetTest, SilentServerGetsOneWaitingMessageThenAccepted)
+TEST_F(QrconNetTest, SilentServerGetsOneWaitingMessageThenAccepted)
 {
 	QrconTestServer::Options o;
 	o.greet = false;
@@ -223,7 +223,7 @@ TEST_F(NetTest, SilentServerGetsOneWaitingMessageThenAccepted)
 	EXPECT_EQ(1, cap_.Count("the server accepted the connection"));
 }
 
-TEST_F(NetTest, RefusedConnectIsReportedUnlessQuiet)
+TEST_F(QrconNetTest, RefusedConnectIsReportedUnlessQuiet)
 {
 	const int port = UnusedPort();
 	for (bool quiet : { false, true }) {
@@ -237,7 +237,7 @@ TEST_F(NetTest, RefusedConnectIsReportedUnlessQuiet)
 	}
 }
 
-TEST_F(NetTest, UnresolvableHostFailsAtOnce)
+TEST_F(QrconNetTest, UnresolvableHostFailsAtOnce)
 {
 	EXPECT_FALSE(Net_Connect(&net_, "no-such-host.invalid", 27000, false, Sys_Milliseconds()));
 	EXPECT_EQ(NET_OFFLINE, net_.state);
@@ -246,7 +246,7 @@ TEST_F(NetTest, UnresolvableHostFailsAtOnce)
 	EXPECT_EQ(0u, cap_.messages[0].second.rfind("can't resolve no-such-host.invalid: ", 0));
 }
 
-TEST_F(NetTest, ServerClosingIsReportedOnceAndNothingIsSentOffline)
+TEST_F(QrconNetTest, ServerClosingIsReportedOnceAndNothingIsSentOffline)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
@@ -259,7 +259,7 @@ TEST_F(NetTest, ServerClosingIsReportedOnceAndNothingIsSentOffline)
 	EXPECT_STREQ("", net_.server_name);
 }
 
-TEST_F(NetTest, ConnectDeadlineMovesOnWithTimedOut)
+TEST_F(QrconNetTest, ConnectDeadlineMovesOnWithTimedOut)
 {
 	QrconTestServer server;
 	const int64_t now = Sys_Milliseconds();
@@ -272,7 +272,7 @@ TEST_F(NetTest, ConnectDeadlineMovesOnWithTimedOut)
 	EXPECT_EQ(1, cap_.Count("can't connect to " + Addr(server.port()) + ": connection timed out")) << cap_.All();
 }
 
-TEST_F(NetTest, FullSendBufferRefusesWholeFramesAndKeepsOrder)
+TEST_F(QrconNetTest, FullSendBufferRefusesWholeFramesAndKeepsOrder)
 {
 	int sv[2];
 	ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, sv));
@@ -309,4 +309,17 @@ TEST_F(NetTest, FullSendBufferRefusesWholeFramesAndKeepsOrder)
 	for (int i = 0; i < accepted; i++)
 		EXPECT_EQ(std::to_string(10000000 + i), got.substr((size_t)i * 4096 + 12, 8));
 	close(sv[1]);
+}
+
+TEST_F(QrconNetTest, CommandTooLongForOneFrameIsRefused)
+{
+	QrconTestServer server;
+	ConnectOnline(server);
+	const std::string longest(QRCON_MAX_COMMAND, 'x');
+	EXPECT_FALSE(Net_Send(&net_, (longest + "x").data(), longest.size() + 1));
+	EXPECT_EQ(0u, net_.tx_len);
+	ASSERT_TRUE(Net_Send(&net_, longest.data(), longest.size()));
+	ASSERT_TRUE(server.WaitForCommands(1, 5000));
+	EXPECT_EQ(longest, server.Commands()[0]);
+	EXPECT_TRUE(server.BadFrames().empty());
 }

@@ -17,7 +17,7 @@ static std::string Sanitize(const std::string &in, size_t size = 4096)
 	return out.substr(0, n);
 }
 
-TEST(TextDecode, SequencesAndTheirLengths)
+TEST(QrconTextDecode, SequencesAndTheirLengths)
 {
 	struct Case {
 		std::string bytes;
@@ -44,7 +44,7 @@ TEST(TextDecode, SequencesAndTheirLengths)
 	}
 }
 
-TEST(TextSanitize, ControlsGoPrintableRestStays)
+TEST(QrconTextSanitize, ControlsGoPrintableRestStays)
 {
 	const struct {
 		std::string in, out;
@@ -65,7 +65,7 @@ TEST(TextSanitize, ControlsGoPrintableRestStays)
 		EXPECT_EQ(c.out, Sanitize(c.in)) << c.in;
 }
 
-TEST(TextSanitize, StopsBeforeWhatDoesNotFit)
+TEST(QrconTextSanitize, StopsBeforeWhatDoesNotFit)
 {
 	// 62 ASCII bytes and a 3-byte character that would end at byte 64 (no room for the terminator).
 	const std::string in = std::string(62, 'x') + "\xe2\x86\xb5" + "tail";
@@ -75,7 +75,7 @@ TEST(TextSanitize, StopsBeforeWhatDoesNotFit)
 	EXPECT_EQ("abc", Sanitize("abc\tdef", 8));
 }
 
-TEST(TextWidth, OneColumnPerPrintableCharacter)
+TEST(QrconTextWidth, OneColumnPerPrintableCharacter)
 {
 	const std::string s = "a\xc3\xa9\xe2\x86\xb5\x01z";
 	EXPECT_EQ(4u, Text_Width(s.data(), s.size()));
@@ -85,7 +85,7 @@ TEST(TextWidth, OneColumnPerPrintableCharacter)
 	EXPECT_EQ(0u, Text_FitWidth(s.data(), s.size(), 0));
 }
 
-TEST(StrBuf, GrowsByDoublingAndStaysTerminated)
+TEST(QrconStrBuf, GrowsByDoublingAndStaysTerminated)
 {
 	strbuf_t b = {};
 	Buf_AppendStr(&b, "ab");
@@ -103,7 +103,7 @@ TEST(StrBuf, GrowsByDoublingAndStaysTerminated)
 	Buf_Free(&b);
 }
 
-TEST(Scrollback, FullRingReusesTheOldestLine)
+TEST(QrconScrollback, FullRingReusesTheOldestLine)
 {
 	scrollback_t sb;
 	ASSERT_TRUE(SB_Init(&sb, 100));
@@ -120,7 +120,7 @@ TEST(Scrollback, FullRingReusesTheOldestLine)
 	SB_Free(&sb);
 }
 
-TEST(LogBuf, EvictsWholeLinesAndCounts)
+TEST(QrconLogBuf, EvictsWholeLinesAndCounts)
 {
 	log_buf_t lb;
 	ASSERT_TRUE(LogBuf_Init(&lb, 10));
@@ -147,7 +147,7 @@ TEST(LogBuf, EvictsWholeLinesAndCounts)
 	EXPECT_EQ(0u, never.total_appended);
 }
 
-TEST(BuildNumber, DaysFromTheCommitDate)
+TEST(QrconBuildNumber, DaysFromTheCommitDate)
 {
 	const struct {
 		const char *date;

@@ -27,7 +27,7 @@ std::string StripSgr(const std::string &s)
 	return std::regex_replace(s, seq, "");
 }
 
-class ScreenTest : public ::testing::Test {
+class QrconScreenTest : public ::testing::Test {
 protected:
 	void SetUp() override { Init(true); }
 	void TearDown() override { UI_Shutdown(&ui_); }
@@ -72,7 +72,7 @@ protected:
 
 } // namespace
 
-TEST_F(ScreenTest, LongLineWrapsAtTheStampColumn)
+TEST_F(QrconScreenTest, LongLineWrapsAtTheStampColumn)
 {
 	std::string line;
 	for (int i = 0; i < 150; i++)
@@ -86,7 +86,7 @@ TEST_F(ScreenTest, LongLineWrapsAtTheStampColumn)
 	EXPECT_EQ(3, SB_Line(&ui_.sb, 0)->wrap_rows);
 }
 
-TEST_F(ScreenTest, TooSmallScreens)
+TEST_F(QrconScreenTest, TooSmallScreens)
 {
 	const struct {
 		int cols, rows;
@@ -102,7 +102,7 @@ TEST_F(ScreenTest, TooSmallScreens)
 	EXPECT_EQ(std::string::npos, Frame().find("too small"));
 }
 
-TEST_F(ScreenTest, ViewStaysStillWhileOutputArrives)
+TEST_F(QrconScreenTest, ViewStaysStillWhileOutputArrives)
 {
 	Lines(100);
 	UI_ScrollBy(&ui_, 5);
@@ -127,7 +127,7 @@ TEST_F(ScreenTest, ViewStaysStillWhileOutputArrives)
 	EXPECT_EQ(std::string::npos, Status().find("new")) << Status();
 }
 
-TEST_F(ScreenTest, ScrollKeys)
+TEST_F(QrconScreenTest, ScrollKeys)
 {
 	Lines(100);
 	Press(Key(TK_PGUP));
@@ -149,7 +149,7 @@ TEST_F(ScreenTest, ScrollKeys)
 	EXPECT_EQ(100 - 22, ui_.scroll) << "clamped at the oldest line";
 }
 
-TEST_F(ScreenTest, FilterIgnoresCaseAndKeepsTheViewStill)
+TEST_F(QrconScreenTest, FilterIgnoresCaseAndKeepsTheViewStill)
 {
 	for (const char *t : { "Map one", "nothing", "MAP two", "map three" })
 		UI_AddLine(&ui_, SB_LINE_SERVER, t, strlen(t));
@@ -177,7 +177,7 @@ TEST_F(ScreenTest, FilterIgnoresCaseAndKeepsTheViewStill)
 	EXPECT_EQ(0, ui_.scroll);
 }
 
-TEST_F(ScreenTest, ColoursOfEngineAndOwnLines)
+TEST_F(QrconScreenTest, ColoursOfEngineAndOwnLines)
 {
 	UI_AddLine(&ui_, SB_LINE_SERVER, "Error: boom", 11);
 	UI_AddLine(&ui_, SB_LINE_SERVER, "Note: QRcon command: status", 27);
@@ -192,7 +192,7 @@ TEST_F(ScreenTest, ColoursOfEngineAndOwnLines)
 	EXPECT_NE(std::string::npos, Raw(22).find("\x1b[0;1;37;41m OFFLINE ")) << Raw(22);
 }
 
-TEST_F(ScreenTest, WithoutColoursOtherAttributesStay)
+TEST_F(QrconScreenTest, WithoutColoursOtherAttributesStay)
 {
 	UI_Shutdown(&ui_);
 	Init(false);
@@ -206,7 +206,7 @@ TEST_F(ScreenTest, WithoutColoursOtherAttributesStay)
 	EXPECT_FALSE(std::regex_search(f, std::regex("\x1b\\[0[;0-9]*;(3[0-9]|4[0-9]|9[0-9]|100)[;m]"))) << f;
 }
 
-TEST_F(ScreenTest, StatusRowFollowsTheConnection)
+TEST_F(QrconScreenTest, StatusRowFollowsTheConnection)
 {
 	const struct {
 		net_state_t state;
@@ -241,7 +241,7 @@ TEST_F(ScreenTest, StatusRowFollowsTheConnection)
 	EXPECT_TRUE(ui_.dirty);
 }
 
-TEST_F(ScreenTest, NarrowStatusDropsTheRightTextThenCutsTheTarget)
+TEST_F(QrconScreenTest, NarrowStatusDropsTheRightTextThenCutsTheTarget)
 {
 	static char target[] = "a-rather-long-server-name.example:27015";
 	ui_.target = target;
@@ -255,7 +255,7 @@ TEST_F(ScreenTest, NarrowStatusDropsTheRightTextThenCutsTheTarget)
 	EXPECT_EQ(" ONLINE  a-rather-lo", Status());
 }
 
-TEST_F(ScreenTest, LongCommandLineScrollsToKeepTheCursorVisible)
+TEST_F(QrconScreenTest, LongCommandLineScrollsToKeepTheCursorVisible)
 {
 	std::string typed;
 	for (int i = 0; i < 200; i++)
@@ -270,7 +270,7 @@ TEST_F(ScreenTest, LongCommandLineScrollsToKeepTheCursorVisible)
 	EXPECT_EQ("] " + typed.substr(0, 77), Input());
 }
 
-TEST_F(ScreenTest, UnchangedRowsAreNotWrittenAgain)
+TEST_F(QrconScreenTest, UnchangedRowsAreNotWrittenAgain)
 {
 	Lines(5);
 	Frame();
@@ -284,7 +284,7 @@ TEST_F(ScreenTest, UnchangedRowsAreNotWrittenAgain)
 	EXPECT_EQ(std::string::npos, next.find("\x1b[23;1H")) << "the status row did not change";
 }
 
-TEST_F(ScreenTest, HostileServerTextNeverReachesTheTerminalRaw)
+TEST_F(QrconScreenTest, HostileServerTextNeverReachesTheTerminalRaw)
 {
 	const std::string hostile =
 		"\x1b[2J\x1b]0;pwned\x07\x1b[?1049l\r\x08\x9b" "31m\xc2\x9b" "31mkeep\x7f\x05me\xff\ttab\n"
@@ -299,7 +299,7 @@ TEST_F(ScreenTest, HostileServerTextNeverReachesTheTerminalRaw)
 	EXPECT_EQ(std::string::npos, f.find("\xc2\x9b"));
 }
 
-TEST_F(ScreenTest, PrintTextSplitsAtLineFeeds)
+TEST_F(QrconScreenTest, PrintTextSplitsAtLineFeeds)
 {
 	OnPrint(&ui_, "a\n\nb\n", 5);
 	ASSERT_EQ(3u, ui_.sb.count);
@@ -314,7 +314,7 @@ TEST_F(ScreenTest, PrintTextSplitsAtLineFeeds)
 	EXPECT_EQ(SB_LINE_ERROR, SB_Line(&ui_.sb, 5)->kind);
 }
 
-TEST_F(ScreenTest, HelpTableClosesOnAnyKeyOnly)
+TEST_F(QrconScreenTest, HelpTableClosesOnAnyKeyOnly)
 {
 	Press(Key(TK_F1));
 	ASSERT_TRUE(ui_.show_help);
@@ -336,7 +336,7 @@ TEST_F(ScreenTest, HelpTableClosesOnAnyKeyOnly)
 	}
 }
 
-TEST_F(ScreenTest, CtrlCAndCtrlD)
+TEST_F(QrconScreenTest, CtrlCAndCtrlD)
 {
 	Type("status");
 	Press(Ch('c', MOD_CTRL));
@@ -356,7 +356,7 @@ TEST_F(ScreenTest, CtrlCAndCtrlD)
 	EXPECT_TRUE(ui_.quit);
 }
 
-TEST_F(ScreenTest, EnterWhileOfflineKeepsTheLine)
+TEST_F(QrconScreenTest, EnterWhileOfflineKeepsTheLine)
 {
 	Type("status");
 	Press(Key(TK_ENTER));
@@ -367,7 +367,7 @@ TEST_F(ScreenTest, EnterWhileOfflineKeepsTheLine)
 	EXPECT_EQ(0u, ui_.history.count);
 }
 
-TEST_F(ScreenTest, FullSendBufferKeepsTheLine)
+TEST_F(QrconScreenTest, FullSendBufferKeepsTheLine)
 {
 	int sv[2];
 	ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, sv));
@@ -389,7 +389,7 @@ TEST_F(ScreenTest, FullSendBufferKeepsTheLine)
 	Net_Disconnect(&net_);
 }
 
-TEST_F(ScreenTest, PlainUpRecallsShiftUpScrolls)
+TEST_F(QrconScreenTest, PlainUpRecallsShiftUpScrolls)
 {
 	Lines(50);
 	History_Add(&ui_.history, "status");
@@ -401,7 +401,7 @@ TEST_F(ScreenTest, PlainUpRecallsShiftUpScrolls)
 	EXPECT_EQ(1, ui_.scroll);
 }
 
-TEST_F(ScreenTest, CtrlLClearsAndF5AsksForAReconnect)
+TEST_F(QrconScreenTest, CtrlLClearsAndF5AsksForAReconnect)
 {
 	Lines(30);
 	Press(Ch('l', MOD_CTRL));
