@@ -55,11 +55,10 @@ uint16_t default_font_size(uint32_t screen_width) {
   return 21;
 }
 
-QorvBackend::QorvBackend() : font_(28.0f) {
-  const ui_globalvars_s &globals = UiEngine::get().globals();
-  screen_width_ = globals.scrWidth;
-  screen_height_ = globals.scrHeight;
-  font_ = Font(default_font_size(static_cast<uint32_t>(std::max(screen_width_, 0))));
+QorvBackend::QorvBackend()
+    : font_(default_font_size(static_cast<uint32_t>(std::max(UiEngine::get().globals().scrWidth, 0)))),
+      screen_width_(UiEngine::get().globals().scrWidth),
+      screen_height_(UiEngine::get().globals().scrHeight) {
   apply_metrics();
   const PictureResult logo = UiEngine::get().pic_load(kLogoName, qorv_embedded_logo,
                                                       static_cast<int>(embedded_logo_size()));
