@@ -1,6 +1,9 @@
 // Decoding of terminal input into keys.
 #include <gtest/gtest.h>
+#include <csignal>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "utils/qrcon-tui/sys.h"
@@ -178,4 +181,43 @@ TEST(QrconKeyDecoding, AtMostMaxKeysPerCall)
 	sys_key_t keys[64];
 	EXPECT_EQ(10, Sys_ReadKeys(keys, 10));
 	EXPECT_EQ(90u, term.in_len);
+}
+
+TEST(QrconTerminalWait, SignalWakesTheWaitThroughTheSelfPipe)
+{
+	ASSERT_TRUE(Term_OpenWakePipe());
+	term.eof = true; // leave standard input out of the wait
+	Term_SetSignal(SIGWINCH, Term_Signal);
+	Term_SetSignal(SIGHUP, Term_Signal);
+	std::thread sender([] {
+		usleep(100 * 1000);
+		kill(getpid(), SIGWINCH);
+	});
+	const int64_t start = Sys_Milliseconds();
+	const int events = Sys_Wait(-1, false, 10000);
+	sender.join();
+	EXPECT_EQ(SYS_EV_RESIZE, events);
+	EXPECT_LT(Sys_Milliseconds() - start, 5000);
+	EXPECT_EQ(0, Sys_Wait(-1, false, 0)) << "the resize flag was consumed";
+
+	kill(getpid(), SIGHUP);
+	EXPECT_EQ(SYS_EV_QUIT, Sys_Wait(-1, false, 10000) & SYS_EV_QUIT);
+	EXPECT_EQ(SYS_EV_QUIT, Sys_Wait(-1, false, 0) & SYS_EV_QUIT) << "quit stays set";
+}
+
+TEST(QrconTerminalWait, PendingEscapeShortensTheWait)
+{
+	ASSERT_TRUE(Term_OpenWakePipe());
+	term.eof = true;
+	term.in[0] = 27;
+	term.in_len = 1;
+	term.esc_since = Sys_Milliseconds();
+	const int64_t start = Sys_Milliseconds();
+	EXPECT_EQ(SYS_EV_INPUT, Sys_Wait(-1, false, 10000));
+	const int64_t waited = Sys_Milliseconds() - start;
+	EXPECT_GE(waited, 40);
+	EXPECT_LT(waited, 5000);
+	sys_key_t keys[4];
+	ASSERT_EQ(1, Sys_ReadKeys(keys, 4));
+	EXPECT_EQ(TK_ESCAPE, keys[0].key);
 }
