@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <string>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -189,13 +189,16 @@ TEST(QrconTerminalWait, SignalWakesTheWaitThroughTheSelfPipe)
 	term.eof = true; // leave standard input out of the wait
 	Term_SetSignal(SIGWINCH, Term_Signal);
 	Term_SetSignal(SIGHUP, Term_Signal);
-	std::thread sender([] {
+	const pid_t parent = getpid();
+	const pid_t sender = fork();
+	if (sender == 0) {
 		usleep(100 * 1000);
-		kill(getpid(), SIGWINCH);
-	});
+		kill(parent, SIGWINCH);
+		_exit(0);
+	}
 	const int64_t start = Sys_Milliseconds();
 	const int events = Sys_Wait(-1, false, 10000);
-	sender.join();
+	waitpid(sender, nullptr, 0);
 	EXPECT_EQ(SYS_EV_RESIZE, events);
 	EXPECT_LT(Sys_Milliseconds() - start, 5000);
 	EXPECT_EQ(0, Sys_Wait(-1, false, 0)) << "the resize flag was consumed";
