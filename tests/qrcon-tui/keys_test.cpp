@@ -224,3 +224,35 @@ TEST(QrconTerminalWait, PendingEscapeShortensTheWait)
 	ASSERT_EQ(1, Sys_ReadKeys(keys, 4));
 	EXPECT_EQ(TK_ESCAPE, keys[0].key);
 }
+
+TEST(QrconKeyDecoding, RandomInputNeverStallsOrCrashes)
+{
+	Reset();
+	uint32_t seed = 12345;
+	auto next = [&seed] {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 16) & 0xFF;
+	};
+	// Bytes weighted towards the ones that start sequences.
+	const unsigned char specials[] = { 27, '[', 'O', '<', ';', '~', '2', '0', 'M', 0xE2, 0x86, 0xC3, 13, 10 };
+	for (int round = 0; round < 2000; round++) {
+		const int n = (int)(next() % 40);
+		std::string chunk;
+		for (int i = 0; i < n; i++) {
+			const unsigned r = next();
+			chunk.push_back((char)(r < 128 ? specials[r % sizeof(specials)] : next()));
+		}
+		if (term.in_len + chunk.size() > SYS_INPUT_SIZE)
+			chunk.resize(SYS_INPUT_SIZE - term.in_len);
+		Feed(chunk);
+		sys_key_t keys[64];
+		while (Sys_ReadKeys(keys, 64) > 0) {
+		}
+		if (round % 7 == 0 && term.esc_since) {
+			term.esc_since -= SYS_ESC_WAIT_MS;
+			while (Sys_ReadKeys(keys, 64) > 0) {
+			}
+		}
+		ASSERT_LE(term.in_len, 32u) << "only an incomplete sequence may stay behind";
+	}
+}

@@ -323,3 +323,39 @@ TEST_F(QrconNetTest, CommandTooLongForOneFrameIsRefused)
 	EXPECT_EQ(longest, server.Commands()[0]);
 	EXPECT_TRUE(server.BadFrames().empty());
 }
+
+TEST_F(QrconNetTest, RandomStreamNeverCrashesTheReader)
+{
+	uint32_t seed = 777;
+	auto next = [&seed] {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 16) & 0xFF;
+	};
+	for (int round = 0; round < 50; round++) {
+		int sv[2];
+		ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, sv));
+		fcntl(sv[0], F_SETFL, O_NONBLOCK);
+		Net_Init(&net_, CapturePrint, CaptureMessage, &cap_);
+		net_.sock = sv[0];
+		net_.state = NET_ONLINE;
+		std::string stream;
+		for (int f = 0; f < 20; f++) {
+			// Mostly well-formed headers with random lengths and bodies.
+			const char *types[] = { "PRNT", "ADON", "CMND", "XXXX" };
+			std::string body;
+			const size_t len = next() % 3 == 0 ? next() % 20 : 12 + next() * 3;
+			for (size_t i = 12; i < len; i++)
+				body.push_back((char)next());
+			std::string frame = QrconTestServer::Frame(types[next() % 4], body);
+			frame[8] = (char)(len >> 8);
+			frame[9] = (char)len;
+			stream += frame;
+		}
+		ASSERT_EQ((ssize_t)stream.size(), write(sv[1], stream.data(), stream.size()));
+		close(sv[1]);
+		for (int i = 0; i < 50 && net_.state != NET_OFFLINE; i++)
+			Net_OnReadable(&net_);
+		EXPECT_EQ(NET_OFFLINE, net_.state) << "the stream ends, so the link must end too";
+		EXPECT_LT(strlen(net_.server_name), sizeof(net_.server_name));
+	}
+}
