@@ -511,9 +511,17 @@ static void UI_DrawStatus(ui_t *u, int r)
 	char right_text[256] = "";
 	size_t rl = 0;
 	auto add_right = [&](const char *format, auto... args) {
-		if (rl < sizeof(right_text) - 1) {
-			snprintf(right_text + rl, sizeof(right_text) - rl, format, args...);
-			rl = strlen(right_text);
+		if (rl >= sizeof(right_text) - 1)
+			return;
+		const bool cut = Q_snprintf(right_text + rl, sizeof(right_text) - rl, format, args...) < 0;
+		rl = strlen(right_text);
+		if (cut) {
+			// Do not leave half a character at the cut.
+			while (rl > 0 && ((unsigned char)right_text[rl - 1] & 0xC0) == 0x80)
+				rl--;
+			if (rl > 0 && (unsigned char)right_text[rl - 1] >= 0xC0)
+				rl--;
+			right_text[rl] = '\0';
 		}
 	};
 	if (u->filter.len)
