@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ const RenderCase kRenderCases[] = {
                      Gauge().ratio(0.25).label(Span("load")).block(Block::bordered()).render(a, b);
                    },
                    {"┌──────────┐", "│███load   │", "└──────────┘"}},
+        RenderCase{"GaugeOfAnEmptyRangeIsEmpty", 6, 1,
+                   [](const Rect &a, Buffer &b) { Gauge().ratio(std::nan("")).render(a, b); },
+                   {"  0%  "}},
         RenderCase{"ScrollbarAtTheTop", 3, 6,
                    [](const Rect &a, Buffer &b) {
                      Scrollbar().symbols("│", "║", "↑", "↓").render(a, b, ScrollbarState{10, 0, 0});
