@@ -15,6 +15,9 @@ int Q_buildnum_iso(const char *date)
 		return -1;
 	if (year <= 1900 || month <= 0 || day <= 0)
 		return -1;
+	// Far beyond any real commit date the day count no longer fits an int.
+	if (year > 1000000 || day > 1000000)
+		return -1;
 
 	int days = (int)((year - 1901) * 365.25);
 	for (int i = 0; i < month - 1 && i < 12; i++)

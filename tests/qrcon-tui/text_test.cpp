@@ -164,6 +164,8 @@ TEST(QrconBuildNumber, DaysFromTheCommitDate)
 		{ "2024/05/01", -1 },
 		{ "", -1 },
 		{ "v2024-05-01", -1 },
+		{ "9999999-01-01", -1 },
+		{ "2024-01-99999999", -1 },
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(c.build, Q_buildnum_iso(c.date)) << c.date;
