@@ -8,6 +8,7 @@
 #include "menu/engine/color.h"
 #include "menu/engine/cstr.h"
 #include "menu/engine/escape.h"
+#include "menu/engine/utf8.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/engine/view_pass.h"
 #include "tests/menu/fake_engine.h"
@@ -212,4 +213,26 @@ TEST(ViewPassBuilder, DerivesTheVerticalFieldOfView) {
   EXPECT_EQ(pass.viewport[3], 100);
   EXPECT_NEAR(pass.fov_y, 53.130f, 0.01f);
   EXPECT_EQ(pass.flags, 0);
+}
+
+// Each maximal invalid subpart becomes one U+FFFD: a lead byte whose next byte cannot
+// continue it stands alone, and so does every stray continuation byte.
+TEST(Utf8, InvalidSequencesBecomeOneReplacementEach) {
+  struct Case {
+    const char *input;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // overlong lead bytes
+      {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong three-byte form
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+      {"a\xE2\x82", "a\xEF\xBF\xBD"},                         // cut short at the end
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(menu::utf8_lossy(c.input), c.expected) << c.input;
+  EXPECT_TRUE(menu::utf8_valid("\xEF\xBF\xBD"));
+  EXPECT_FALSE(menu::utf8_valid("\xFF"));
 }
