@@ -1,4 +1,4 @@
-// Temporary stand-in for the localisation dictionary while it is being written.
+// Temporary stand-in declarations of the localisation dictionary while it is being written.
 #pragma once
 
 #include <cstddef>
