@@ -211,10 +211,13 @@ int ClientInGame() {
   return MenuHost().in_game;
 }
 
+// The port is stored in network byte order.
+unsigned PortOf(const netadr_s &a) { return static_cast<unsigned>(a.port >> 8 | (a.port & 0xFF) << 8) & 0xFFFF; }
+
 void ClientJoin(netadr_s address) {
   Engine().calls.Record("pfnClientJoin");
   MenuHost().commands.push_back(Fmt("join %u.%u.%u.%u:%u", address.ip[0], address.ip[1], address.ip[2],
-                                    address.ip[3], static_cast<unsigned>((address.port >> 8) | ((address.port & 0xFF) << 8)) & 0xFFFF));
+                                    address.ip[3], PortOf(address)));
 }
 
 uint8_t *LoadFile(const char *path, int *length) {
@@ -352,8 +355,6 @@ int GetModInfoCount() {
 }
 
 // net_api.
-
-unsigned PortOf(const netadr_s &a) { return static_cast<unsigned>(a.port >> 8 | (a.port & 0xFF) << 8) & 0xFFFF; }
 
 const char *AdrToString(netadr_s *address) {
   Engine().calls.Record("AdrToString");
