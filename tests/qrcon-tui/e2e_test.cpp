@@ -48,7 +48,11 @@ public:
 	}
 	~Tmux()
 	{
+		std::string socket_path = Run({ "display-message", "-p", "#{socket_path}" }).out;
+		socket_path = socket_path.substr(0, socket_path.find('\n'));
 		Run({ "kill-server" });
+		if (socket_path.find(socket_) != std::string::npos)
+			unlink(socket_path.c_str());
 		for (const char *f : { "/before", "/after", "/status" })
 			unlink((dir_ + f).c_str());
 		rmdir(dir_.c_str());
