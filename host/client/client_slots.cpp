@@ -1,5 +1,7 @@
 #include "host/client/client_slots.h"
 
+#include <cstring>
+
 #include "engine/cdll_int.h"
 #include "engine/mobility_api.h"
 #include "engine/render_api.h"
@@ -7,6 +9,17 @@
 namespace host {
 
 namespace {
+
+enum ClientIndex {
+#define QORV_INDEX(n) kClient_##n,
+  QORV_CLIENT_SLOTS(QORV_INDEX)
+#undef QORV_INDEX
+  kClientCount
+};
+static_assert(kClientCount * sizeof(void *) == sizeof(cldll_func_t), "one name per slot of cldll_func_t");
+#define QORV_CHECK(n) static_assert(offsetof(cldll_func_t, n) == kClient_##n * sizeof(void *), #n " is out of place");
+QORV_CLIENT_SLOTS(QORV_CHECK)
+#undef QORV_CHECK
 
 enum ClEngineIndex {
 #define QORV_INDEX(n) kCL_ENGINE_##n,
@@ -99,6 +112,7 @@ QORV_STUDIO_SLOTS(QORV_CHECK, QORV_CHECK)
 }  // namespace
 
 #define QORV_NAME(n) #n,
+const char *const kClientNames[43] = {QORV_CLIENT_SLOTS(QORV_NAME)};
 const char *const kClEngineNames[135] = {QORV_CL_ENGINE_SLOTS(QORV_NAME, QORV_NAME)};
 const char *const kTriNames[20] = {QORV_TRI_SLOTS(QORV_NAME, QORV_NAME)};
 const char *const kEfxNames[73] = {QORV_EFX_SLOTS(QORV_NAME, QORV_NAME)};
@@ -108,5 +122,12 @@ const char *const kRenderNames[66] = {QORV_RENDER_SLOTS(QORV_NAME, QORV_NAME)};
 const char *const kMobileNames[12] = {QORV_MOBILE_SLOTS(QORV_NAME, QORV_NAME)};
 const char *const kStudioNames[46] = {QORV_STUDIO_SLOTS(QORV_NAME, QORV_NAME)};
 #undef QORV_NAME
+
+int ClientSlot(const char *name) {
+  for (size_t i = 0; i < 43; ++i) {
+    if (std::strcmp(name, kClientNames[i]) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 }  // namespace host

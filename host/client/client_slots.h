@@ -6,6 +6,18 @@
 
 #include <cstddef>
 
+// cldll_func_t: the client's 43 slots.
+#define QORV_CLIENT_SLOTS(X) \
+  X(pInitFunc) X(pHudInitFunc) X(pHudVidInitFunc) X(pHudRedrawFunc) X(pHudUpdateClientDataFunc) \
+  X(pHudResetFunc) X(pClientMove) X(pClientMoveInit) X(pClientTextureType) X(pIN_ActivateMouse) \
+  X(pIN_DeactivateMouse) X(pIN_MouseEvent) X(pIN_ClearStates) X(pIN_Accumulate) X(pCL_CreateMove) \
+  X(pCL_IsThirdPerson) X(pCL_GetCameraOffsets) X(pFindKey) X(pCamThink) X(pCalcRefdef) X(pAddEntity) \
+  X(pCreateEntities) X(pDrawNormalTriangles) X(pDrawTransparentTriangles) X(pStudioEvent) \
+  X(pPostRunCmd) X(pShutdown) X(pTxferLocalOverrides) X(pProcessPlayerState) X(pTxferPredictionData) \
+  X(pReadDemoBuffer) X(pConnectionlessPacket) X(pGetHullBounds) X(pHudFrame) X(pKeyEvent) \
+  X(pTempEntUpdate) X(pGetUserEntity) X(pVoiceStatus) X(pDirectorMessage) X(pStudioInterface) \
+  X(pChatInputPosition) X(pGetPlayerTeam) X(pClientFactory)
+
 // cl_enginefunc_t: 135 slots.
 #define QORV_CL_ENGINE_SLOTS(FN, DATA) \
   FN(pfnSPR_Load) FN(pfnSPR_Frames) FN(pfnSPR_Height) FN(pfnSPR_Width) FN(pfnSPR_Set) FN(pfnSPR_Draw) \
@@ -120,7 +132,11 @@
 
 namespace host {
 
+extern const char *const kClientNames[43];
 extern const char *const kClEngineNames[135];
+
+// The position of a client table slot by name, or -1.
+int ClientSlot(const char *name);
 extern const char *const kTriNames[20];
 extern const char *const kEfxNames[73];
 extern const char *const kEventNames[22];

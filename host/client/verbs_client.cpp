@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cl_dll/cl_records.h"
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
+#include "host/client/client_slots.h"
 #include "host/core/engine.h"
 #include "host/gl/gl_engine.h"
 #include "host/ref/renderer.h"
+#include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -31,6 +34,37 @@ void LoadClient(Run &run, const std::string &library) {
   run.Say("HUD_GetRenderInterface(" + std::to_string(CL_RENDER_INTERFACE_VERSION) + ") = " + std::to_string(result.render));
   if (result.mobile >= 0) run.Say("HUD_MobilityInterface = " + std::to_string(result.mobile));
   run.Say("HUD_GetStudioModelInterface(" + std::to_string(STUDIO_INTERFACE_VERSION) + ") = " + std::to_string(result.studio));
+}
+
+// Slots whose parameters a scenario line cannot spell (callbacks) are refused.
+template <typename Fn>
+void CallClientSlot(Fn fn, const char *slot, Run &run, const Args &args) {
+  if constexpr (std::is_same_v<Fn, decltype(cldll_func_t::pTempEntUpdate)>) {
+    throw BadInput{std::string(slot) + " takes engine callbacks and cannot be called from a scenario"};
+  } else {
+    CallSlot(fn, slot, run, args, 1);
+  }
+}
+
+// "call SLOT ARGS...": a slot of the client table F filled, by its member name.
+bool CallClient(Run &run, const std::string &name, const Args &args) {
+  const int slot = ClientSlot(name.c_str());
+  if (slot < 0) return false;
+  ClientLibrary *client = CurrentClient();
+  if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
+  const cldll_func_t &funcs = client->funcs;
+  switch (slot) {
+#define QORV_CASE(member)                                                                  \
+  case static_cast<int>(offsetof(cldll_func_t, member) / sizeof(void *)):                  \
+    if (funcs.member == nullptr) throw Failure{"the client left slot " #member " empty"}; \
+    CallClientSlot(funcs.member, #member, run, args);                                      \
+    break;
+    QORV_CLIENT_SLOTS(QORV_CASE)
+#undef QORV_CASE
+    default:
+      break;
+  }
+  return true;
 }
 
 void Put(std::vector<uint8_t> &out, uint64_t value, int bytes) {
@@ -179,6 +213,7 @@ void Title(Run &run, const Args &args) {
 }
 
 const LoaderRegistrar kLoadClient("client", LoadClient);
+const CallTableRegistrar kClientTable("client", CallClient);
 const VerbRegistrar kMessage("msg", "msg NAME [TYPE VALUE]... [cut BYTES]", Message);
 const VerbRegistrar kTime("time", "time SECONDS", Time);
 const VerbRegistrar kFrame("frame", "frame", Frame);
