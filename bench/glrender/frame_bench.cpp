@@ -44,6 +44,21 @@ size_t CountedCalls() {
 const ref_interface_t *Renderer() {
   static const ref_interface_t *funcs = [] {
     host::gl::SetWindowSize(kWidth, kHeight);
+    // The emulation's switches may be tried from the environment ("-noincremental" ...).
+    if (const char *switches = std::getenv("GLRENDER_BENCH_SWITCHES")) {
+      std::vector<std::string> words;
+      std::string word;
+      for (const char *c = switches;; ++c) {
+        if (*c == ' ' || *c == '\0') {
+          if (!word.empty()) words.push_back(word);
+          word.clear();
+          if (*c == '\0') break;
+        } else {
+          word += *c;
+        }
+      }
+      host::gl::SetCommandLine(words);
+    }
     host::gl::RecordCalls(kCounted);
     const host::gl::GLBindResult bound = host::gl::BindGLRenderer("glrender", GetRefAPI);
     if (!bound.init) {
