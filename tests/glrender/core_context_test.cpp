@@ -163,6 +163,42 @@ TEST_F(GlrenderContext, ShutdownFreesThePoolAndARestartStartsAgain) {
   EXPECT_TRUE(Engine().commands.Exists("r_info"));
 }
 
+TEST_F(GlrenderContext, DebugContextReportsGLErrorsThroughItsSink) {
+  Engine().cvars.Set("developer", "1");
+  host::gl::SetCommandLine({"-gldebug"});
+  ASSERT_TRUE(Bind());
+  EXPECT_TRUE(glw_state.extended);
+  EXPECT_TRUE(ConsoleHas("Creating an extended GL context for debug..."));
+  ASSERT_TRUE(GL_Support(GL_DEBUG_OUTPUT)) << "the driver offers GL_KHR_debug on a debug context";
+  EXPECT_TRUE(ConsoleHas("Installing GL_DebugOutput..."));
+
+  TakeConsole();
+  pglBindTexture(0x1234, 0);  // not a texture target
+  EXPECT_TRUE(ConsoleHas("^1OpenGL Error: ^7")) << "the driver's message reaches the console as an error";
+  pglGetError();
+  host::gl::SetCommandLine({});
+}
+
+TEST_F(GlrenderContext, PendingErrorsAreNamedWithTheirPlace) {
+  Engine().cvars.Set("developer", "1");
+  ASSERT_TRUE(Bind());
+  TakeConsole();
+  GL_CheckForErrors_("r_where.cpp", 12);
+  EXPECT_TRUE(TakeConsole().empty()) << "no error, no line";
+
+  pglBindTexture(0x1234, 0);
+  GL_CheckForErrors_("r_where.cpp", 12);
+  EXPECT_TRUE(ConsoleHas("^1OpenGL Error: ^7GL_INVALID_ENUM (at r_where.cpp:12)"));
+
+  Engine().cvars.Set("developer", "0");
+  host::gl::CurrentGLRenderer()->globals.developer = false;
+  TakeConsole();
+  pglBindTexture(0x1234, 0);
+  GL_CheckForErrors_("r_where.cpp", 13);
+  EXPECT_TRUE(TakeConsole().empty()) << "only in developer mode";
+  pglGetError();
+}
+
 TEST(GlrenderExtensionNames, AreMatchedWhole) {
   const char *list = "GL_EXT_map_buffer_range_x GL_OES_rgb8_rgba8 GL_OES_packed_depth_stencil";
   EXPECT_TRUE(GL_HasExtensionName(list, "GL_OES_rgb8_rgba8"));
