@@ -217,8 +217,8 @@ void CHud::VidInit()
 {
 	m_scrinfo.iSize = sizeof(m_scrinfo);
 	gEngfuncs.pfnGetScreenInfo(&m_scrinfo);
-	m_truescrinfo.iWidth = static_cast<int>(gEngfuncs.pfnGetCvarFloat("vid_width"));
-	m_truescrinfo.iHeight = static_cast<int>(gEngfuncs.pfnGetCvarFloat("vid_height"));
+	m_truescrinfo.iWidth = HUD_TruncateToInt(gEngfuncs.pfnGetCvarFloat("vid_width"));
+	m_truescrinfo.iHeight = HUD_TruncateToInt(gEngfuncs.pfnGetCvarFloat("vid_height"));
 
 	m_hsprLogo = 0;
 	m_iRes = 640;

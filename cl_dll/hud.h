@@ -230,6 +230,19 @@ extern int g_iRShell;
 extern int g_iPShell;
 extern int g_iShotgunShell;
 
+// A console variable's or a record's float as a whole number: truncated, NaN as 0 and
+// clamped to the int range, since the text of a variable or a demo file can hold anything.
+inline int HUD_TruncateToInt(float value)
+{
+	if (!(value == value))
+		return 0;
+	if (value >= 2147483520.0f)
+		return 2147483520;
+	if (value <= -2147483520.0f)
+		return -2147483520;
+	return static_cast<int>(value);
+}
+
 // The field of view for this frame (recording or playing back a demo included).
 float HUD_GetFOV();
 // The build number for a compile date written "Mmm dd yyyy".

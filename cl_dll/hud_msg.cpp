@@ -119,7 +119,7 @@ int CHud::MsgFunc_SetFOV(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
 	const int newfov = reader.ReadByte();
-	const int def = default_fov ? static_cast<int>(default_fov->value) : 90;
+	const int def = default_fov ? HUD_TruncateToInt(default_fov->value) : 90;
 
 	g_lastFOV = static_cast<float>(newfov);
 	if (newfov == 0)

@@ -19,7 +19,7 @@ const int grgLogoFrame[56] = {
 // would divide by zero or flip the sign, so it counts as 90.
 float SensitivityFOV(float def)
 {
-	return static_cast<int>(def) > 0 ? def : 90.0f;
+	return HUD_TruncateToInt(def) > 0 ? def : 90.0f;
 }
 
 float CvarValue(const char *name)
@@ -40,7 +40,7 @@ void CHud::Think()
 			pList->p->Think();
 	}
 
-	const int newfov = static_cast<int>(HUD_GetFOV());
+	const int newfov = HUD_TruncateToInt(HUD_GetFOV());
 	const float def = default_fov ? default_fov->value : 90.0f;
 	if (newfov)
 	{
@@ -54,10 +54,10 @@ void CHud::Think()
 	}
 	else
 	{
-		m_iFOV = static_cast<int>(def);
+		m_iFOV = HUD_TruncateToInt(def);
 		m_flMouseSensitivity = 0.0f;
 		if (m_iFOV == 0)
-			m_iFOV = static_cast<int>(def > 90.0f ? def : 90.0f);
+			m_iFOV = HUD_TruncateToInt(def > 90.0f ? def : 90.0f);
 	}
 }
 
@@ -127,7 +127,7 @@ void CHud::DrawLogo(float flTime)
 	}
 	gEngfuncs.pfnSPR_Set(m_hsprLogo, 250, 250, 250);
 
-	int k = static_cast<int>(flTime * 20) % 56;
+	int k = HUD_TruncateToInt(flTime * 20) % 56;
 	if (k < 0)
 		k += 56;
 	const int frame = grgLogoFrame[k] - 1;

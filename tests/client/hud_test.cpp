@@ -1,5 +1,8 @@
 // The HUD manager: registration, video init over the sprite list, drawing rules and
 // the field of view.
+#include <cstdint>
+#include <cstring>
+
 #include "client_fixture.h"
 
 namespace {
@@ -235,6 +238,26 @@ TEST_F(ClientHud, FieldOfViewAndZoomSensitivity) {
     EXPECT_EQ(gHUD.m_iFOV, c.fov);
     EXPECT_FLOAT_EQ(gHUD.m_flMouseSensitivity, c.sensitivity);
   }
+}
+
+TEST_F(ClientHud, FieldOfViewFromUnreadableNumbers) {
+  Start();
+  // A demo record is outside data: a field of view that is not a number counts as none.
+  host::ClientEngine().demo_playing = true;
+  uint32_t nan_bits = 0x7FC00000;
+  memcpy(&g_demozoom, &nan_bits, sizeof(g_demozoom));
+  gHUD.Think();
+  EXPECT_EQ(gHUD.m_iFOV, 90);
+  EXPECT_EQ(gHUD.m_flMouseSensitivity, 0.0f);
+
+  host::ClientEngine().demo_playing = false;
+  g_lastFOV = 0;
+  host::Engine().cvars.Set("default_fov", "1e30");
+  gHUD.Think();
+  EXPECT_GT(gHUD.m_iFOV, 0);
+  host::Engine().cvars.Set("default_fov", "nan");
+  gHUD.Think();
+  EXPECT_EQ(gHUD.m_iFOV, 90);
 }
 
 TEST_F(ClientHud, SpectatorBarsStayOutOfTheSinglePlayerEdition) {
