@@ -1,6 +1,7 @@
 // Screenshots: the frame is read back, then the engine resizes, flips and saves it.
 #include <cmath>
 
+#include "glrender/gl_rtarget.h"
 #include "glrender/r_entries.h"
 
 namespace {
@@ -44,8 +45,17 @@ qboolean VID_ScreenShot(const char *filename, int shot_type) {
     return false;
   }
 
+  // With render targets the finished frame lives in the screen target; after frame end
+  // the scene target is bound, which holds no finished picture.
+  GLint bound = 0;
+  const bool fromScreenTarget = GL_RenderTargetsActive();
+  if (fromScreenTarget) {
+    pglGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GL_BindScreenTarget();
+  }
   pglPixelStorei(GL_PACK_ALIGNMENT, 1);
   pglReadPixels(0, 0, r_shot->width, r_shot->height, GL_RGBA, GL_UNSIGNED_BYTE, r_shot->buffer);
+  if (fromScreenTarget) pglBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 
   int width = 0, height = 0;
   unsigned int flags = IMAGE_FLIP_Y;

@@ -142,6 +142,26 @@ TEST_F(GlrenderStats, AScreenshotOfTheFrameIsResizedAndSaved) {
   EXPECT_EQ(live, host::gl::LiveImages()) << "the shot is freed";
 }
 
+TEST_F(GlrenderStats, AScreenshotWithRenderTargetsSavesTheFinishedFrame) {
+  ASSERT_TRUE(Bind());
+  if (!GL_Support(GL_FRAMEBUFFER_OBJECT_EXT)) GTEST_SKIP() << "no framebuffer objects on this context";
+  Engine().cvars.Set("r_scene_scale", "0.5");
+  Frame([&] {
+    Ref().R_ClearScreen();
+    Ref().FillRGBA(kRenderTransTexture, 0, 0, 64, 48, 0, 0, 255, 255);
+  });
+  host::gl::ClearSavedImages();
+  const bool saved = Ref().VID_ScreenShot("shots/scaled.tga", 0);
+  Frame([] {});
+  Engine().cvars.Set("r_scene_scale", "1");
+  Frame([] {});
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(1u, host::gl::SavedImages().size());
+  const std::vector<uint8_t> &pixels = host::gl::SavedImages()[0].pixels;
+  ASSERT_GE(pixels.size(), 4u);
+  EXPECT_EQ(std::vector<uint8_t>({0, 0, 255, 255}), std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4));
+}
+
 TEST_F(GlrenderStats, DirectPathsAreTakenBackOnEveryWayOut) {
   ASSERT_TRUE(Bind());
   Spy();

@@ -221,11 +221,13 @@ TEST_F(GlrenderTextures, MipChainCountsLevelsAndBytes) {
   Image image = MakeImage(PF_RGBA_32, 256, 64, std::vector<uint8_t>(256 * 64 * 4, 128),
                           IMAGE_HAS_COLOR | IMAGE_HAS_ALPHA);
   const std::vector<uint8_t> before = image.pixels;
+  const intptr_t memory = Ref().RefGetParm(PARM_TEX_MEMORY, 0);
   const int texnum = Ref().GL_LoadTextureFromBuffer("mips", &image.header, TF_COLORMAP, false);
   ASSERT_NE(0, texnum);
   const gl_texture_t *tex = R_GetTexture(texnum);
   EXPECT_EQ(9, tex->numMips);
   EXPECT_EQ(87388u, tex->size);
+  EXPECT_EQ(87388, Ref().RefGetParm(PARM_TEX_MEMORY, 0) - memory);
   EXPECT_EQ(before, image.pixels) << "the caller's pixels are not written";
   EXPECT_FALSE(ConsoleHas("OpenGL Error"));
 }
@@ -302,6 +304,78 @@ TEST_F(GlrenderTextures, ACinematicFrameIsResampledToThePowerOfTwoSize) {
   TakeConsole();
   Ref().GL_UpdateTexture(texnum, 2, 2, 2, 2, frame.data(), PF_INDEXED_24);
   EXPECT_TRUE(ConsoleHas("GL_UpdateTexture: unsupported pixel format 1"));
+}
+
+TEST_F(GlrenderTextures, ThreeByteImagesAreResampledAndMippedAsRGBA) {
+  // A 3 x 3 RGB image on a context without NPOT textures: resampled to 4 x 4 and mipped,
+  // both of which read four-byte texels.
+  const bool npot = GL_Support(GL_ARB_TEXTURE_NPOT_EXT);
+  GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, false);
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < 9; ++i) pixels.insert(pixels.end(), {10, 200, 30});
+  Image image = MakeImage(PF_RGB_24, 3, 3, pixels, IMAGE_HAS_COLOR);
+  const int texnum = Ref().GL_LoadTextureFromBuffer("rgb mips", &image.header, TF_COLORMAP, false);
+  GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, npot);
+  ASSERT_NE(0, texnum);
+  const gl_texture_t *tex = R_GetTexture(texnum);
+  EXPECT_EQ(4, tex->width);
+  EXPECT_EQ(3, tex->numMips);
+  EXPECT_EQ(GL_RGB, tex->format);
+  EXPECT_EQ(size_t{(16 + 4 + 1) * 3}, tex->size);
+  EXPECT_EQ(Texel({10, 200, 30, 255}), DrawFullWindow(texnum).At(32, 24));
+  EXPECT_FALSE(ConsoleHas("OpenGL Error"));
+}
+
+TEST_F(GlrenderTextures, AnUploadNeedingTooWideAResampleStops) {
+  const bool npot = GL_Support(GL_ARB_TEXTURE_NPOT_EXT);
+  GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, false);
+  Engine().cvars.Set("gl_round_down", "0");  // 5000 rounds up to 8192
+  Image image = MakeImage(PF_RGBA_32, 5000, 1, std::vector<uint8_t>(5000 * 4, 9), IMAGE_HAS_COLOR);
+  EXPECT_EQ(0, Ref().GL_LoadTextureFromBuffer("wide", &image.header, TF_NOMIPMAP, false));
+  GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, npot);
+  Engine().cvars.Set("gl_round_down", "2");
+  EXPECT_EQ(0, Ref().GL_FindTexture("wide"));
+  ASSERT_EQ(1u, Engine().errors.Messages().size());
+  EXPECT_NE(std::string::npos, Engine().errors.Messages()[0].find("GL_UploadTexture: wide image buffer overflow"));
+}
+
+TEST_F(GlrenderTextures, CreationUpdatesAndSpecialNames) {
+  EXPECT_NE(0, tr.whiteTexture);
+  EXPECT_EQ(tr.whiteTexture, Ref().GL_FindTexture("*white")) << "the engine's special textures are remembered";
+
+  const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+  const texFlags_t flags = static_cast<texFlags_t>(TF_NOMIPMAP | TF_NEAREST);
+  const int texnum = Ref().GL_CreateTexture("refreshed", 1, 1, red, flags);
+  ASSERT_NE(0, texnum);
+  EXPECT_EQ(Texel({255, 0, 0, 255}), DrawFullWindow(texnum).At(32, 24));
+  EXPECT_EQ(texnum, Ref().GL_CreateTexture("refreshed", 1, 1, green, static_cast<texFlags_t>(flags | TF_UPDATE)));
+  EXPECT_EQ(Texel({0, 255, 0, 255}), DrawFullWindow(texnum).At(32, 24));
+
+  GL_UpdateTexSize(texnum, 8, 4, 1);
+  EXPECT_EQ(8, R_GetTexture(texnum)->width);
+  EXPECT_EQ(8u * 4u * 4u, R_GetTexture(texnum)->size);
+
+  TakeConsole();
+  Ref().GL_ProcessTexture(texnum, -1.0f, -1, 5);
+  EXPECT_TRUE(ConsoleHas("GL_ProcessTexture: bad operation for refreshed"));
+  Ref().GL_ProcessTexture(texnum, 1.0f, 0, 0);
+  EXPECT_TRUE(ConsoleHas("GL_ProcessTexture: no input data for refreshed"));
+}
+
+TEST_F(GlrenderTextures, TheViewerDrawsOnlyWhenAsked) {
+  Engine().calls.Clear();
+  Frame([&] { Ref().R_ShowTextures(); });
+  EXPECT_FALSE(Engine().calls.Called("Con_DrawString")) << "r_showtextures 0 draws nothing";
+
+  Engine().cvars.Set("r_showtextures", "1");
+  Engine().calls.Clear();
+  TakeConsole();
+  Frame([&] { Ref().R_ShowTextures(); });
+  Engine().cvars.Set("r_showtextures", "0");
+  EXPECT_TRUE(Engine().calls.Called("CL_CenterPrint"));
+  EXPECT_GE(Engine().calls.Count("Con_DrawString"), 3u) << "a name, a size line and a byte count per texture";
+  EXPECT_TRUE(Engine().calls.Called("CL_DrawCenterPrint"));
+  EXPECT_FALSE(ConsoleHas("OpenGL Error"));
 }
 
 // The pixel operations need only the renderer's pool, which the bound renderer has.
