@@ -10,7 +10,7 @@
 #include "cl_dll/player_info.h"
 #include "cl_dll/stubs/events.h"
 #include "cl_dll/stubs/input.h"
-#include "cl_dll/stubs/localize.h"
+#include "cl_dll/localize/localize.h"
 #include "cl_dll/stubs/particleman.h"
 #include "cl_dll/stubs/pm_shared.h"
 #include "cl_dll/stubs/voice_status.h"

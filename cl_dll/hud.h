@@ -7,6 +7,7 @@
 
 #include "cl_dll/cl_records.h"
 #include "cl_dll/hud_base.h"
+#include "cl_dll/text_message.h"
 #include "engine/cvar.h"
 #include "public/crtlib.h"
 
@@ -35,15 +36,6 @@
 #include "cl_dll/stubs/hud_statusbar.h"
 #include "cl_dll/stubs/hud_timer.h"
 #include "cl_dll/stubs/hud_train.h"
-// The text-message element is being written beside this file; until it is there, a
-// stand-in takes its place.
-#if __has_include("cl_dll/text_message.h")
-#include "cl_dll/text_message.h"
-#elif __has_include("cl_dll/text_message/text_message.h")
-#include "cl_dll/text_message/text_message.h"
-#else
-#include "cl_dll/stubs/text_message.h"
-#endif
 
 // m_iHideHUDDisplay bits.
 enum
