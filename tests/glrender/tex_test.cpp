@@ -362,6 +362,29 @@ TEST_F(GlrenderTextures, CreationUpdatesAndSpecialNames) {
   EXPECT_TRUE(ConsoleHas("GL_ProcessTexture: no input data for refreshed"));
 }
 
+TEST_F(GlrenderTextures, WhatTheContextLacksIsRefusedOrReplaced) {
+  // Border clamping is not offered on ES: the texture clamps to the edge instead.
+  ASSERT_FALSE(GL_Support(GL_CLAMP_TEXBORDER_EXT));
+  const int border = Ref().GL_CreateTexture("border", 2, 2, nullptr, static_cast<texFlags_t>(TF_NOMIPMAP | TF_BORDER));
+  ASSERT_NE(0, border);
+  EXPECT_EQ(TF_CLAMP, R_GetTexture(border)->flags & (TF_CLAMP | TF_BORDER));
+  TakeConsole();
+  Engine().commands.Execute("texturelist");
+  EXPECT_TRUE(ConsoleHas("clamp  "));
+
+  // Depth textures are not offered either: nothing is allocated.
+  host::gl::ResetRecordedCalls();
+  EXPECT_EQ(0, Ref().GL_CreateTexture("depth", 2, 2, nullptr, static_cast<texFlags_t>(TF_NOMIPMAP | TF_DEPTHMAP)));
+  EXPECT_TRUE(ConsoleHas("GL_UploadTexture: depth is not supported by your hardware"));
+  EXPECT_EQ(host::gl::RecordedCalls("glGenTextures"), host::gl::RecordedCalls("glDeleteTextures"));
+
+  if (!GL_Support(GL_TEXTURE_CUBEMAP_EXT)) {
+    host::gl::ResetRecordedCalls();
+    EXPECT_EQ(0, Ref().GL_CreateTexture("cube", 2, 2, nullptr, static_cast<texFlags_t>(TF_NOMIPMAP | TF_CUBEMAP)));
+    EXPECT_EQ(0u, host::gl::RecordedCalls("glGenTextures")) << "refused before anything is allocated";
+  }
+}
+
 TEST_F(GlrenderTextures, TheViewerDrawsOnlyWhenAsked) {
   Engine().calls.Clear();
   Frame([&] { Ref().R_ShowTextures(); });
