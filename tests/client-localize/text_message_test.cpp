@@ -158,6 +158,17 @@ TEST_F(TextMessage, CentreWithTheHudFont)
 	EXPECT_EQ(DrawUtils::color[2], 1.0f);
 }
 
+TEST_F(TextMessage, CentreTextSentByTheHudItself)
+{
+	// How the spectator code announces a mode: a ready text behind the destination byte,
+	// handed over without a message name.
+	std::string text = "\x04";
+	text += CHudTextMessage::BufferedLocaliseTextString("Mode: #Bmark_Name");
+	EXPECT_EQ(gHUD.m_TextMessage.MsgFunc_TextMsg(nullptr, static_cast<int>(text.size()) + 1, text.data()), 1);
+	const std::vector<std::string> expected = {"DrawConsoleString 280 160 \"Mode: Anna\"", "CenterPrint \"Mode: Anna\""};
+	EXPECT_EQ(host::ClientEngine().draws, expected);
+}
+
 TEST_F(TextMessage, ShortOrUnknownPayloadsShowNothing)
 {
 	const size_t before = Console().size();
