@@ -1,0 +1,140 @@
+#include "host/menu/menu_library.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "host/core/engine.h"
+#include "host/menu/menu_engine.h"
+
+namespace host {
+
+namespace {
+
+std::unique_ptr<MenuLibrary> g_menu;
+
+void Copy(char *to, size_t size, const char *text) { std::snprintf(to, size, "%s", text); }
+
+// A map is valid when it is one of the running game's maps or its file is among the
+// game files.
+int IsMapValid(const char *name) {
+  Engine().calls.Record("pfnIsMapValid");
+  if (name == nullptr || name[0] == '\0') return 0;
+  const ui_gameinfo2_s &game = MenuHost().game;
+  for (const char *map : {game.startmap, game.trainmap, game.demomap}) {
+    if (std::strncmp(map, name, 64) == 0) return 1;
+  }
+  return Engine().files.Exists(std::string("maps/") + name + ".bsp") ? 1 : 0;
+}
+
+void PlayBackgroundTrack(const char *intro, const char *loop) {
+  Engine().calls.Record("pfnPlayBackgroundTrack");
+  MenuHost().commands.push_back(intro == nullptr && loop == nullptr ? "music stop" : "music play");
+}
+
+}  // namespace
+
+void MenuFreshEngine() {
+  MenuHostState &host = MenuHost();
+  host.in_game = 0;
+  host.key_dest = KEY_GAME;
+  host.globals.maxClients = 1;
+  ui_gameinfo2_s &game = host.game;
+  game.flags = 0;
+  game.gamemode = 0;
+  Copy(game.startmap, sizeof game.startmap, "valley01");
+  Copy(game.trainmap, sizeof game.trainmap, "tutorial");
+  Copy(game.demomap, sizeof game.demomap, "demo01");
+  struct Default {
+    const char *name;
+    const char *value;
+  };
+  static const Default kDefaults[] = {
+      {"developer", "0"}, {"cl_background", "0"}, {"host_allow_changegame", "1"}, {"cmd_scripting", "0"},
+      {"skill", "1"},     {"deathmatch", "0"},    {"teamplay", "0"},             {"coop", "0"},
+      {"maxplayers", "1"}, {"pausable", "1"},
+  };
+  for (const Default &d : kDefaults) Engine().cvars.FullSet(d.name, d.value, 0);
+}
+
+ui_enginefuncs_s MenuLibraryEngineFuncs() {
+  ui_enginefuncs_s funcs = MenuEngineFuncs();
+  funcs.pfnIsMapValid = IsMapValid;
+  funcs.pfnPlayBackgroundTrack = PlayBackgroundTrack;
+  return funcs;
+}
+
+MenuBindResult BindMenu() {
+  MenuBindResult result;
+  auto menu = std::make_unique<MenuLibrary>();
+  if (!menu->library.Open("menu", &result.error)) {
+    result.status = MenuBindResult::Status::NotFound;
+    return result;
+  }
+  auto get_menu_api = reinterpret_cast<GetMenuAPI_t>(menu->library.Symbol("GetMenuAPI"));
+  auto get_ext_api = reinterpret_cast<GetExtAPI_t>(menu->library.Symbol("GetExtAPI"));
+  if (get_menu_api == nullptr || get_ext_api == nullptr) {
+    result.status = MenuBindResult::Status::NoExport;
+    result.error = menu->library.Path() + " lacks GetMenuAPI or GetExtAPI";
+    return result;
+  }
+  MenuFreshEngine();
+  MenuSyncTime();
+  menu->engine = MenuLibraryEngineFuncs();
+  result.menu_api = get_menu_api(&menu->funcs, &menu->engine, &MenuHost().globals);
+  result.ext_api = get_ext_api(1, &menu->ext, &MenuExtendedFuncs());
+  if (result.menu_api == 0 || result.ext_api == 0) {
+    result.status = MenuBindResult::Status::Refused;
+    result.error = "GetMenuAPI = " + std::to_string(result.menu_api) + ", GetExtAPI(1) = " + std::to_string(result.ext_api);
+    return result;
+  }
+  for (const void *slot : {reinterpret_cast<const void *>(menu->funcs.init), reinterpret_cast<const void *>(menu->funcs.vid_init)}) {
+    if (slot == nullptr) {
+      result.status = MenuBindResult::Status::Refused;
+      result.error = "the menu left init or vid_init empty";
+      return result;
+    }
+  }
+  menu->funcs.init();
+  menu->funcs.vid_init();
+  g_menu = std::move(menu);
+  return result;
+}
+
+MenuLibrary *CurrentMenu() { return g_menu.get(); }
+
+void MenuRedraw() {
+  MenuSyncTime();
+  if (g_menu && g_menu->funcs.redraw) g_menu->funcs.redraw(static_cast<float>(Engine().clock.Now()));
+}
+
+void MenuKey(int key, bool down) {
+  MenuSyncTime();
+  if (g_menu && g_menu->funcs.key_event) g_menu->funcs.key_event(key, down ? 1 : 0);
+}
+
+void MenuMouseMove(int x, int y) {
+  MenuSyncTime();
+  if (g_menu && g_menu->funcs.mouse_move) g_menu->funcs.mouse_move(x, y);
+}
+
+void MenuSetActive(bool active) {
+  MenuSyncTime();
+  if (g_menu && g_menu->funcs.set_active_menu) g_menu->funcs.set_active_menu(active ? 1 : 0);
+}
+
+bool MenuIsVisible() { return g_menu && g_menu->funcs.is_visible && g_menu->funcs.is_visible() != 0; }
+
+int MenuKeyNumber(const std::string &name) {
+  if (name.empty()) return -1;
+  char *end = nullptr;
+  const long number = std::strtol(name.c_str(), &end, 10);
+  if (*end == '\0') return number >= 0 && number <= 255 ? static_cast<int>(number) : -1;
+  for (int key = 0; key < 256; ++key) {
+    if (name == MenuKeyName(key)) return key;
+  }
+  return -1;
+}
+
+}  // namespace host
