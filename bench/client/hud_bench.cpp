@@ -74,6 +74,16 @@ const char *GameDir() { return "bmark"; }
 const char *LevelName() { return "maps/ab_test.bsp"; }
 cvar_t *CvarPointer(const char *name) { return Find(name); }
 int FindModel(const char *) { return 1; }
+byte *LoadFile(const char *, int, int *length) {
+  if (length) *length = 0;
+  return nullptr;
+}
+void FreeFile(void *) {}
+char *ParseFile(char *, char *token) {
+  if (token) token[0] = '\0';
+  return nullptr;
+}
+client_textmessage_t *TextMessageGet(const char *) { return nullptr; }
 int NoDemo() { return 0; }
 void NoFrame(double) {}
 
@@ -120,6 +130,10 @@ void BindNoOpEngine() {
   engine.Cvar_Set = Set;
   engine.pfnGetGameDirectory = GameDir;
   engine.pfnGetLevelName = LevelName;
+  engine.COM_LoadFile = LoadFile;
+  engine.COM_FreeFile = FreeFile;
+  engine.COM_ParseFile = ParseFile;
+  engine.pfnTextMessageGet = TextMessageGet;
   g_event.EV_FindModelIndex = FindModel;
   g_demo.IsRecording = NoDemo;
   g_demo.IsPlayingback = NoDemo;
