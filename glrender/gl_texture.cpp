@@ -212,10 +212,13 @@ int GL_FindTexture(const char *name) {
 }
 
 gl_texture_t *GL_AllocTexture(const char *name, texFlags_t flags) {
+  // Without a context there is no GL name to give, and a slot without one counts as free.
+  if (pglGenTextures == nullptr) return nullptr;
   GLuint glname = 0;
   do {
     pglGenTextures(1, &glname);
   } while (GL_IsReservedName(glname));
+  if (glname == 0) return nullptr;
 
   int slot = 0;
   if (glname != 0 && glname < MAX_TEXTURES && gl_textures[glname].texnum == 0) {
