@@ -64,7 +64,13 @@ void ConfirmPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
   ui::utils::clear_area(inner, buffer);
   block.render(rect, buffer);
 
-  const auto rows = kit::Layout::vertical({kit::Constraint::length(2), kit::Constraint::length(1)}).split(inner);
+  // Two rows of message over one row of buttons. A popup four rows high has two rows
+  // inside; then the message gives up a row so that the buttons stay on screen.
+  const uint16_t message_rows = static_cast<uint16_t>(std::min<int>(2, std::max<int>(inner.height - 1, 0)));
+  const kit::Rect rows[2] = {
+      kit::Rect{inner.x, inner.y, inner.width, message_rows},
+      kit::Rect{inner.x, static_cast<uint16_t>(inner.y + message_rows), inner.width,
+                static_cast<uint16_t>(inner.height > message_rows ? 1 : 0)}};
   kit::Paragraph(kit::Text(message_))
       .wrap(true)
       .alignment(kit::Alignment::Left)

@@ -1,0 +1,81 @@
+#include "tests/menu-screens/menu_fixture.h"
+
+#include <algorithm>
+
+namespace menu_test {
+
+void MenuFixture::SetUp() {
+  host::Engine().files.SetRoot(QORV_SOURCE_DIR_FOR_TESTS "/tests/menu-screens/data");
+  host::MenuSetScreen(1920, 1080);
+  host::MenuFreshEngine();
+  host::MenuSyncTime();
+  engine = host::MenuLibraryEngineFuncs();
+  ASSERT_EQ(GetMenuAPI(&funcs, &engine, &host::MenuHost().globals), 1);
+  ASSERT_EQ(GetExtAPI(1, &ext, &host::MenuExtendedFuncs()), 1);
+  funcs.init();
+  ASSERT_EQ(funcs.vid_init(), 1);
+}
+
+void MenuFixture::TearDown() {
+  if (menu::Dll::get().ui() != nullptr) funcs.shutdown();
+}
+
+void MenuFixture::at(double seconds) {
+  host::Engine().clock.Set(seconds);
+  host::MenuSyncTime();
+}
+
+void MenuFixture::press(int key) {
+  host::MenuSyncTime();
+  funcs.key_event(key, 1);
+}
+
+void MenuFixture::release(int key) {
+  host::MenuSyncTime();
+  funcs.key_event(key, 0);
+}
+
+void MenuFixture::move(int x, int y) {
+  host::MenuSyncTime();
+  funcs.mouse_move(x, y);
+}
+
+void MenuFixture::redraw() {
+  host::MenuSyncTime();
+  funcs.redraw(0.0f);
+}
+
+std::vector<std::string> MenuFixture::frame() {
+  redraw();
+  return ui().terminal().buffer().dump();
+}
+
+std::pair<int, int> MenuFixture::cell_pixel(int col, int row) {
+  const auto [w, h] = ui().backend().cell_size_in_pixels();
+  return {col * w + w / 2, row * h + h / 2};
+}
+
+std::vector<std::string> MenuFixture::take_commands() {
+  std::vector<std::string> out;
+  out.swap(host::MenuHost().commands);
+  return out;
+}
+
+std::vector<std::string> MenuFixture::take_sounds() {
+  std::vector<std::string> out;
+  out.swap(host::MenuHost().sounds);
+  return out;
+}
+
+bool MenuFixture::console_has(const std::string &text) const {
+  for (const std::string &line : host::Engine().console.Lines()) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool frame_has(const std::vector<std::string> &rows, const std::string &text) {
+  return std::any_of(rows.begin(), rows.end(), [&](const std::string &row) { return row.find(text) != std::string::npos; });
+}
+
+}  // namespace menu_test
