@@ -1,4 +1,5 @@
-// Stand-in for the third-person camera until it is built.
+// The camera now lives in cl_dll/input/; this name stays until every includer points
+// there.
 #pragma once
 
-void CAM_ToFirstPerson();
+#include "cl_dll/input/camera.h"

@@ -3,6 +3,9 @@
 
 #include "cl_dll/hud_base.h"
 
+// The weapon chosen on the HUD for the next user command, 0 for none.
+extern int g_weaponselect;
+
 class CHudAmmo : public CHudBase
 {
 public:

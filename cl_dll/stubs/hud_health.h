@@ -11,3 +11,6 @@ public:
 	int m_iHealth = 100;
 	int m_iPlayerLastPointedAt = 0;
 };
+
+// Whether the local player is dead.
+bool CL_IsDead();

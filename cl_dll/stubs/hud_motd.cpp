@@ -5,3 +5,8 @@ int CHudMOTD::Init()
 	gHUD.AddHudElem(this);
 	return 1;
 }
+
+void CHudMOTD::Reset()
+{
+	m_bShow = false;
+}

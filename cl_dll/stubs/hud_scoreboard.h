@@ -8,6 +8,8 @@ class CHudScoreboard : public CHudBase
 public:
 	int Init() override;
 	int Draw(float flTime) override;
+	// Whether the scoreboard is drawn now; the input code sets the score button while it is.
+	bool ShouldDrawScoreboard() { return false; }
 
 	int m_iPlayerNum = 0;
 	int m_iDrawCount = 0; // lets the HUD's own tests see that it was asked to draw

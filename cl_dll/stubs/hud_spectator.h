@@ -9,4 +9,7 @@ public:
 	int Init() override;
 
 	void DirectorMessage(int iSize, void *pbuf);
+	// Reactions to the movement buttons while observing, given as their button bit.
+	int HandleButtonsDown(int ButtonPressed) { return 0; }
+	int HandleButtonsUp(int ButtonPressed) { return 0; }
 };

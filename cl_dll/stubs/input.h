@@ -1,8 +1,5 @@
-// Stand-in for key buttons, the user command and engine-driven input until they are built.
+// The input code now lives in cl_dll/input/; this name stays until every includer
+// points there.
 #pragma once
 
-void InitInput();
-void Input_Shutdown();
-void IN_Commands();
-int CL_ButtonBits(int bResetState);
-void CL_ResetButtonBits(int bits);
+#include "cl_dll/input/input.h"

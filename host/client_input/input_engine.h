@@ -1,0 +1,49 @@
+// The engine's input side for the client library: view angles, the player's maximum
+// speed, the local player entity, the window centre, the key binding table and the key
+// events the client sends back. The slots go into the client's engine table with
+// InstallInputSlots.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cl_dll/input/usercmd.h"
+#include "engine/cdll_int.h"
+#include "engine/menu_preview.h"
+
+namespace host {
+
+struct ClientInputState {
+  vec3_t view_angles{};
+  float max_speed = 0.0f;  // 0: the server sets no limit
+  bool has_local_player = false;
+  cl_entity_s local_player{};
+  int intermission = 0;
+  int window_center_x = 320, window_center_y = 240;
+  // Key name and the command bound to it, in binding order.
+  std::vector<std::pair<std::string, std::string>> bindings;
+  // Key_Event calls: key number and down flag, in order.
+  std::vector<std::pair<int, int>> key_events;
+  // The last user command the client built for the engine.
+  usercmd_t last_cmd{};
+  bool has_cmd = false;
+
+  void Bind(const std::string &key, const std::string &command);
+  // The key bound to a command, asked with the command word ("attack" finds a key bound
+  // to "+attack" as well as to "attack"); null when none is.
+  const char *LookupBinding(const char *command) const;
+};
+
+ClientInputState &ClientInput();
+
+// Fills the input slots of a client engine table.
+void InstallInputSlots(cl_enginefunc_t *table);
+
+// Puts the input slots into the loaded client's engine table and hands the table to the
+// client again, once per run; false when no client is loaded. The table is built by the
+// client side of the engine before the input slots exist, so this runs when a scenario
+// first drives input.
+bool AttachInputToClient();
+
+}  // namespace host
