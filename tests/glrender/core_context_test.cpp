@@ -150,6 +150,30 @@ TEST_F(GlrenderContext, EntryPointsOnlyUnderTheirOesNamesAreFound) {
   host::gl::UseSystemPolicy();
 }
 
+TEST_F(GlrenderContext, WorldBuffersNeedTwoTextureUnits) {
+  ASSERT_TRUE(Bind());
+  ASSERT_GT(glConfig.max_texture_units, 2);
+  EXPECT_STREQ("1", Engine().cvars.GetString("gl_vbo_dlightmode")) << "many units: the setting is kept";
+
+  // Without a way to select a unit there is one unit, and the user cannot turn them on.
+  std::set<std::string> allow(host::gl::LookedUp().begin(), host::gl::LookedUp().end());
+  Ref().R_Shutdown();
+  for (const char *name : {"glActiveTexture", "glActiveTextureARB", "glActiveTextureEXT", "glActiveTextureOES"})
+    allow.erase(name);
+  host::gl::UseStrictPolicy(allow, {});
+  ASSERT_TRUE(Ref().R_Init());
+  EXPECT_EQ(1, glConfig.max_texture_units);
+  EXPECT_FALSE(GL_Support(GL_ARB_MULTITEXTURE));
+  const cvar_t *vbo = Engine().cvars.Find("gl_vbo");
+  const cvar_t *dlightmode = Engine().cvars.Find("gl_vbo_dlightmode");
+  ASSERT_NE(nullptr, vbo);
+  ASSERT_NE(nullptr, dlightmode);
+  EXPECT_STREQ("0", dlightmode->string);
+  EXPECT_NE(0, vbo->flags & FCVAR_READ_ONLY);
+  EXPECT_NE(0, dlightmode->flags & FCVAR_READ_ONLY);
+  host::gl::UseSystemPolicy();
+}
+
 TEST_F(GlrenderContext, ShutdownFreesThePoolAndARestartStartsAgain) {
   ASSERT_TRUE(Bind());
   Ref().R_Shutdown();
