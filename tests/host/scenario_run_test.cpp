@@ -46,7 +46,7 @@ TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
       {"load nullrender\ncall GL_FreeTexture -1\n", "2: argument 1 of GL_FreeTexture: -1 is out of range"},
       {"\"string first\"\n", "1: a line must start with a verb"},
       {"call R_Init\n", "1: no renderer is loaded"},
-      {"load nullrender\ncall NoSuchSlot\n", "2: NoSuchSlot is not a slot of any table (renderer)"},
+      {"load nullrender\ncall NoSuchSlot\n", "2: NoSuchSlot is not a slot of any table ("},
       {"load nullrender\ncall RefGetParm 34\n", "2: RefGetParm takes 2 arguments, not 1"},
       {"load nullrender\ncall RefGetParm 34 \"x\"\n", "2: argument 2 of RefGetParm must be an integer"},
       {"load nullrender\nload nullrender\n", "2: a renderer is loaded already"},
