@@ -1,0 +1,164 @@
+// The immediate-mode emulation: the fixed-function, immediate-mode GL vocabulary the
+// drawing code speaks (glBegin/glVertex/glEnd, current colour, client arrays, alpha
+// test, fog, matrices) drawn on an ES context through generated shader programs and
+// vertex buffers.
+//
+// It belongs to the GL context it was built on: GL2_ShimInit builds it (from
+// GL_InitExtensions) and GL2_ShimShutdown takes it down again (from R_Shutdown, before
+// the pool its streams live in goes away). The records are visible here so that the
+// renderer's tests can look inside; drawing code only ever calls the pgl pointers.
+#pragma once
+
+#include <stdint.h>
+
+#include "glrender/r_local.h"
+
+enum gl2wrap_attrib_e {
+  GL2_ATTR_POS = 0,
+  GL2_ATTR_COLOR = 1,
+  GL2_ATTR_TEXCOORD0 = 2,
+  GL2_ATTR_TEXCOORD1 = 3,
+  GL2_ATTR_MAX = 4,
+};
+
+// Bit numbers of a flag set beyond the four attribute bits.
+enum gl2wrap_flag_e {
+  GL2_FLAG_ALPHA_TEST = 4,
+  GL2_FLAG_FOG = 5,
+  GL2_FLAG_NORMAL = 6,  // nothing sets it
+  GL2_FLAG_MAX = 7,
+};
+
+// Sizes of the streams and buffers.
+#define GL2_MAX_VERTS 32768            // vertices per attribute stream
+#define GL2_RESTART_VERT 0x6000        // a batch beginning past this starts over at 0
+#define GL2_MAX_BATCH_VERTS 8192       // vertices in one non-quad batch
+#define GL2_QUADS_FLUSH_VERT 32764     // a quad batch is drawn once it reaches this
+#define GL2_STREAM_BUFFER_SIZE 0x200000  // client-array stream buffer
+#define GL2_STREAM_MAX_UPLOAD 0x100000   // largest client-array copy into that buffer
+#define GL2_QUAD_COUNT 8192            // quads of each quad index buffer
+#define GL2_MAX_PROGS 32
+#define GL2_VAO_MAP_LIMIT 8192         // vertex-array-only mode maps batches up to this many bytes
+#define GL2_SOURCE_SIZE 4096           // generated shader source, terminator included
+#define GL2_LOG_SIZE 8192              // compile and link logs, terminator included
+
+extern const int gl2wrap_attr_size[GL2_ATTR_MAX];            // floats per vertex
+extern const char *const gl2wrap_attr_name[GL2_ATTR_MAX];    // shader input names
+extern const char *const gl2wrap_flag_name[GL2_FLAG_MAX];    // #define names, by bit
+
+struct gl2wrap_config_t {
+  bool buf_storage;         // streams live in persistently mapped buffers
+  bool incremental;         // streams live in GL buffers written in place, batch after batch
+  bool supports_mapbuffer;  // glMapBufferRange may be used to upload
+  bool vao_mandatory;       // attribute state lives in vertex array objects
+  bool coherent;            // persistent mappings need no explicit flush
+  bool async;               // uploads may map unsynchronised
+  bool force_flush;         // uploads map with explicit flushing
+  uint32_t cycle_buffers;   // buffers per attribute used in rotation
+  uint32_t version;         // GLSL version of the generated programs
+};
+
+struct gl2wrap_state_t {
+  bool alpha_test;
+  bool fog;
+  GLenum fog_mode;  // from glFogi(GL_FOG_MODE): linear fog cannot be drawn and is left out
+  GLuint vbo;       // the array buffer the renderer last bound
+  int tmu;          // client-active texture unit
+};
+
+struct gl2wrap_prog_t {
+  GLuint flags;  // 0 = free slot
+  GLint attridx[GL2_ATTR_MAX];
+  GLuint glprog;
+  GLint ucolor, ualpha, utex0, utex1, ufog, uMVP;
+  GLuint *vao_begin;  // vertex-array mode: one array object per buffer of the rotation
+};
+
+struct gl2wrap_t {
+  GLfloat *attrbuf[GL2_ATTR_MAX];
+  GLuint *attrbufobj[GL2_ATTR_MAX];
+  GLfloat **mappings[GL2_ATTR_MAX];
+  bool attrbuf_malloced[GL2_ATTR_MAX];  // name array from the C library (vertex-array-only mode)
+  GLuint attrbufcycle;
+  GLuint cur_flags;
+  GLint begin, end;
+  GLenum prim;
+  GLfloat color[4];
+  GLfloat texcoord[2][2];  // current texture coordinates of both sets
+  GLfloat fog[4];          // colour (0..2) and density (3)
+  GLfloat alpharef;
+  gl2wrap_prog_t progs[GL2_MAX_PROGS];
+  gl2wrap_prog_t *cur_prog;
+  bool uchanged;
+  GLuint triquads_ibo[4];
+};
+
+struct gl2wrap_matrix_t {
+  GLfloat mvp[16], mv[16], pr[16], dummy[16];
+  GLenum mode;
+  GLfloat *current;
+  uint64_t update;  // bit f: the program of flag set f needs a new product
+};
+
+struct gl2wrap_array_t {
+  const void *userptr;
+  GLint size;
+  GLenum type;
+  GLsizei stride;
+  GLuint vbo;
+  GLuint *vbo_fb;
+  GLuint vbo_cycle;
+};
+
+struct gl2wrap_arrays_t {
+  gl2wrap_array_t ptr[GL2_ATTR_MAX];
+  GLuint flags;
+  GLuint stream_buffer;
+  void *stream_pointer;
+  GLuint stream_counter;
+  GLuint vao_dynamic;
+};
+
+extern gl2wrap_config_t gl2wrap_config;
+extern gl2wrap_state_t gl2wrap_state;
+extern gl2wrap_t gl2wrap;
+extern gl2wrap_matrix_t gl2wrap_matrix;
+extern gl2wrap_arrays_t gl2wrap_arrays;
+extern bool gl2wrap_initialized;
+
+// The real entry points the emulation replaces but still calls itself.
+struct gl2wrap_real_t {
+  decltype(pglEnable) Enable;
+  decltype(pglDisable) Disable;
+  decltype(pglIsEnabled) IsEnabled;
+  decltype(pglGetFloatv) GetFloatv;
+  decltype(pglTexImage2D) TexImage2D;
+  decltype(pglTexParameteri) TexParameteri;
+  decltype(pglBindBufferARB) BindBufferARB;
+  decltype(pglDrawArrays) DrawArrays;
+  decltype(pglDrawElements) DrawElements;
+  decltype(pglDrawRangeElements) DrawRangeElements;
+};
+extern gl2wrap_real_t gl2wrap_real;
+
+// Start-up and shut-down (gl2_init.cpp). GL2_ShimShutdown deletes the GL objects only
+// while the context is still up (glw_state.initialized); its memory it always frees.
+void GL2_ShimInit(void);
+void GL2_ShimShutdown(void);
+bool GL2_QuadsWithBaseVertex(void);  // one quad index buffer, drawn with a base vertex
+void GL2_InstallEntryPoints(void);   // gl2_shim.cpp
+void GL2_RestoreEntryPoints(void);   // gl2_shim.cpp
+void GL2_ResetMatrices(void);        // gl2_shim.cpp
+
+// Programs (gl2_progs.cpp).
+gl2wrap_prog_t *GL2_GetProg(GLuint flags);
+gl2wrap_prog_t *GL2_SetProg(GLuint flags);
+GLuint GL2_GenerateShader(gl2wrap_prog_t *prog, GLenum type);
+// Writes the source of one stage of a flag set into out (at most size − 1 characters);
+// returns its length.
+int GL2_BuildShaderSource(GLuint flags, GLenum type, uint32_t version, char *out, int size);
+bool GL2_InitProgs(void);  // pre-builds the common flag sets, stepping the version down
+void GL2_FreeProgs(bool delete_gl);
+
+// Draws the current batch.
+void GL2_FlushPrims(void);
