@@ -84,14 +84,14 @@ void Release()
 
 // The movement buttons also tell the spectator controller, by their button bit.
 template <kbutton_t *B, int Bit>
-void PressSpec()
+void PressTellingSpectator()
 {
 	KeyDown(B);
 	gHUD.m_Spectator.HandleButtonsDown(Bit);
 }
 
 template <kbutton_t *B, int Bit>
-void ReleaseSpec()
+void ReleaseTellingSpectator()
 {
 	KeyUp(B);
 	gHUD.m_Spectator.HandleButtonsUp(Bit);
@@ -124,29 +124,29 @@ const InputCommand kCommands[] = {
 	{"-left", Release<&in_left>},
 	{"+right", Press<&in_right>},
 	{"-right", Release<&in_right>},
-	{"+forward", PressSpec<&in_forward, BUTTON_FORWARD>},
-	{"-forward", ReleaseSpec<&in_forward, BUTTON_FORWARD>},
-	{"+back", PressSpec<&in_back, BUTTON_BACK>},
-	{"-back", ReleaseSpec<&in_back, BUTTON_BACK>},
+	{"+forward", PressTellingSpectator<&in_forward, BUTTON_FORWARD>},
+	{"-forward", ReleaseTellingSpectator<&in_forward, BUTTON_FORWARD>},
+	{"+back", PressTellingSpectator<&in_back, BUTTON_BACK>},
+	{"-back", ReleaseTellingSpectator<&in_back, BUTTON_BACK>},
 	{"+lookup", Press<&in_lookup>},
 	{"-lookup", Release<&in_lookup>},
 	{"+lookdown", Press<&in_lookdown>},
 	{"-lookdown", Release<&in_lookdown>},
 	{"+strafe", Press<&in_strafe>},
 	{"-strafe", Release<&in_strafe>},
-	{"+moveleft", PressSpec<&in_moveleft, BUTTON_MOVELEFT>},
-	{"-moveleft", ReleaseSpec<&in_moveleft, BUTTON_MOVELEFT>},
-	{"+moveright", PressSpec<&in_moveright, BUTTON_MOVERIGHT>},
-	{"-moveright", ReleaseSpec<&in_moveright, BUTTON_MOVERIGHT>},
+	{"+moveleft", PressTellingSpectator<&in_moveleft, BUTTON_MOVELEFT>},
+	{"-moveleft", ReleaseTellingSpectator<&in_moveleft, BUTTON_MOVELEFT>},
+	{"+moveright", PressTellingSpectator<&in_moveright, BUTTON_MOVERIGHT>},
+	{"-moveright", ReleaseTellingSpectator<&in_moveright, BUTTON_MOVERIGHT>},
 	{"+speed", Press<&in_speed>},
 	{"-speed", Release<&in_speed>},
-	{"+attack", PressSpec<&in_attack, BUTTON_ATTACK>},
+	{"+attack", PressTellingSpectator<&in_attack, BUTTON_ATTACK>},
 	{"-attack", IN_AttackUp},
-	{"+attack2", PressSpec<&in_attack2, BUTTON_ATTACK2>},
+	{"+attack2", PressTellingSpectator<&in_attack2, BUTTON_ATTACK2>},
 	{"-attack2", Release<&in_attack2>},
-	{"+use", PressSpec<&in_use, BUTTON_USE>},
+	{"+use", PressTellingSpectator<&in_use, BUTTON_USE>},
 	{"-use", Release<&in_use>},
-	{"+jump", PressSpec<&in_jump, BUTTON_JUMP>},
+	{"+jump", PressTellingSpectator<&in_jump, BUTTON_JUMP>},
 	{"-jump", Release<&in_jump>},
 	{"impulse", IN_Impulse},
 	{"+klook", Press<&in_klook>},
@@ -155,7 +155,7 @@ const InputCommand kCommands[] = {
 	{"-mlook", Release<&in_mlook>},
 	{"+jlook", Press<&in_jlook>},
 	{"-jlook", Release<&in_jlook>},
-	{"+duck", PressSpec<&in_duck, BUTTON_DUCK>},
+	{"+duck", PressTellingSpectator<&in_duck, BUTTON_DUCK>},
 	{"-duck", Release<&in_duck>},
 	{"+reload", Press<&in_reload>},
 	{"-reload", Release<&in_reload>},

@@ -21,7 +21,9 @@ public:
 	void UpdateSpeakerStatus(int entindex, bool bTalking) {}
 	bool IsPlayerBlocked(int iPlayerIndex) { return false; }
 	void SetPlayerBlockedState(int iPlayerIndex, bool blocked) {}
-	bool IsInSquelchMode() { return false; }
+	bool IsInSquelchMode() { return m_bInSquelchMode; }
+
+	bool m_bInSquelchMode = false; // the mute-selection mode
 };
 
 CVoiceStatus *GetClientVoice();

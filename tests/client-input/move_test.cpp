@@ -7,6 +7,7 @@
 
 #include "cl_dll/input/camera.h"
 #include "cl_dll/input/input_exports.h"
+#include "cl_dll/stubs/voice_status.h"
 
 namespace {
 
@@ -184,6 +185,21 @@ TEST_F(InputTest, TheOpenMessageOfTheDayTakesAttackAndScrollsWithForwardAndBack)
   EXPECT_EQ(cmd.buttons & BUTTON_ATTACK, 0) << "the press closes the box instead of firing";
   EXPECT_FALSE(gHUD.m_MOTD.m_bShow);
   EXPECT_EQ(Move().buttons & BUTTON_ATTACK, BUTTON_ATTACK);
+}
+
+TEST_F(InputTest, SquelchModeSwallowsTheAttackButton) {
+  Cmd("+attack 241");
+  GetClientVoice()->m_bInSquelchMode = true;
+  EXPECT_EQ(Move().buttons & BUTTON_ATTACK, 0);
+  GetClientVoice()->m_bInSquelchMode = false;
+  EXPECT_EQ(Move().buttons & BUTTON_ATTACK, BUTTON_ATTACK);
+}
+
+TEST_F(InputTest, AScoreboardOnScreenSetsTheScoreButton) {
+  gHUD.m_Scoreboard.m_bForceDraw = true;
+  EXPECT_EQ(Move().buttons, BUTTON_SCORE);
+  gHUD.m_Scoreboard.m_bForceDraw = false;
+  EXPECT_EQ(Move().buttons, 0);
 }
 
 TEST_F(InputTest, TheJoystickVariableDerivesDirectionBitsFromTheMovement) {
