@@ -64,10 +64,9 @@ Ui::Ui() = default;
 
 Ui::~Ui() = default;
 
-Screen Ui::screen() const {
-  auto &backend = const_cast<term::QorvTerminal &>(terminal_).backend();
-  const auto [w, h] = backend.cell_size_in_pixels();
-  const auto [col, row] = backend.mouse_cell();
+Screen Ui::screen() {
+  const auto [w, h] = backend().cell_size_in_pixels();
+  const auto [col, row] = backend().mouse_cell();
   return Screen{w, h, col, row};
 }
 

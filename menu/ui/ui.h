@@ -55,7 +55,7 @@ class Ui {
   term::QorvTerminal &terminal() { return terminal_; }
   term::QorvBackend &backend() { return terminal_.backend(); }
   // Cell size and the cell under the pointer.
-  Screen screen() const;
+  Screen screen();
 
  private:
   uint8_t modifier_flags() const;
