@@ -223,6 +223,19 @@ TEST_F(GlrenderContext, PendingErrorsAreNamedWithTheirPlace) {
   pglGetError();
 }
 
+TEST_F(GlrenderContext, TheEnginesVideoReleaseClearsTheExtensionsFirst) {
+  ASSERT_TRUE(Bind());
+  ASSERT_TRUE(GL_Support(GL_SHADER_OBJECTS_EXT));
+  host::gl::CurrentGLRenderer()->engine.R_Free_Video();
+  EXPECT_FALSE(host::gl::VideoOpen());
+  EXPECT_FALSE(glw_state.initialized);
+  for (int i = 0; i < GL_EXTCOUNT; ++i) EXPECT_FALSE(GL_Support(i)) << "extension " << i;
+  // The renderer saw the context go: its shut-down has nothing left to do.
+  Engine().calls.Clear();
+  Ref().R_Shutdown();
+  EXPECT_TRUE(Engine().calls.Calls().empty());
+}
+
 TEST(GlrenderExtensionNames, AreMatchedWhole) {
   const char *list = "GL_EXT_map_buffer_range_x GL_OES_rgb8_rgba8 GL_OES_packed_depth_stencil";
   EXPECT_TRUE(GL_HasExtensionName(list, "GL_OES_rgb8_rgba8"));
