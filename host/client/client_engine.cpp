@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/client/client_slots.h"
+#include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/recording_stub.h"
 
@@ -787,6 +788,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
+  // View angles, keys and the local player: the input side of the engine.
+  InstallInputSlots(&table);
   return table;
 }
 

@@ -84,17 +84,4 @@ void InstallInputSlots(cl_enginefunc_t *table) {
   table->Key_LookupBinding = Key_LookupBinding;
 }
 
-bool AttachInputToClient() {
-  static ClientLibrary *attached = nullptr;
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) return false;
-  if (attached == client) return true;
-  InstallInputSlots(&client->engine);
-  // Initialize copies the whole table again; the rest of what it does is safe to repeat.
-  if (client->funcs.pInitFunc == nullptr || client->funcs.pInitFunc(&client->engine, CLDLL_INTERFACE_VERSION) != 1)
-    return false;
-  attached = client;
-  return true;
-}
-
 }  // namespace host

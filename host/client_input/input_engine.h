@@ -40,10 +40,4 @@ ClientInputState &ClientInput();
 // Fills the input slots of a client engine table.
 void InstallInputSlots(cl_enginefunc_t *table);
 
-// Puts the input slots into the loaded client's engine table and hands the table to the
-// client again, once per run; false when no client is loaded. The table is built by the
-// client side of the engine before the input slots exist, so this runs when a scenario
-// first drives input.
-bool AttachInputToClient();
-
 }  // namespace host

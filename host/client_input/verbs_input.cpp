@@ -20,7 +20,6 @@ namespace {
 ClientLibrary &Client() {
   ClientLibrary *client = CurrentClient();
   if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  if (!AttachInputToClient()) throw Failure{"the client library refused the engine's input table"};
   return *client;
 }
 

@@ -58,7 +58,10 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   EXPECT_FALSE(ver.empty());
   EXPECT_TRUE(host::Engine().console.Contains("Init: ^2BMKClient^7 ver. " + ver + " initialized."));
   EXPECT_EQ(gHUD.m_flTime, 1.0f);
-  EXPECT_EQ(host::ClientEngine().registered_commands, (std::vector<std::string>{"special", "gunsmoke"}));
+  // Input registers its commands before the HUD; the HUD's own two come last.
+  const std::vector<std::string> &commands = host::ClientEngine().registered_commands;
+  ASSERT_GE(commands.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()), (std::vector<std::string>{"special", "gunsmoke"}));
 }
 
 TEST_F(ClientHud, HudColour) {
