@@ -15,6 +15,10 @@ done
 echo "deliverables in dist/:"
 (cd dist && file -- * | sed 's/^/  /')
 
-if [ -x dist/qorv-host ] && [ -f host/demo/demo.scenario ]; then
-  QORV_BIN_DIR="$PWD/dist" ./dist/qorv-host host/demo/demo.scenario
-fi
+# The demo scenarios: the null renderer, the client and the menu; the GL renderer on a
+# real context. Their screenshots land in dist/.
+for scenario in host/demo/*.scenario; do
+  echo "== demo: $scenario"
+  QORV_BIN_DIR="$PWD/dist" QORV_OUTPUT_DIR="$PWD/dist" ./dist/qorv-host "$scenario"
+done
+echo "screenshots: $(cd dist && ls *.png | tr '\n' ' ')"

@@ -10,6 +10,7 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/client_input/input_engine.h"
+#include "host/menu/menu_library.h"
 #include "host/core/engine.h"
 #include "host/scenario/verbs.h"
 
@@ -97,6 +98,12 @@ void Key(Run &run, const Args &args) {
   const long long key = args.Integer(0);
   const std::string how = args.Word(1);
   if (how != "down" && how != "up") throw BadInput{"a key goes down or up, not " + how};
+  // The engine hands keys to the menu while it is shown, and to the client otherwise.
+  if (CurrentMenu() != nullptr && MenuIsVisible()) {
+    if (key < 0 || key > 255) throw BadInput{"a key number is 0 to 255"};
+    MenuKey(static_cast<int>(key), how == "down");
+    return;
+  }
   ClientLibrary &client = Client();
   if (client.funcs.pKeyEvent == nullptr) throw Failure{"the client left slot pKeyEvent empty"};
   const int answer = client.funcs.pKeyEvent(how == "down" ? 1 : 0, static_cast<int>(key), nullptr);

@@ -12,6 +12,7 @@
 #include "host/gl/gl_images.h"
 #include "host/gl/gl_video.h"
 #include "host/core/engine.h"
+#include "host/menu/menu_engine.h"
 #include "host/ref/ref_slots.h"
 #include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
@@ -151,10 +152,20 @@ void Screenshot(Run &run, const Args &args) {
   const std::string name = args.Text(0);
   if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0)
     throw BadInput{"a screenshot is a .png file"};
+  const std::string path = run.OutputPath(name);
   const gl::Picture &frame = gl::LastFrame();
-  if (frame.width == 0) throw Failure{"no frame has been swapped yet"};
+  if (frame.width == 0) {
+    // No GL frame: what the menu drew through the software compositor, as the engine
+    // shows it without a GL renderer.
+    const auto &menu = MenuHost().compositor;
+    if (menu.Width() == 0) throw Failure{"no frame has been swapped yet"};
+    std::string error;
+    if (!menu.SavePng(path, &error)) throw Failure{"cannot write " + name + ": " + error};
+    run.Say("saved " + name + " (" + std::to_string(menu.Width()) + "x" + std::to_string(menu.Height()) + ")");
+    return;
+  }
   const std::vector<uint8_t> png = gl::EncodePng(frame);
-  std::ofstream out(name, std::ios::binary);
+  std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) throw Failure{"cannot write " + name};
   run.Say("saved " + name + " (" + std::to_string(frame.width) + "x" + std::to_string(frame.height) + ")");

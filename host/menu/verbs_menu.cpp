@@ -25,8 +25,7 @@ void Screenshot(Run &run, const Args &args) {
   args.ExpectCount(1, "menu screenshot FILE.png");
   const std::string name = args.Text(0);
   if (name.empty()) throw BadInput{"screenshot needs a file name"};
-  // Relative names land beside the scenario file.
-  const std::string path = name[0] == '/' ? name : run.Folder() + "/" + name;
+  const std::string path = run.OutputPath(name);
   std::string error;
   if (!MenuHost().compositor.SavePng(path, &error)) throw Failure{"screenshot " + name + ": " + error};
   run.Say("screenshot " + name + " " + std::to_string(MenuHost().compositor.Width()) + "x" +

@@ -35,6 +35,12 @@ Run::Run(std::ostream &out, std::string scenario_path) : out_(out), path_(std::m
   folder_ = slash == std::string::npos ? "." : path_.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string Run::OutputPath(const std::string &name) const {
+  if (!name.empty() && name[0] == '/') return name;
+  const char *out = std::getenv("QORV_OUTPUT_DIR");
+  return std::string(out != nullptr && out[0] != '\0' ? out : folder_) + "/" + name;
+}
+
 void Run::Say(std::string_view text) { out_ << "  " << text << "\n"; }
 
 void Args::ExpectCount(size_t count, const char *usage) const {

@@ -36,6 +36,9 @@ public:
   void Say(std::string_view text);
   // The folder of the scenario file, where relative paths in it start.
   const std::string &Folder() const { return folder_; }
+  // Where a file the scenario writes (a screenshot) goes: an absolute name as it is, a
+  // relative one in the folder named by QORV_OUTPUT_DIR, else beside the scenario file.
+  std::string OutputPath(const std::string &name) const;
   const std::string &Path() const { return path_; }
 
 private:
