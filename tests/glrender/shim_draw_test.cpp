@@ -107,6 +107,16 @@ TEST_F(ShimDraw, EveryBufferModeDrawsTheSamePixels) {
     Ref().R_Shutdown();
     host::gl::SetCommandLine(mode);
     ASSERT_TRUE(Ref().R_Init()) << switches;
+
+    // Long batches of nothing visible carry the streams past their restart point, so that
+    // the quads below come from the start of the streams again (and, in the modes that
+    // rotate buffers, from the next buffer of the rotation).
+    for (int batch = 0; batch < 5; ++batch) {
+      pglBegin(GL_TRIANGLES);
+      for (int i = 0; i < 8000; ++i) pglVertex3f(-2.0f, -2.0f, 0.0f);
+      pglEnd();
+    }
+    EXPECT_EQ(8000, gl2wrap.begin) << switches << "the streams started over";
     SpyOnDraws();
 
     for (int frame = 0; frame < 3; ++frame) {
