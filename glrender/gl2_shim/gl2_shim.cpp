@@ -651,8 +651,8 @@ void GL2_RestoreEntryPoints(void) {
 
 namespace {
 
-// Sends one attribute's part of the batch to the GL, by buffer mode. Returns false when
-// the data could not be placed.
+// Sends one attribute's part of the batch to the GL, by buffer mode. A mapping the driver
+// refuses leaves the attribute's old data, drawn once more, rather than a crash.
 void GL2_UploadAttribute(int attr, GLint location, GLint n) {
   const int size = gl2wrap_attr_size[attr];
   const GLfloat *data = gl2wrap.attrbuf[attr] + gl2wrap.begin * size;
