@@ -50,9 +50,9 @@ bool CallRenderer(Run &run, const std::string &name, const Args &args) {
   return true;
 }
 
-// Either renderer binds the same way; which one the engine loads is the scenario's choice.
+// The null renderer binds on the plain engine table; "load glrender" (host/gl) binds the GL
+// renderer on a real context.
 const LoaderRegistrar kNullRender("nullrender", LoadRenderer);
-const LoaderRegistrar kGlRender("glrender", LoadRenderer);
 const CallTableRegistrar kRendererTable("renderer", CallRenderer);
 
 }  // namespace
