@@ -222,25 +222,6 @@ void GL_TextureImageCompressed(gl_texture_t *tex, int face, int level, int width
   }
 }
 
-const char *GL_ErrorString(GLenum error) {
-  switch (error) {
-    case GL_INVALID_ENUM:
-      return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE:
-      return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION:
-      return "GL_INVALID_OPERATION";
-    case GL_STACK_OVERFLOW:
-      return "GL_STACK_OVERFLOW";
-    case GL_STACK_UNDERFLOW:
-      return "GL_STACK_UNDERFLOW";
-    case GL_OUT_OF_MEMORY:
-      return "GL_OUT_OF_MEMORY";
-    default:
-      return "UNKNOWN ERROR";
-  }
-}
-
 // The bytes one level of the image holds in its own kind.
 size_t GL_LevelBytes(pixformat_t kind, int width, int height, int depth) {
   const int texel = GL_RawTexelSize(kind);
@@ -468,7 +449,7 @@ void GL_CheckTexImageError(gl_texture_t *tex) {
   if (pglGetError == nullptr) return;
   const GLenum error = pglGetError();
   if (error == GL_NO_ERROR) return;
-  gEngfuncs.Con_Printf(S_OPENGL_ERROR "%s while uploading %s [%s]\n", GL_ErrorString(error), tex->name,
+  gEngfuncs.Con_Printf(S_OPENGL_ERROR "%s while uploading %s [%s]\n", GL_ErrorName(error), tex->name,
                        GL_TargetToString(tex->target));
 }
 

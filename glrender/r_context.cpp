@@ -369,6 +369,8 @@ void GL_CheckExtensions() {
   }
 }
 
+}  // namespace
+
 const char *GL_ErrorName(GLenum error) {
   switch (error) {
     case GL_INVALID_ENUM:
@@ -387,8 +389,6 @@ const char *GL_ErrorName(GLenum error) {
       return "UNKNOWN ERROR";
   }
 }
-
-}  // namespace
 
 bool GL_HasExtensionName(const char *extensions, const char *name) {
   if (extensions == nullptr || name == nullptr || *name == '\0') return false;
