@@ -28,7 +28,7 @@ typedef struct ref_viewpass_s ref_viewpass_t;
 typedef struct ref_overview_s ref_overview_t;
 
 /* Models and the world. */
-typedef struct model_s model_t;
+#include "engine/model.h" /* model_t */
 typedef struct msurface_s msurface_t;
 typedef struct mnode_s mnode_t;
 typedef struct mleaf_s mleaf_t;

@@ -110,6 +110,19 @@ void TriBrightness(float brightness) {
   pglColor4f(scale * ds.triRGBA[0], scale * ds.triRGBA[1], scale * ds.triRGBA[2], 1.0f);
 }
 
+bool TriSpriteTexture(model_t *model, int frame) {
+  if (model == nullptr || model->type != mod_sprite || model->cache.data == nullptr) return false;
+
+  const mspriteframe_t *picture = gEngfuncs.R_GetSpriteFrame(model, frame, 0.0f);
+  if (picture == nullptr || picture->gl_texturenum == 0) return false;
+
+  // A number the texture table cannot hold still draws, with the default picture.
+  int texnum = picture->gl_texturenum;
+  if (texnum < 1 || texnum >= MAX_TEXTURES) texnum = tr.defaultTexture;
+  GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(texnum));
+  return true;
+}
+
 void TriTexCoord2f(float u, float v) { pglTexCoord2f(u, v); }
 
 void TriVertex3fv(float *worldPnt) {
