@@ -1,9 +1,10 @@
 /*
  * The engine's records that the tables pass by pointer.
  *
- * Only their names are declared here; a record gets its fields in the header of
- * the code that reads them, so that nothing here guesses at a layout. The same
- * typedef may be repeated elsewhere with the same tag.
+ * Most are declared by name only; a record gets its fields in the header of the
+ * code that reads them, so that nothing here guesses at a layout. The loaded model,
+ * which the renderer and the client both read, has its fields in engine/model.h.
+ * The same typedef may be repeated elsewhere with the same tag.
  */
 #pragma once
 
