@@ -63,7 +63,9 @@ TEST_F(ShimTest, ReportsTheBufferModeEachSwitchSettlesOn) {
     ASSERT_TRUE(Ref().R_Init()) << switches;
     EXPECT_EQ(Es2Profile() ? c.es2 : c.es3, ConfigLine()) << switches;
     EXPECT_TRUE(gl2wrap_initialized) << switches;
-    if (c.version != 0) EXPECT_EQ(c.version, gl2wrap_config.version) << switches;
+    if (c.version != 0) {
+      EXPECT_EQ(c.version, gl2wrap_config.version) << switches;
+    }
   }
   EXPECT_TRUE(ConsoleHas("^2Note: ^7GL2_InitProgs: Pre-generating 8 progs, version 100..."));
 }

@@ -85,7 +85,9 @@ TEST_F(GlrenderStats, SpeedsTextByLevel) {
     Ref().GL_BackendEndFrame();
     EXPECT_EQ(0, std::strncmp(c.text, r_speeds_msg, std::strlen(c.text))) << "r_speeds " << c.r_speeds << ": "
                                                                              << r_speeds_msg;
-    if (c.text[0] == '\0') EXPECT_STREQ("", r_speeds_msg);
+    if (c.text[0] == '\0') {
+      EXPECT_STREQ("", r_speeds_msg);
+    }
     EXPECT_EQ(0u, r_stats.c_world_polys) << "the counters start again";
   }
 

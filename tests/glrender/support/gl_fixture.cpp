@@ -33,7 +33,9 @@ bool ConsoleHas(const std::string &text) {
 }
 
 void GLRendererTest::SetUp() {
-  if (BindOnSetUp()) ASSERT_TRUE(Bind()) << "R_Init failed on the system's GL driver";
+  if (BindOnSetUp()) {
+    ASSERT_TRUE(Bind()) << "R_Init failed on the system's GL driver";
+  }
 }
 
 bool GLRendererTest::Bind(int width, int height) {
