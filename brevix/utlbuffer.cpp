@@ -1213,85 +1213,36 @@ int CUtlBuffer::Scanf(const char *pFmt, ...)
 	return n;
 }
 
-uint8_t CUtlBuffer::GetNumberSlow(uint8_t &)
+// A binary buffer reads the bytes; a text buffer scans the number as Scanned and narrows
+// it to T, 0 when nothing could be read.
+template <typename T, typename Scanned>
+T CUtlBuffer::GetNumberScanned(int conversion)
 {
 	if (!IsText())
-		return GetTypeBin<uint8_t>();
-	unsigned u = 0;
-	return ScanNumber('u', &u) ? static_cast<uint8_t>(u) : 0;
+		return GetTypeBin<T>();
+	Scanned value = 0;
+	return ScanNumber(conversion, &value) ? static_cast<T>(value) : T(0);
 }
 
-short CUtlBuffer::GetNumberSlow(short &)
-{
-	if (!IsText())
-		return GetTypeBin<short>();
-	int i = 0;
-	return ScanNumber('d', &i) ? static_cast<short>(i) : 0;
-}
+uint8_t CUtlBuffer::GetNumberSlow(uint8_t &) { return GetNumberScanned<uint8_t, unsigned>('u'); }
 
-unsigned short CUtlBuffer::GetNumberSlow(unsigned short &)
-{
-	if (!IsText())
-		return GetTypeBin<unsigned short>();
-	unsigned u = 0;
-	return ScanNumber('u', &u) ? static_cast<unsigned short>(u) : 0;
-}
+short CUtlBuffer::GetNumberSlow(short &) { return GetNumberScanned<short, int>('d'); }
 
-int CUtlBuffer::GetNumberSlow(int &)
-{
-	if (!IsText())
-		return GetTypeBin<int>();
-	int i = 0;
-	return ScanNumber('d', &i) ? i : 0;
-}
+unsigned short CUtlBuffer::GetNumberSlow(unsigned short &) { return GetNumberScanned<unsigned short, unsigned>('u'); }
 
-int CUtlBuffer::GetIntHex()
-{
-	if (!IsText())
-		return GetTypeBin<int>();
-	unsigned u = 0;
-	return ScanNumber('x', &u) ? static_cast<int>(u) : 0;
-}
+int CUtlBuffer::GetNumberSlow(int &) { return GetNumberScanned<int, int>('d'); }
 
-unsigned int CUtlBuffer::GetNumberSlow(unsigned int &)
-{
-	if (!IsText())
-		return GetTypeBin<unsigned int>();
-	unsigned u = 0;
-	return ScanNumber('u', &u) ? u : 0;
-}
+int CUtlBuffer::GetIntHex() { return GetNumberScanned<int, unsigned>('x'); }
 
-int64_t CUtlBuffer::GetNumberSlow(int64_t &)
-{
-	if (!IsText())
-		return GetTypeBin<int64_t>();
-	int64_t i = 0;
-	return ScanNumber('L', &i) ? i : 0;
-}
+unsigned int CUtlBuffer::GetNumberSlow(unsigned int &) { return GetNumberScanned<unsigned int, unsigned>('u'); }
 
-uint64_t CUtlBuffer::GetNumberSlow(uint64_t &)
-{
-	if (!IsText())
-		return GetTypeBin<uint64_t>();
-	uint64_t u = 0;
-	return ScanNumber('U', &u) ? u : 0;
-}
+int64_t CUtlBuffer::GetNumberSlow(int64_t &) { return GetNumberScanned<int64_t, int64_t>('L'); }
 
-float CUtlBuffer::GetNumberSlow(float &)
-{
-	if (!IsText())
-		return GetTypeBin<float>();
-	float f = 0.0f;
-	return ScanNumber('f', &f) ? f : 0.0f;
-}
+uint64_t CUtlBuffer::GetNumberSlow(uint64_t &) { return GetNumberScanned<uint64_t, uint64_t>('U'); }
 
-double CUtlBuffer::GetNumberSlow(double &)
-{
-	if (!IsText())
-		return GetTypeBin<double>();
-	double d = 0.0;
-	return ScanNumber('D', &d) ? d : 0.0;
-}
+float CUtlBuffer::GetNumberSlow(float &) { return GetNumberScanned<float, float>('f'); }
+
+double CUtlBuffer::GetNumberSlow(double &) { return GetNumberScanned<double, double>('D'); }
 
 // ---------------------------------------------------------------------------
 // Line endings

@@ -294,6 +294,8 @@ protected:
 	T GetTypeBin();
 	// Text-mode number scanning: the digits at the get position, at most 128 bytes.
 	bool ScanNumber(int conversion, void *pOut);
+	template <typename T, typename Scanned>
+	T GetNumberScanned(int conversion);
 	// End of the readable bytes: the data's end, never past the allocation.
 	int DataEnd() const;
 	unsigned char ByteAt(int pos) const { return m_Memory[pos]; }

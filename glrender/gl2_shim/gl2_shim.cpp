@@ -182,33 +182,21 @@ bool GL2_IsFixedFunctionCap(GLenum cap) {
   }
 }
 
-void APIENTRY GL2_Enable(GLenum cap) {
+// Fog and alpha testing are the emulation's own switches; the fixed-function ones ES lacks
+// are swallowed; every other switch goes to the context.
+void GL2_SetCap(GLenum cap, bool on, decltype(pglEnable) real) {
   if (GL2_IsFixedFunctionCap(cap)) return;
-  switch (cap) {
-    case GL_FOG:
-      gl2wrap_state.fog = true;
-      return;
-    case GL_ALPHA_TEST:
-      gl2wrap_state.alpha_test = true;
-      return;
-    default:
-      gl2wrap_real.Enable(cap);
-  }
+  if (cap == GL_FOG)
+    gl2wrap_state.fog = on;
+  else if (cap == GL_ALPHA_TEST)
+    gl2wrap_state.alpha_test = on;
+  else
+    real(cap);
 }
 
-void APIENTRY GL2_Disable(GLenum cap) {
-  if (GL2_IsFixedFunctionCap(cap)) return;
-  switch (cap) {
-    case GL_FOG:
-      gl2wrap_state.fog = false;
-      return;
-    case GL_ALPHA_TEST:
-      gl2wrap_state.alpha_test = false;
-      return;
-    default:
-      gl2wrap_real.Disable(cap);
-  }
-}
+void APIENTRY GL2_Enable(GLenum cap) { GL2_SetCap(cap, true, gl2wrap_real.Enable); }
+
+void APIENTRY GL2_Disable(GLenum cap) { GL2_SetCap(cap, false, gl2wrap_real.Disable); }
 
 GLboolean APIENTRY GL2_IsEnabled(GLenum cap) {
   if (cap == GL_FOG) return gl2wrap_state.fog ? GL_TRUE : GL_FALSE;
