@@ -14,6 +14,7 @@
 #include "host/core/engine.h"
 #include "host/menu/menu_engine.h"
 #include "host/ref/ref_slots.h"
+#include "host/scenario/ref_call.h"
 #include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
 
@@ -57,18 +58,7 @@ bool CallGL(Run &run, const std::string &name, const Args &args) {
   gl::GLRenderer *renderer = gl::CurrentGLRenderer();
   if (slot < 0 || renderer == nullptr) return false;
   renderer->globals.developer = Engine().Developer() != 0;
-  const ref_interface_t &funcs = renderer->funcs;
-  switch (slot) {
-#define QORV_CASE(member)                                                                         \
-  case static_cast<int>(offsetof(ref_interface_t, member) / sizeof(void *)):                      \
-    if (funcs.member == nullptr) throw Failure{renderer->name + " left slot " #member " empty"}; \
-    CallSlot(funcs.member, #member, run, args, 1);                                                \
-    break;
-    QORV_REF_INTERFACE_SLOTS(QORV_CASE)
-#undef QORV_CASE
-    default:
-      break;
-  }
+  CallRefInterfaceSlot(renderer->funcs, slot, renderer->name, run, args);
   return true;
 }
 

@@ -6,10 +6,26 @@
 #include "host/core/engine.h"
 #include "host/ref/ref_slots.h"
 #include "host/ref/renderer.h"
+#include "host/scenario/ref_call.h"
 #include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
+
+void CallRefInterfaceSlot(const ref_interface_t &funcs, int slot, const std::string &owner, Run &run,
+                          const Args &args) {
+  switch (slot) {
+#define QORV_CASE(member)                                                                    \
+  case static_cast<int>(offsetof(ref_interface_t, member) / sizeof(void *)):                 \
+    if (funcs.member == nullptr) throw Failure{owner + " left slot " #member " empty"};      \
+    CallSlot(funcs.member, #member, run, args, 1);                                           \
+    break;
+    QORV_REF_INTERFACE_SLOTS(QORV_CASE)
+#undef QORV_CASE
+    default:
+      break;
+  }
+}
 
 namespace {
 
@@ -35,18 +51,7 @@ bool CallRenderer(Run &run, const std::string &name, const Args &args) {
   Renderer *renderer = CurrentRenderer();
   if (renderer == nullptr) throw BadInput{"no renderer is loaded; \"load\" one first"};
   RefreshRefGlobals(renderer->globals);
-  const ref_interface_t &funcs = renderer->funcs;
-  switch (slot) {
-#define QORV_CASE(member)                                                                         \
-  case static_cast<int>(offsetof(ref_interface_t, member) / sizeof(void *)):                      \
-    if (funcs.member == nullptr) throw Failure{renderer->name + " left slot " #member " empty"}; \
-    CallSlot(funcs.member, #member, run, args, 1);                                                \
-    break;
-    QORV_REF_INTERFACE_SLOTS(QORV_CASE)
-#undef QORV_CASE
-    default:
-      break;
-  }
+  CallRefInterfaceSlot(renderer->funcs, slot, renderer->name, run, args);
   return true;
 }
 
