@@ -425,23 +425,30 @@ void CUtlBuffer::AddNullTermination()
 	m_nMaxPut = m_Put;
 }
 
+// The position a seek asks for, in 64 bits so that no offset wraps; false for an
+// unknown seek type.
+static bool SeekTarget(CUtlBuffer::SeekType_t type, int offset, int current, int tail, int64_t &nPos)
+{
+	switch (type)
+	{
+	case CUtlBuffer::SEEK_HEAD:
+		nPos = offset;
+		return true;
+	case CUtlBuffer::SEEK_CURRENT:
+		nPos = static_cast<int64_t>(current) + offset;
+		return true;
+	case CUtlBuffer::SEEK_TAIL:
+		nPos = static_cast<int64_t>(tail) - offset;
+		return true;
+	}
+	return false;
+}
+
 void CUtlBuffer::SeekGet(SeekType_t type, int offset)
 {
 	int64_t nPos;
-	switch (type)
-	{
-	case SEEK_HEAD:
-		nPos = offset;
-		break;
-	case SEEK_CURRENT:
-		nPos = static_cast<int64_t>(m_Get) + offset;
-		break;
-	case SEEK_TAIL:
-		nPos = static_cast<int64_t>(m_nMaxPut) - offset;
-		break;
-	default:
+	if (!SeekTarget(type, offset, m_Get, m_nMaxPut, nPos))
 		return;
-	}
 	if (nPos < 0 || nPos > m_nMaxPut)
 	{
 		m_Error |= GET_OVERFLOW;
@@ -453,20 +460,8 @@ void CUtlBuffer::SeekGet(SeekType_t type, int offset)
 void CUtlBuffer::SeekPut(SeekType_t type, int offset)
 {
 	int64_t nPos;
-	switch (type)
-	{
-	case SEEK_HEAD:
-		nPos = offset;
-		break;
-	case SEEK_CURRENT:
-		nPos = static_cast<int64_t>(m_Put) + offset;
-		break;
-	case SEEK_TAIL:
-		nPos = static_cast<int64_t>(m_nMaxPut) - offset;
-		break;
-	default:
+	if (!SeekTarget(type, offset, m_Put, m_nMaxPut, nPos))
 		return;
-	}
 	// Past the allocation only when the memory can follow; it grows here so that
 	// the data never ends outside the block.
 	const bool bFits = nPos <= m_Memory.NumAllocated() ||
