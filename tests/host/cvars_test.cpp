@@ -9,6 +9,12 @@ namespace {
 using host::Console;
 using host::Cvars;
 
+// A library's static record as a renderer defines it: the default is also its first text.
+convar_t LibraryRecord(const char *name, const char *def, int flags, const char *desc) {
+  return {const_cast<char *>(name), const_cast<char *>(def), flags, 0.0f, nullptr, const_cast<char *>(desc),
+          const_cast<char *>(def)};
+}
+
 TEST(Cvars, GetCreatesOnceWithDefaultAndFlags) {
   Console console;
   Cvars cvars(console);
@@ -76,10 +82,9 @@ TEST(Cvars, FullSetReplacesFlagsAndCreatesWhenMissing) {
 TEST(Cvars, RegisterAdoptsALibraryRecordAndKeepsItCurrent) {
   Console console;
   Cvars cvars(console);
-  static char name[] = "r_lighting_extended";
-  static char value[] = "1";
-  static char desc[] = "allow to get lighting from world and bmodels";
-  static convar_t record = {name, value, FCVAR_GLCONFIG, 0.0f, nullptr, desc, value};
+  static const char value[] = "1";
+  static const char desc[] = "allow to get lighting from world and bmodels";
+  static convar_t record = LibraryRecord("r_lighting_extended", value, FCVAR_GLCONFIG, desc);
   ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
   EXPECT_FLOAT_EQ(record.value, 1.0f);
   EXPECT_STREQ(record.string, "1");
@@ -90,7 +95,7 @@ TEST(Cvars, RegisterAdoptsALibraryRecordAndKeepsItCurrent) {
   EXPECT_NE(record.flags & FCVAR_CHANGED, 0);
   EXPECT_STREQ(value, "1");  // the library's default is untouched
   // The name is taken now.
-  static convar_t again = {name, value, 0, 0.0f, nullptr, desc, value};
+  static convar_t again = LibraryRecord("r_lighting_extended", value, 0, desc);
   EXPECT_FALSE(cvars.Register(reinterpret_cast<cvar_t *>(&again)));
   EXPECT_TRUE(console.Contains("already defined"));
 }
@@ -113,10 +118,8 @@ TEST(Cvars, RegisterAdoptsTheRecordOfAVariableSetBeforehand) {
     Console console;
     Cvars cvars(console);
     cvar_t *engine = cvars.Get("gl_allow_extensions", c.set, 0, "");
-    static char name[] = "gl_allow_extensions";
-    static char desc[] = "allow gl_extensions";
-    convar_t record = {name, const_cast<char *>(c.def), FCVAR_GLCONFIG | FCVAR_READ_ONLY, 0.0f, nullptr, desc,
-                       const_cast<char *>(c.def)};
+    convar_t record =
+        LibraryRecord("gl_allow_extensions", c.def, FCVAR_GLCONFIG | FCVAR_READ_ONLY, "allow gl_extensions");
     ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record))) << c.set;
     EXPECT_FALSE(console.Contains("already defined"));
     EXPECT_EQ(cvars.Find("gl_allow_extensions"), reinterpret_cast<cvar_t *>(&record));
@@ -137,10 +140,9 @@ TEST(Cvars, RegisterAdoptsTheRecordOfAVariableSetBeforehand) {
 TEST(Cvars, ReleasedRecordsLeaveTheirValuesWithTheEngine) {
   Console console;
   Cvars cvars(console);
-  static char name[] = "r_scene_scale";
-  static char def[] = "1";
-  static char desc[] = "scene scale";
-  convar_t record = {name, def, FCVAR_ARCHIVE, 0.0f, nullptr, desc, def};
+  static const char name[] = "r_scene_scale";
+  static const char def[] = "1";
+  convar_t record = LibraryRecord(name, def, FCVAR_ARCHIVE, "scene scale");
   ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
   cvars.Set("r_scene_scale", "0.5");
   record.flags &= ~FCVAR_CHANGED;
