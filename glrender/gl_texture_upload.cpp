@@ -255,7 +255,6 @@ bool GL_FloatDataFits(const gl_texture_t *tex, const rgbdata_t *pic) {
   return pic->buffer == nullptr || pic->type == PF_RGBA_32 || pic->type == PF_RGB_24;
 }
 
-
 void GL_ReportOverflow(const gl_texture_t *tex) {
   gEngfuncs.Host_Error("%s: %s image buffer overflow\n", "GL_UploadTexture", tex->name);
 }

@@ -56,7 +56,6 @@ private:
     std::unique_ptr<char[]> name;
     std::unique_ptr<char[]> string;
     std::unique_ptr<char[]> description;
-    std::unique_ptr<char[]> default_string;
   };
   static bool Adopted(const Entry &entry) { return entry.var != entry.owned.get(); }
   void Store(Entry &entry, const char *value);
