@@ -319,7 +319,8 @@ TEST_F(GlrenderTextures, FloatTexelsUploadWithTheirOwnType) {
   };
   for (const Case &c : cases) {
     const std::vector<uint8_t> texels = FloatTexels(components, (c.flags & TF_ARB_16BIT) != 0);
-    const int texnum = Ref().GL_CreateTexture(c.name, 2, 2, texels.data(), static_cast<texFlags_t>(TF_NEAREST | c.flags));
+    const int texnum =
+        Ref().GL_CreateTexture(c.name, 2, 2, texels.data(), static_cast<texFlags_t>(TF_NEAREST | c.flags));
     ASSERT_NE(0, texnum) << c.name;
     const gl_texture_t *tex = R_GetTexture(texnum);
     EXPECT_EQ(c.format, tex->format) << c.name;
