@@ -159,7 +159,7 @@ void HUD_Init(void)
 	InitInput();
 	gHUD.Init();
 
-	if (g_pMenu && !g_pMenu->Initialize(Sys_GetFactoryThis()))
+	if (g_pMenu && !g_pMenu->Initialise(Sys_GetFactoryThis()))
 		gEngfuncs.Con_Printf("Warning: Menu initialization failed\n");
 }
 
@@ -198,7 +198,7 @@ void HUD_Frame(double time)
 	{
 		int x = 0, y = 0;
 		gEngfuncs.GetMousePosition(&x, &y);
-		g_pMenu->MouseMove(x, y);
+		g_pMenu->MousePosition(x, y);
 	}
 	if (CVoiceStatus *voice = GetClientVoice())
 		voice->Frame(time);

@@ -218,26 +218,32 @@ int DrawUtils::HudStringLen(const char *str, float scale)
 		return 0;
 	int len = 0;
 	Con_UtfProcessChar(0);
+	auto count = [&len](char c) {
+		const int value = Con_UtfProcessChar(static_cast<unsigned char>(c));
+		if (value != 0)
+			len += CharWidth(value);
+	};
 	for (const char *p = str; !IsTextEnd(*p); ++p)
 	{
 		if (*p == '\\' && !IsTextEnd(p[1]))
 		{
 			int r, g, b;
-			if (ApplyEscapeColor(p[1], r, g, b) || p[1] == 'R')
+			if (!ApplyEscapeColor(p[1], r, g, b) && p[1] != 'R')
 			{
-				++p;
-				continue;
+				// Any other escape is two characters; the second is never read as the
+				// start of an escape or a colour code.
+				count(p[0]);
+				count(p[1]);
 			}
-			// any other escape counts as its two characters
+			++p;
+			continue;
 		}
-		else if (IsColorString(p))
+		if (IsColorString(p))
 		{
 			++p;
 			continue;
 		}
-		const int value = Con_UtfProcessChar(static_cast<unsigned char>(*p));
-		if (value != 0)
-			len += CharWidth(value);
+		count(*p);
 	}
 	return len;
 }

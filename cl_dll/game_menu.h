@@ -1,6 +1,7 @@
 // The engine's game-menu object, obtained through the engine's native object
 // "MenuFactory" under "GameMenuExports001". The client calls only these six
-// operations; the object and its other operations are the engine's.
+// operations, named by what they do; the object and its other operations are the
+// engine's.
 #pragma once
 
 #include "common/interface.h"
@@ -11,11 +12,11 @@ class IGameMenuExports : public IBaseInterface
 {
 public:
 	// Hands the menu this library's factory; false when the menu could not start.
-	virtual bool Initialize(CreateInterfaceFn pFactory) = 0;
+	virtual bool Initialise(CreateInterfaceFn pFactory) = 0;
 	virtual bool IsActive() = 0;
-	virtual void Key(int key, int down) = 0;
-	virtual void MouseMove(int x, int y) = 0;
+	virtual void KeyEvent(int key, int down) = 0;
+	virtual void MousePosition(int x, int y) = 0;
 	// A graphical menu by type; a and b mean what the type says.
-	virtual void ShowVGUIMenu(int menuType, int a, int b) = 0;
-	virtual void HideBuyMenu() = 0;
+	virtual void ShowMenu(int menuType, int a, int b) = 0;
+	virtual void CloseBuyMenu() = 0;
 };

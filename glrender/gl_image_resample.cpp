@@ -278,6 +278,15 @@ byte *GL_ConvertPixels(const byte *data, pixformat_t kind, int width, int height
   return out;
 }
 
+byte *GL_DropAlpha(const byte *data, size_t texels, int componentBytes) {
+  if (data == nullptr || componentBytes < 1) return nullptr;
+  const size_t rgb = 3 * static_cast<size_t>(componentBytes);
+  byte *out = GL_ScratchResize(g_convertBuffer, texels * rgb, false);
+  if (out == nullptr) return nullptr;
+  for (size_t i = 0; i < texels; ++i) memcpy(out + i * rgb, data + i * (rgb + componentBytes), rgb);
+  return out;
+}
+
 byte *GL_MakeRGBAWorkCopy(const byte *data, pixformat_t kind, int width, int height, int depth) {
   if (data == nullptr || width < 1 || height < 1) return nullptr;
   if (depth < 1) depth = 1;

@@ -6,20 +6,21 @@
 
 namespace {
 
-// Direct paths are allowed only for the one save that asks for them, and taken back on
-// every way out.
+// Direct paths are allowed only for the one save that asks for them, and taken back
+// right after the save, or on any earlier way out.
 struct DirectPathsGuard {
-  bool allowed = false;
+  bool pending = true;
   void Allow() {
-    if (gEngfuncs.fsapi != nullptr && gEngfuncs.fsapi->AllowDirectPaths != nullptr) {
+    if (gEngfuncs.fsapi != nullptr && gEngfuncs.fsapi->AllowDirectPaths != nullptr)
       gEngfuncs.fsapi->AllowDirectPaths(true);
-      allowed = true;
-    }
   }
-  ~DirectPathsGuard() {
+  void TakeBack() {
+    if (!pending) return;
+    pending = false;
     if (gEngfuncs.fsapi != nullptr && gEngfuncs.fsapi->AllowDirectPaths != nullptr)
       gEngfuncs.fsapi->AllowDirectPaths(false);
   }
+  ~DirectPathsGuard() { TakeBack(); }
 };
 
 }  // namespace
@@ -80,6 +81,7 @@ qboolean VID_ScreenShot(const char *filename, int shot_type) {
 
   gEngfuncs.Image_Process(&r_shot, width, height, flags, 0.0f);
   const qboolean result = r_shot != nullptr ? gEngfuncs.FS_SaveImage(filename, r_shot) : false;
+  directPaths.TakeBack();
   if (r_shot != nullptr) gEngfuncs.FS_FreeImage(r_shot);
   return result;
 }

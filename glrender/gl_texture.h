@@ -85,6 +85,10 @@ void GL_FillTransparentTexels(byte *data, int width, int height);
 // the kind cannot be read.
 byte *GL_ConvertPixels(const byte *data, pixformat_t kind, int width, int height, GLenum esFormat,
                        qboolean keepAlpha);
+// RGB copies of RGBA texels whose components are componentBytes wide each (the alpha of
+// an image that has none goes); in the conversion's scratch buffer, valid until the
+// next conversion. Null for no data.
+byte *GL_DropAlpha(const byte *data, size_t texels, int componentBytes);
 // An RGBA copy of width x height texels of a raw kind, in a work buffer of its own that
 // mip building may overwrite; valid until the next call. Null for an unreadable kind.
 byte *GL_MakeRGBAWorkCopy(const byte *data, pixformat_t kind, int width, int height, int depth);
@@ -92,6 +96,23 @@ byte *GL_MakeRGBAWorkCopy(const byte *data, pixformat_t kind, int width, int hei
 int GL_RawTexelSize(pixformat_t kind);
 // Frees the scratch buffers; called before the temporary pool goes away.
 void GL_FreeImageScratch(void);
+
+// ---------------------------------------------------------------------------------
+// Float texel data (gl_texture_float.cpp)
+
+// TF_ARB_16BIT or TF_ARB_FLOAT on a colour texture: its data are half floats or floats.
+bool GL_IsFloatData(unsigned int texFlags);
+// Bytes of one texel component: 2 for half floats, 4 for floats, else 1.
+int GL_ComponentBytes(unsigned int texFlags);
+// The GL type of the data given with these flags.
+GLenum GL_TexelDataType(unsigned int texFlags);
+// Whether the context stores float data of these flags.
+bool GL_CanStoreFloatData(unsigned int texFlags);
+// The float storage of an unsized layout (GL_RGB or GL_RGBA).
+GLenum GL_FloatStorageFormat(GLenum layout, unsigned int texFlags);
+// The internal format handed to glTexImage: the record's own, or its unsized layout where
+// the context knows only unsized float storage.
+GLint GL_TexImageInternalFormat(const gl_texture_t *tex);
 
 // ---------------------------------------------------------------------------------
 // Upload (gl_texture_upload.cpp)

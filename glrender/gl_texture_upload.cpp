@@ -5,7 +5,9 @@
 // The context is OpenGL ES: the internal format of a level must match the data given,
 // and only the unsized formats are known. So the storage format is chosen from the data
 // (RGBA, RGB or luminance), blue-first data is swapped on the CPU, an image without alpha
-// is stored opaque, and the record keeps the format and size that really went up.
+// is stored opaque, and the record keeps the format and size that really went up. Half
+// floats and floats go up with their own type into float storage where the context has
+// it, and are refused where it has not; their bytes are never read as byte texels.
 #include <cstring>
 
 #include "glrender/gl_texture.h"
@@ -21,6 +23,11 @@ constexpr unsigned int ENGINE_NO_TRANSPARENT_FILL = 0x2;
 unsigned int R_HostFeatures() { return 0; }
 
 bool GL_IsCompressedKind(int kind) { return kind >= PF_DXT1 && kind <= PF_KTX2_RAW; }
+
+void GL_ReportUnsupported(gl_texture_t *tex) {
+  tex->target = 0;
+  gEngfuncs.Con_DPrintf("^1Error: ^7%s: %s is not supported by your hardware\n", "GL_UploadTexture", tex->name);
+}
 
 bool GL_SetTextureTarget(gl_texture_t *tex, const rgbdata_t *pic) {
   if ((pic->flags & IMAGE_CUBEMAP) != 0) {
@@ -50,8 +57,7 @@ bool GL_SetTextureTarget(gl_texture_t *tex, const rgbdata_t *pic) {
   if (GL_IsCompressedKind(pic->type) && pglCompressedTexImage2D == nullptr) supported = false;
 
   if (!supported) {
-    tex->target = 0;
-    gEngfuncs.Con_DPrintf("^1Error: ^7%s: %s is not supported by your hardware\n", "GL_UploadTexture", tex->name);
+    GL_ReportUnsupported(tex);
     return false;
   }
   return true;
@@ -171,30 +177,42 @@ GLenum GL_FaceTarget(const gl_texture_t *tex, int face) {
                                             : tex->target;
 }
 
-// One uncompressed level to GL. The data is in the given raw kind; it is brought into
-// the record's storage format first when the two differ.
+// One uncompressed level to GL. The data is in the given raw kind; byte data is brought
+// into the record's storage format first when the two differ, float data goes up as it
+// is (less an alpha the image does not have).
 void GL_TextureImageRAW(gl_texture_t *tex, int face, int level, int width, int height, int depth, pixformat_t kind,
                         const byte *data) {
   const bool subImage = data != nullptr && (tex->flags & TF_IMG_UPLOADED) != 0;
-  const GLenum format = (tex->flags & TF_DEPTHMAP) != 0 ? GL_DEPTH_COMPONENT : static_cast<GLenum>(tex->format);
+  const bool floatData = GL_IsFloatData(tex->flags);
+  GLenum format = static_cast<GLenum>(tex->format);
+  if ((tex->flags & TF_DEPTHMAP) != 0)
+    format = GL_DEPTH_COMPONENT;
+  else if (floatData)
+    format = GL_UnsizedFormat(tex->format);
+  const GLint internalFormat = GL_TexImageInternalFormat(tex);
   const bool keepAlpha = (tex->flags & TF_HAS_ALPHA) != 0;
 
   const byte *pixels = data;
   if (data != nullptr && (tex->flags & TF_DEPTHMAP) == 0) {
-    const bool direct = (kind == PF_RGBA_32 && format == GL_RGBA && keepAlpha) ||
-                        (kind == PF_RGB_24 && format == GL_RGB) || (kind == PF_LUMINANCE && format == GL_LUMINANCE);
-    if (!direct) pixels = GL_ConvertPixels(data, kind, width, height * depth, format, keepAlpha);
+    if (floatData) {
+      if (kind == PF_RGBA_32 && format == GL_RGB)
+        pixels = GL_DropAlpha(data, static_cast<size_t>(width) * height * depth, GL_ComponentBytes(tex->flags));
+    } else {
+      const bool direct = (kind == PF_RGBA_32 && format == GL_RGBA && keepAlpha) ||
+                          (kind == PF_RGB_24 && format == GL_RGB) || (kind == PF_LUMINANCE && format == GL_LUMINANCE);
+      if (!direct) pixels = GL_ConvertPixels(data, kind, width, height * depth, format, keepAlpha);
+    }
     if (pixels == nullptr) return;
   }
 
-  const GLenum type = GL_UNSIGNED_BYTE;
+  const GLenum type = GL_TexelDataType(tex->flags);
   switch (tex->target) {
     case GL_TEXTURE_3D:
     case GL_TEXTURE_2D_ARRAY:
       if (subImage && pglTexSubImage3D != nullptr)
         pglTexSubImage3D(tex->target, level, 0, 0, 0, width, height, depth, format, type, pixels);
       else if (pglTexImage3D != nullptr)
-        pglTexImage3D(tex->target, level, tex->format, width, height, depth, 0, format, type, pixels);
+        pglTexImage3D(tex->target, level, internalFormat, width, height, depth, 0, format, type, pixels);
       break;
     case GL_TEXTURE_2D_MULTISAMPLE:
       if (pglTexImage2DMultisample != nullptr)
@@ -204,7 +222,7 @@ void GL_TextureImageRAW(gl_texture_t *tex, int face, int level, int width, int h
       if (subImage)
         pglTexSubImage2D(GL_FaceTarget(tex, face), level, 0, 0, width, height, format, type, pixels);
       else
-        pglTexImage2D(GL_FaceTarget(tex, face), level, tex->format, width, height, 0, format, type, pixels);
+        pglTexImage2D(GL_FaceTarget(tex, face), level, internalFormat, width, height, 0, format, type, pixels);
       break;
   }
 }
@@ -222,11 +240,19 @@ void GL_TextureImageCompressed(gl_texture_t *tex, int face, int level, int width
   }
 }
 
-// The bytes one level of the image holds in its own kind.
-size_t GL_LevelBytes(pixformat_t kind, int width, int height, int depth) {
-  const int texel = GL_RawTexelSize(kind);
+// The bytes one level of the image holds in its own kind, with components as wide as the
+// texture's flags say.
+size_t GL_LevelBytes(const gl_texture_t *tex, pixformat_t kind, int width, int height, int depth) {
+  const int texel = GL_RawTexelSize(kind) * GL_ComponentBytes(tex->flags);
   if (texel != 0) return static_cast<size_t>(width) * height * (depth < 1 ? 1 : depth) * texel;
   return gEngfuncs.Image_CalcImageSize(kind, width, height, depth);
+}
+
+// Float data goes up unconverted: the context needs storage of its type, and the data
+// must be RGBA or RGB texels already (or none at all).
+bool GL_FloatDataFits(const gl_texture_t *tex, const rgbdata_t *pic) {
+  if (!GL_CanStoreFloatData(tex->flags)) return false;
+  return pic->buffer == nullptr || pic->type == PF_RGBA_32 || pic->type == PF_RGB_24;
 }
 
 void GL_ReportOverflow(const gl_texture_t *tex) {
@@ -242,6 +268,8 @@ GLenum GL_UnsizedFormat(GLint format) {
     case GL_RGB:
     case GL_RGB5:
     case GL_RGB8:
+    case GL_RGB16F:
+    case GL_RGB32F:
       return GL_RGB;
     case GL_LUMINANCE:
     case GL_LUMINANCE8:
@@ -471,13 +499,20 @@ qboolean GL_UploadTexture(gl_texture_t *tex, rgbdata_t *pic) {
   }
 
   const bool compressed = GL_IsCompressedKind(pic->type);
-  if (!compressed && GL_RawTexelSize(pic->type) == 0) {
-    gEngfuncs.Con_DPrintf("^1Error: ^7%s: %s is not supported by your hardware\n", "GL_UploadTexture", tex->name);
-    tex->target = 0;
+  const bool floatData = !compressed && GL_IsFloatData(tex->flags);
+  if ((!compressed && GL_RawTexelSize(pic->type) == 0) || (floatData && !GL_FloatDataFits(tex, pic))) {
+    GL_ReportUnsupported(tex);
     return false;
   }
 
   GL_SetTextureDimensions(tex, pic->width, pic->height, pic->depth);
+  // Resampling and mip building work on byte texels: float data must fit as it is, and
+  // its levels come from the image or not at all.
+  if (floatData && pic->buffer != nullptr && (tex->width != pic->width || tex->height != pic->height)) {
+    GL_ReportUnsupported(tex);
+    return false;
+  }
+  if (floatData && pic->numMips <= 1) tex->flags = static_cast<texFlags_t>(tex->flags | TF_NOMIPMAP);
   const GLint storedFormat = tex->format;
   GL_SetTextureFormat(tex, pic->type, pic->flags);
   memcpy(tex->fogParams, pic->fogParams, sizeof(tex->fogParams));
@@ -492,7 +527,10 @@ qboolean GL_UploadTexture(gl_texture_t *tex, rgbdata_t *pic) {
 
   // Storage on ES takes the format of its data; an existing storage keeps its own, which
   // later data is converted to.
-  if (!compressed) {
+  if (floatData) {
+    const bool rgb = pic->type == PF_RGB_24 || (tex->flags & TF_HAS_ALPHA) == 0;
+    tex->format = static_cast<GLint>(GL_FloatStorageFormat(rgb ? GL_RGB : GL_RGBA, tex->flags));
+  } else if (!compressed) {
     if ((tex->flags & TF_IMG_UPLOADED) != 0 && GL_IsUnsizedESFormat(storedFormat))
       tex->format = storedFormat;
     else
@@ -529,7 +567,7 @@ qboolean GL_UploadTexture(gl_texture_t *tex, rgbdata_t *pic) {
         const int h = pic->height >> level > 0 ? pic->height >> level : 1;
         int d = pic->depth;
         if (tex->target == GL_TEXTURE_3D) d = d >> level > 0 ? d >> level : 1;
-        const size_t bytes = GL_LevelBytes(pic->type, w, h, d);
+        const size_t bytes = GL_LevelBytes(tex, pic->type, w, h, d);
         if (buf != nullptr && (bytes > static_cast<size_t>(bufend - buf))) {
           GL_ReportOverflow(tex);
           tex->target = 0;
@@ -550,7 +588,7 @@ qboolean GL_UploadTexture(gl_texture_t *tex, rgbdata_t *pic) {
     // One level in the image: the renderer builds the chain.
     const int levels = GL_CalcMipmapCount(tex, buf != nullptr);
     const int width = tex->width, height = tex->height, depth = tex->depth;
-    const size_t baseBytes = GL_LevelBytes(pic->type, pic->width, pic->height, pic->depth);
+    const size_t baseBytes = GL_LevelBytes(tex, pic->type, pic->width, pic->height, pic->depth);
     if (buf != nullptr && baseBytes > static_cast<size_t>(bufend - buf)) {
       GL_ReportOverflow(tex);
       tex->target = 0;
@@ -597,7 +635,7 @@ qboolean GL_UploadTexture(gl_texture_t *tex, rgbdata_t *pic) {
     }
 
     if (buf != nullptr && tex->target == GL_TEXTURE_CUBE_MAP)
-      buf += gEngfuncs.Image_CalcImageSize(pic->type, pic->width, pic->height, 1);
+      buf += gEngfuncs.Image_CalcImageSize(pic->type, pic->width, pic->height, 1) * GL_ComponentBytes(tex->flags);
   }
 
   tex->flags = static_cast<texFlags_t>(tex->flags | TF_IMG_UPLOADED);

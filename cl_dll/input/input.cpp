@@ -477,7 +477,7 @@ void CL_ResetButtonBits(int bits)
 int HUD_Key_Event(int down, int keynum, const char *pszCurrentBinding)
 {
 	if (g_pMenu)
-		g_pMenu->Key(keynum, down);
+		g_pMenu->KeyEvent(keynum, down);
 	return 1; // the engine goes on to handle the key itself
 }
 

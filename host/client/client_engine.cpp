@@ -614,19 +614,19 @@ demo_api_t g_demo;
 
 }  // namespace
 
-bool HostGameMenu::Initialize(CreateInterfaceFn pFactory) {
-  calls.push_back("Initialize");
+bool HostGameMenu::Initialise(CreateInterfaceFn pFactory) {
+  calls.push_back("Initialise");
   factory = pFactory;
-  return initialize_result;
+  return initialise_result;
 }
 bool HostGameMenu::IsActive() {
   calls.push_back("IsActive");
   return active;
 }
-void HostGameMenu::Key(int key, int down) { calls.push_back(Fmt("Key %d %d", key, down)); }
-void HostGameMenu::MouseMove(int x, int y) { calls.push_back(Fmt("MouseMove %d %d", x, y)); }
-void HostGameMenu::ShowVGUIMenu(int menuType, int a, int b) { calls.push_back(Fmt("ShowVGUIMenu %d %d %d", menuType, a, b)); }
-void HostGameMenu::HideBuyMenu() { calls.push_back("HideBuyMenu"); }
+void HostGameMenu::KeyEvent(int key, int down) { calls.push_back(Fmt("KeyEvent %d %d", key, down)); }
+void HostGameMenu::MousePosition(int x, int y) { calls.push_back(Fmt("MousePosition %d %d", x, y)); }
+void HostGameMenu::ShowMenu(int menuType, int a, int b) { calls.push_back(Fmt("ShowMenu %d %d %d", menuType, a, b)); }
+void HostGameMenu::CloseBuyMenu() { calls.push_back("CloseBuyMenu"); }
 
 ClientEngineState::ClientEngineState() {
   screen.iSize = sizeof(SCREENINFO);

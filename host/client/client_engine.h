@@ -37,16 +37,16 @@ struct TouchButton {
 // The engine's game-menu object: records every call, answers as configured.
 class HostGameMenu : public IGameMenuExports {
 public:
-  bool Initialize(CreateInterfaceFn pFactory) override;
+  bool Initialise(CreateInterfaceFn pFactory) override;
   bool IsActive() override;
-  void Key(int key, int down) override;
-  void MouseMove(int x, int y) override;
-  void ShowVGUIMenu(int menuType, int a, int b) override;
-  void HideBuyMenu() override;
+  void KeyEvent(int key, int down) override;
+  void MousePosition(int x, int y) override;
+  void ShowMenu(int menuType, int a, int b) override;
+  void CloseBuyMenu() override;
 
-  bool initialize_result = true;
+  bool initialise_result = true;
   bool active = false;
-  CreateInterfaceFn factory = nullptr;  // what Initialize was given
+  CreateInterfaceFn factory = nullptr;  // what Initialise was given
   std::vector<std::string> calls;
 };
 

@@ -35,11 +35,20 @@ std::string FormatCvarValue(float value) {
 
 void Cvars::Store(Entry &entry, const char *value) {
   if (value == nullptr) value = "";
-  const bool changed = entry.var->string == nullptr || std::strcmp(entry.var->string, value) != 0;
+  auto stale = [value](const cvar_t *var) { return var->string == nullptr || std::strcmp(var->string, value) != 0; };
+  const bool changed = stale(entry.var);
+  // The engine's own record beside an adopted one is kept current too: something may
+  // have taken its address before the library came.
+  cvar_t *shadow = Adopted(entry) ? entry.owned.get() : nullptr;
+  const bool shadowChanged = shadow != nullptr && stale(shadow);
   entry.string = Copy(value);
-  entry.var->string = entry.string.get();
-  entry.var->value = ValueOf(value);
+  for (cvar_t *var : {entry.var, shadow}) {
+    if (var == nullptr) continue;
+    var->string = entry.string.get();
+    var->value = ValueOf(value);
+  }
   if (changed) entry.var->flags |= FCVAR_CHANGED;
+  if (shadowChanged) shadow->flags |= FCVAR_CHANGED;
 }
 
 void Cvars::Link(Entry &entry) {
@@ -76,25 +85,56 @@ cvar_t *Cvars::Find(std::string_view name) const {
 
 bool Cvars::Register(cvar_t *var) {
   if (var == nullptr || var->name == nullptr || *var->name == '\0') return false;
-  if (Find(var->name) != nullptr) {
+  auto found = entries_.find(std::string_view(var->name));
+  if (found != entries_.end() && found->second.var == var) return true;
+  if (found != entries_.end() && Adopted(found->second)) {
     console_.Printf("Cvar_RegisterVariable: %s is already defined\n", var->name);
     return false;
   }
   // A registered record is a convar_t: its default text stays with the library's record,
   // the current text becomes the engine's own copy.
   convar_t *record = reinterpret_cast<convar_t *>(var);
-  Entry &entry = entries_[var->name];
-  entry.var = var;
-  const char *initial = var->string != nullptr ? var->string : "";
   if (record->def_string == nullptr) {
-    entry.default_string = Copy(initial);
-    record->def_string = entry.default_string.get();
+    made_defaults_.push_back(Copy(var->string));
+    record->def_string = made_defaults_.back().get();
   }
-  var->string = nullptr;
-  Store(entry, initial);
+  if (var->string == nullptr) var->string = record->def_string;
+  Entry &entry = found != entries_.end() ? found->second : entries_[var->name];
+  // A value set before the library came stays; the library's record brings the flags,
+  // and it is told of the value when that differs from its own.
+  const std::string value = entry.owned != nullptr ? entry.string.get() : var->string;
   var->flags &= ~FCVAR_CHANGED;
+  entry.var = var;
+  Store(entry, value.c_str());
   Link(entry);
   return true;
+}
+
+void Cvars::ReleaseLibraryRecords() {
+  bool released = false;
+  for (auto &item : entries_) {
+    Entry &entry = item.second;
+    if (!Adopted(entry)) continue;
+    cvar_t *var = entry.var;
+    const convar_t *record = reinterpret_cast<const convar_t *>(var);
+    if (entry.owned == nullptr) {
+      entry.owned = std::make_unique<cvar_t>();
+      entry.name = Copy(var->name);
+      entry.description = Copy(record->desc);
+      entry.owned->name = entry.name.get();
+      entry.owned->string = entry.string.get();
+      entry.owned->value = var->value;
+    }
+    entry.owned->flags = var->flags;
+    entry.var = entry.owned.get();
+    // The current text goes with the engine's record; the library's record gets its own
+    // default back.
+    var->string = record->def_string;
+    var->value = ValueOf(record->def_string);
+    var->next = nullptr;
+    released = true;
+  }
+  if (released) Link(entries_.begin()->second);
 }
 
 void Cvars::Set(const char *name, const char *value) {

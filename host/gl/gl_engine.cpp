@@ -245,8 +245,10 @@ GLBindResult BindGLRenderer(const std::string &name, REFAPI get_ref_api) {
 GLRenderer *CurrentGLRenderer() { return g_renderer.get(); }
 
 void UnbindGLRenderer() {
-  // A library stays mapped for the rest of the run all the same (Library never unloads):
-  // the engine keeps its records.
+  // The library stays mapped (Library never unloads), but the engine lets go of its
+  // variable records as it would before unloading it: the values stay with the engine
+  // and are handed to the next renderer that registers those names.
+  Engine().cvars.ReleaseLibraryRecords();
   g_renderer.reset();
   g_side.funcs = nullptr;
 }

@@ -50,7 +50,8 @@ struct GLBindResult {
 // "<name>.so"; then R_Init and, when it succeeds, the special textures.
 GLBindResult BindGLRenderer(const std::string &name, REFAPI get_ref_api = nullptr);
 GLRenderer *CurrentGLRenderer();
-// Forgets the bound renderer (after its R_Shutdown); the library stays mapped.
+// Forgets the bound renderer (after its R_Shutdown) and lets go of the variable records
+// it registered; the library stays mapped.
 void UnbindGLRenderer();
 
 // The engine's textures made after R_Init: "*default", "*white", "*gray", "*black",

@@ -127,8 +127,8 @@ TEST_F(InputTest, KeyEventsGoToTheGameMenuAndOnToTheEngine) {
   EXPECT_EQ(HUD_Key_Event(0, 27, nullptr), 1);
   const auto &calls = host::ClientEngine().menu.calls;
   ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[calls.size() - 2], "Key 27 1");
-  EXPECT_EQ(calls.back(), "Key 27 0");
+  EXPECT_EQ(calls[calls.size() - 2], "KeyEvent 27 1");
+  EXPECT_EQ(calls.back(), "KeyEvent 27 0");
 }
 
 // Key names in menu texts.

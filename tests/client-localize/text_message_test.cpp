@@ -158,6 +158,19 @@ TEST_F(TextMessage, CentreWithTheHudFont)
 	EXPECT_EQ(DrawUtils::color[2], 1.0f);
 }
 
+TEST_F(TextMessage, CentreWithTheHudFontMeasuresAnEscapedCaretAsText)
+{
+	// Backslash, caret, "1" measures three characters, so the line starts at
+	// (640 - 24) / 2; the drawing drops the backslash and shows the caret and the digit.
+	host::Engine().cvars.Set("hud_textmode", "1");
+	DrawUtils::color[0] = DrawUtils::color[1] = DrawUtils::color[2] = 1.0f;
+	Send(Payload(HUD_PRINTCENTER, {"\\^1"}));
+	// The recorder writes the backslash escaped.
+	const std::vector<std::string> expected = {
+		"DrawCharacter 308 160 94 255 255 255", "DrawCharacter 316 160 49 255 255 255", "CenterPrint \"\\\\^1\""};
+	EXPECT_EQ(host::ClientEngine().draws, expected);
+}
+
 TEST_F(TextMessage, CentreTextSentByTheHudItself)
 {
 	// How the spectator code announces a mode: a ready text behind the destination byte,

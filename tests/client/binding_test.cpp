@@ -147,11 +147,28 @@ TEST_F(ClientBinding, GameMenuIsAskedForOnceAndInitialisedWithOurFactory) {
   HUD_Init();
   EXPECT_EQ(host::ClientEngine().menu_factory_requests, 1);
   EXPECT_EQ(g_pMenu, &host::ClientEngine().menu);
-  EXPECT_EQ(host::ClientEngine().menu.calls, std::vector<std::string>{"Initialize"});
+  EXPECT_EQ(host::ClientEngine().menu.calls, std::vector<std::string>{"Initialise"});
   ASSERT_NE(host::ClientEngine().menu.factory, nullptr);
   EXPECT_NE(host::ClientEngine().menu.factory("GameClientExports001", nullptr), nullptr);
   HUD_Init();
   EXPECT_EQ(host::ClientEngine().menu_factory_requests, 1);
+}
+
+TEST_F(ClientBinding, GameMenuOperationsGoByWhatTheyDo) {
+  Bind();
+  Mobility();
+  HUD_Init();
+  host::ClientEngine().menu.active = true;
+  host::ClientEngine().mouse_x = 12;
+  host::ClientEngine().mouse_y = 34;
+  HUD_Frame(0.1);
+  HUD_Key_Event(1, 27, nullptr);
+  // Showing a menu and closing the buy menu come from the menu messages.
+  g_pMenu->ShowMenu(28, 0, 0);
+  g_pMenu->CloseBuyMenu();
+  EXPECT_EQ(host::ClientEngine().menu.calls,
+            (std::vector<std::string>{"Initialise", "IsActive", "MousePosition 12 34", "KeyEvent 27 1",
+                                      "ShowMenu 28 0 0", "CloseBuyMenu"}));
 }
 
 TEST_F(ClientBinding, MissingMenuFactoryIsReportedAndTheHudStillStarts) {
@@ -166,7 +183,7 @@ TEST_F(ClientBinding, MissingMenuFactoryIsReportedAndTheHudStillStarts) {
 }
 
 TEST_F(ClientBinding, FailedMenuInitialisationIsAWarning) {
-  host::ClientEngine().menu.initialize_result = false;
+  host::ClientEngine().menu.initialise_result = false;
   Bind();
   Mobility();
   HUD_Init();

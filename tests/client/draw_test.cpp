@@ -1,4 +1,8 @@
 // HUD text and number drawing as the engine receives it.
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
 #include "cl_dll/cl_util.h"
 #include "cl_dll/draw_util.h"
 #include "client_fixture.h"
@@ -42,15 +46,62 @@ TEST_F(ClientDraw, ReverseStringEndsAtX) {
   EXPECT_EQ(Draws().size(), 1u);
 }
 
-TEST_F(ClientDraw, StringLengthCountsEscapesAsTheDrawingDoes) {
+// The escape rules of the three text routines, side by side: what DrawHudString draws,
+// what DrawHudStringReverse draws (left to right) and how wide HudStringLen says it is.
+TEST_F(ClientDraw, EscapesByRoutine) {
   struct Case {
     const char *text;
+    const char *drawn;
+    const char *drawnReverse;
     int width;
   };
-  for (const Case &c : {Case{"abc", 24}, Case{"\\yab", 16}, Case{"\\qa", 24}, Case{"^3ab", 16}, Case{"ab\ncd", 16},
-                        Case{"a\\", 16}, Case{"a\\Rb", 16}, Case{"", 0}}) {
-    EXPECT_EQ(DrawUtils::HudStringLen(c.text), c.width) << c.text;
+  const Case cases[] = {
+      {"abc", "abc", "abc", 24},
+      {"\\yab", "ab", "ab", 16},
+      {"^3ab", "ab", "ab", 16},
+      {"ab\ncd", "ab", "ab", 16},
+      {"\\qa", "qa", "a", 24},
+      // The character after a backslash is a character, never the start of a colour code
+      // or of another escape.
+      {"\\^1", "^1", "1", 24},
+      {"\\\\y", "\\y", "y", 24},
+      {"a\\", "a\\", "a\\", 16},
+      {"", "", "", 0},
+  };
+  host::Engine().cvars.Set("hud_colored", "1");
+  // The characters drawn since the last call, ordered by x.
+  auto drawn = [this] {
+    std::vector<std::pair<int, char>> chars;
+    for (const std::string &draw : Draws()) {
+      int x = 0, y = 0, ch = 0;
+      if (std::sscanf(draw.c_str(), "DrawCharacter %d %d %d", &x, &y, &ch) == 3)
+        chars.emplace_back(x, static_cast<char>(ch));
+    }
+    std::sort(chars.begin(), chars.end());
+    std::string text;
+    for (const auto &c : chars) text += c.second;
+    Draws().clear();
+    return text;
+  };
+  for (const Case &c : cases) {
+    DrawUtils::DrawHudString(100, 0, 0, c.text, 1, 1, 1);
+    EXPECT_EQ(drawn(), c.drawn) << "DrawHudString of " << c.text;
+    DrawUtils::DrawHudStringReverse(100, 0, 0, c.text, 1, 1, 1);
+    EXPECT_EQ(drawn(), c.drawnReverse) << "DrawHudStringReverse of " << c.text;
+    EXPECT_EQ(DrawUtils::HudStringLen(c.text), c.width) << "HudStringLen of " << c.text;
   }
+}
+
+TEST_F(ClientDraw, ReverseRestGoesLeftOfWhatWasDrawn) {
+  // "ab" ends at 24 and starts at 8; the rest has the 8 pixels from 0 up to it.
+  EXPECT_EQ(DrawUtils::DrawHudStringReverse(24, 5, 0, "ab\\Rcd", 1, 1, 1), 8);
+  EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawCharacter 16 5 98 1 1 1", "DrawCharacter 8 5 97 1 1 1",
+                                               "DrawCharacter 0 5 99 1 1 1"}));
+  Draws().clear();
+  // When "ab" reaches 0 there is no room left: the rest is not drawn over it (a limit of 0
+  // would mean no limit at all to DrawHudString).
+  EXPECT_EQ(DrawUtils::DrawHudStringReverse(16, 5, 0, "ab\\Rcd", 1, 1, 1), 0);
+  EXPECT_EQ(Draws(), (std::vector<std::string>{"DrawCharacter 8 5 98 1 1 1", "DrawCharacter 0 5 97 1 1 1"}));
 }
 
 TEST_F(ClientDraw, CharacterWidthsOfHighBytes) {

@@ -177,4 +177,25 @@ TEST_F(GlrenderStats, DirectPathsAreTakenBackOnEveryWayOut) {
   EXPECT_FALSE(g_directPaths.back()) << "a refused shot leaves direct paths off";
 }
 
+TEST_F(GlrenderStats, DirectPathsAreTakenBackBetweenSavingAndFreeing) {
+  ASSERT_TRUE(Bind());
+  struct Case {
+    int shot_type;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {4, {"AllowDirectPaths", "FS_SaveImage", "AllowDirectPaths", "FS_FreeImage"}},
+      {0, {"FS_SaveImage", "AllowDirectPaths", "FS_FreeImage"}},
+  };
+  for (const Case &c : cases) {
+    Engine().calls.Clear();
+    ASSERT_TRUE(Ref().VID_ScreenShot("/tmp/direct.tga", c.shot_type));
+    std::vector<std::string> calls;
+    for (const std::string &name : Engine().calls.Calls()) {
+      if (name == "AllowDirectPaths" || name == "FS_SaveImage" || name == "FS_FreeImage") calls.push_back(name);
+    }
+    EXPECT_EQ(c.calls, calls) << "shot type " << c.shot_type;
+  }
+}
+
 }  // namespace

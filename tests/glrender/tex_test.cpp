@@ -274,6 +274,115 @@ TEST_F(GlrenderTextures, RGBAWithoutTheAlphaFlagIsStoredOpaque) {
   EXPECT_EQ(Texel({10, 20, 30, 255}), DrawFullWindow(texnum).At(32, 24));
 }
 
+// Texels of half floats or floats, as their own type keeps them: RGBA components from a
+// few values that both types hold exactly.
+std::vector<uint8_t> FloatTexels(const std::vector<float> &components, bool half) {
+  std::vector<uint8_t> out;
+  for (const float c : components) {
+    if (half) {
+      // 0, 0.5 and 1 as half floats.
+      const uint16_t bits = c == 1.0f ? 0x3C00 : c == 0.5f ? 0x3800 : 0x0000;
+      out.push_back(static_cast<uint8_t>(bits & 0xFF));
+      out.push_back(static_cast<uint8_t>(bits >> 8));
+    } else {
+      uint8_t bytes[4];
+      std::memcpy(bytes, &c, sizeof(bytes));
+      out.insert(out.end(), bytes, bytes + 4);
+    }
+  }
+  return out;
+}
+
+// Red, green and blue within one step; the window's alpha is what blending made of it.
+bool NearColour(const Texel &a, const Texel &b) {
+  for (size_t i = 0; i < 3; ++i) {
+    if (a[i] + 1 < b[i] || b[i] + 1 < a[i]) return false;
+  }
+  return true;
+}
+
+TEST_F(GlrenderTextures, FloatTexelsUploadWithTheirOwnType) {
+  // A 2 x 2 image of red, green, blue and grey, each texel drawn in the window quarter it
+  // names; the alpha of 0.5 is the image's own only when it says it has alpha.
+  const std::vector<float> components = {1, 0, 0, 0.5f, 0, 1, 0, 0.5f, 0, 0, 1, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+  struct Case {
+    const char *name;
+    unsigned int flags;
+    GLint format;
+    size_t bytesPerTexel;
+  };
+  const Case cases[] = {
+      {"half rgba", TF_ARB_16BIT | TF_HAS_ALPHA, GL_RGBA16F, 8},
+      {"half rgb", TF_ARB_16BIT, GL_RGB16F, 6},
+      {"float rgba", TF_ARB_FLOAT | TF_HAS_ALPHA, GL_RGBA32F, 16},
+      {"float rgb", TF_ARB_FLOAT, GL_RGB32F, 12},
+  };
+  for (const Case &c : cases) {
+    const std::vector<uint8_t> texels = FloatTexels(components, (c.flags & TF_ARB_16BIT) != 0);
+    const int texnum =
+        Ref().GL_CreateTexture(c.name, 2, 2, texels.data(), static_cast<texFlags_t>(TF_NEAREST | c.flags));
+    ASSERT_NE(0, texnum) << c.name;
+    const gl_texture_t *tex = R_GetTexture(texnum);
+    EXPECT_EQ(c.format, tex->format) << c.name;
+    EXPECT_EQ(4 * c.bytesPerTexel, tex->size) << c.name;
+    EXPECT_EQ(1, tex->numMips) << c.name << ": levels of float data are not built from one";
+    EXPECT_NE(0u, tex->flags & TF_NOMIPMAP) << c.name;
+
+    const host::gl::Picture &picture = Frame([&] {
+      Ref().R_ClearScreen();
+      Ref().GL_SetRenderMode(kRenderTransTexture);
+      pglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+      Ref().R_DrawStretchPic(0, 0, 64, 48, 0, 0, 1, 1, texnum);
+    });
+    // Blended over the clear colour (black) by the texel's alpha.
+    const bool alpha = (c.flags & TF_HAS_ALPHA) != 0;
+    const uint8_t full = alpha ? 128 : 255, half = alpha ? 64 : 128;
+    EXPECT_PRED2(NearColour, (Texel{full, 0, 0, 255}), picture.At(16, 12)) << c.name;
+    EXPECT_PRED2(NearColour, (Texel{0, full, 0, 255}), picture.At(48, 12)) << c.name;
+    EXPECT_PRED2(NearColour, (Texel{0, 0, full, 255}), picture.At(16, 36)) << c.name;
+    EXPECT_PRED2(NearColour, (Texel{half, half, half, 255}), picture.At(48, 36)) << c.name;
+  }
+  EXPECT_FALSE(ConsoleHas("OpenGL Error"));
+}
+
+TEST_F(GlrenderTextures, FloatTexelsTheContextCannotTakeAreRefused) {
+  const std::vector<uint8_t> texels(2 * 2 * 4 * 2, 0);
+  const texFlags_t halfFloat = static_cast<texFlags_t>(TF_NOMIPMAP | TF_ARB_16BIT);
+
+  // Blue-first texels would need converting.
+  Image bgra = MakeImage(PF_BGRA_32, 2, 2, texels, IMAGE_HAS_COLOR);
+  host::gl::ResetRecordedCalls();
+  TakeConsole();
+  EXPECT_EQ(0, Ref().GL_LoadTextureFromBuffer("half bgra", &bgra.header, halfFloat, false));
+  EXPECT_TRUE(ConsoleHas("GL_UploadTexture: half bgra is not supported by your hardware"));
+
+  // A size that would need resampling.
+  const bool npot = GL_Support(GL_ARB_TEXTURE_NPOT_EXT);
+  GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, false);
+  Image odd = MakeImage(PF_RGBA_32, 3, 3, std::vector<uint8_t>(3 * 3 * 4 * 2, 0), IMAGE_HAS_COLOR);
+  const int resampled = Ref().GL_LoadTextureFromBuffer("half 3x3", &odd.header, halfFloat, false);
+  GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, npot);
+  EXPECT_EQ(0, resampled);
+  EXPECT_TRUE(ConsoleHas("GL_UploadTexture: half 3x3 is not supported by your hardware"));
+
+  // An ES 2 context without the half-float and float texture extensions.
+  const int major = glConfig.version_major;
+  const char *extensions = glConfig.extensions_string;
+  glConfig.version_major = 2;
+  glConfig.extensions_string = "GL_OES_texture_npot";
+  const int half = Ref().GL_CreateTexture("half on es2", 2, 2, texels.data(), halfFloat);
+  const int full = Ref().GL_CreateTexture("float on es2", 2, 2, nullptr,
+                                          static_cast<texFlags_t>(TF_NOMIPMAP | TF_ARB_FLOAT));
+  glConfig.version_major = major;
+  glConfig.extensions_string = extensions;
+  EXPECT_EQ(0, half);
+  EXPECT_EQ(0, full);
+  EXPECT_TRUE(ConsoleHas("GL_UploadTexture: half on es2 is not supported by your hardware"));
+  EXPECT_TRUE(ConsoleHas("GL_UploadTexture: float on es2 is not supported by your hardware"));
+  EXPECT_EQ(host::gl::RecordedCalls("glGenTextures"), host::gl::RecordedCalls("glDeleteTextures"))
+      << "nothing is left allocated";
+}
+
 TEST_F(GlrenderTextures, ErrorsPendingBeforeAnUploadAreNotBlamedOnIt) {
   pglEnable(0x1234);  // an error from an earlier call, left pending
   Image image = MakeImage(PF_RGBA_32, 2, 2, std::vector<uint8_t>(16, 50), IMAGE_HAS_COLOR);

@@ -9,6 +9,12 @@ namespace {
 using host::Console;
 using host::Cvars;
 
+// A library's static record as a renderer defines it: the default is also its first text.
+convar_t LibraryRecord(const char *name, const char *def, int flags, const char *desc) {
+  return {const_cast<char *>(name), const_cast<char *>(def), flags, 0.0f, nullptr, const_cast<char *>(desc),
+          const_cast<char *>(def)};
+}
+
 TEST(Cvars, GetCreatesOnceWithDefaultAndFlags) {
   Console console;
   Cvars cvars(console);
@@ -76,10 +82,9 @@ TEST(Cvars, FullSetReplacesFlagsAndCreatesWhenMissing) {
 TEST(Cvars, RegisterAdoptsALibraryRecordAndKeepsItCurrent) {
   Console console;
   Cvars cvars(console);
-  static char name[] = "r_lighting_extended";
-  static char value[] = "1";
-  static char desc[] = "allow to get lighting from world and bmodels";
-  static convar_t record = {name, value, FCVAR_GLCONFIG, 0.0f, nullptr, desc, value};
+  static const char value[] = "1";
+  static const char desc[] = "allow to get lighting from world and bmodels";
+  static convar_t record = LibraryRecord("r_lighting_extended", value, FCVAR_GLCONFIG, desc);
   ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
   EXPECT_FLOAT_EQ(record.value, 1.0f);
   EXPECT_STREQ(record.string, "1");
@@ -90,9 +95,82 @@ TEST(Cvars, RegisterAdoptsALibraryRecordAndKeepsItCurrent) {
   EXPECT_NE(record.flags & FCVAR_CHANGED, 0);
   EXPECT_STREQ(value, "1");  // the library's default is untouched
   // The name is taken now.
-  static convar_t again = {name, value, 0, 0.0f, nullptr, desc, value};
+  static convar_t again = LibraryRecord("r_lighting_extended", value, 0, desc);
   EXPECT_FALSE(cvars.Register(reinterpret_cast<cvar_t *>(&again)));
   EXPECT_TRUE(console.Contains("already defined"));
+}
+
+// A configuration sets a library's variable before the library registers it: the
+// library's record is adopted with the value that was set.
+TEST(Cvars, RegisterAdoptsTheRecordOfAVariableSetBeforehand) {
+  struct Case {
+    const char *set;
+    const char *def;
+    float value;
+    bool changed;  // the value is news to the library
+  };
+  const Case cases[] = {
+      {"1", "1", 1.0f, false},
+      {"0", "1", 0.0f, true},
+      {"2.5", "0", 2.5f, true},
+  };
+  for (const Case &c : cases) {
+    Console console;
+    Cvars cvars(console);
+    cvar_t *engine = cvars.Get("gl_allow_extensions", c.set, 0, "");
+    convar_t record =
+        LibraryRecord("gl_allow_extensions", c.def, FCVAR_GLCONFIG | FCVAR_READ_ONLY, "allow gl_extensions");
+    ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record))) << c.set;
+    EXPECT_FALSE(console.Contains("already defined"));
+    EXPECT_EQ(cvars.Find("gl_allow_extensions"), reinterpret_cast<cvar_t *>(&record));
+    EXPECT_STREQ(record.string, c.set);
+    EXPECT_FLOAT_EQ(record.value, c.value);
+    EXPECT_EQ(record.flags & ~FCVAR_CHANGED, FCVAR_GLCONFIG | FCVAR_READ_ONLY) << "the library's flags";
+    EXPECT_EQ((record.flags & FCVAR_CHANGED) != 0, c.changed) << c.set << " over the default " << c.def;
+    EXPECT_EQ(record.def_string, c.def);
+
+    // Whoever took the engine's record before still reads the variable.
+    cvars.Set("gl_allow_extensions", "7");
+    EXPECT_FLOAT_EQ(record.value, 7.0f);
+    EXPECT_STREQ(engine->string, "7");
+    EXPECT_FLOAT_EQ(engine->value, 7.0f);
+  }
+}
+
+TEST(Cvars, ReleasedRecordsLeaveTheirValuesWithTheEngine) {
+  Console console;
+  Cvars cvars(console);
+  static const char name[] = "r_scene_scale";
+  static const char def[] = "1";
+  convar_t record = LibraryRecord(name, def, FCVAR_ARCHIVE, "scene scale");
+  ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
+  cvars.Set("r_scene_scale", "0.5");
+  record.flags &= ~FCVAR_CHANGED;
+
+  cvars.ReleaseLibraryRecords();
+  cvar_t *kept = cvars.Find("r_scene_scale");
+  ASSERT_NE(kept, reinterpret_cast<cvar_t *>(&record));
+  EXPECT_STREQ(kept->name, "r_scene_scale");
+  EXPECT_NE(kept->name, name) << "the engine's record owns its name";
+  EXPECT_STREQ(kept->string, "0.5");
+  EXPECT_FLOAT_EQ(kept->value, 0.5f);
+  EXPECT_EQ(kept->flags, FCVAR_ARCHIVE);
+  EXPECT_EQ(record.string, def) << "the library's record gets its own default back";
+  EXPECT_FLOAT_EQ(record.value, 1.0f);
+
+  cvars.Set("r_scene_scale", "0.25");
+  EXPECT_EQ(record.string, def);
+  EXPECT_STREQ(kept->string, "0.25");
+
+  // The library registers again: its record is adopted with the value the engine kept.
+  ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
+  EXPECT_EQ(cvars.Find("r_scene_scale"), reinterpret_cast<cvar_t *>(&record));
+  EXPECT_STREQ(record.string, "0.25");
+  EXPECT_NE(record.flags & FCVAR_CHANGED, 0);
+  // Registering the same record once more changes nothing.
+  ASSERT_TRUE(cvars.Register(reinterpret_cast<cvar_t *>(&record)));
+  EXPECT_STREQ(record.string, "0.25");
+  cvars.ReleaseLibraryRecords();
 }
 
 TEST(Cvars, ConsoleLineReadsAndWritesVariables) {
