@@ -211,7 +211,8 @@ void GL2_ResetBatch() {
 }  // namespace
 
 GLbitfield GL2_PersistentAccess(void) {
-  return GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | (ctx.config.coherent ? GL_MAP_COHERENT_BIT : GL_MAP_FLUSH_EXPLICIT_BIT);
+  return GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT |
+         (ctx.config.coherent ? GL_MAP_COHERENT_BIT : GL_MAP_FLUSH_EXPLICIT_BIT);
 }
 
 void GL2_WriteMapped(GLintptr offset, const void *data, GLsizeiptr bytes, GLbitfield access) {

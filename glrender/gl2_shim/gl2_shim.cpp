@@ -15,6 +15,9 @@ gl2wrap_context_t gl2wrap_context;
 
 namespace {
 
+// The emulation's one object, under a short name.
+gl2wrap_context_t &ctx = gl2wrap_context;
+
 constexpr GLuint kBit(int bit) { return 1u << bit; }
 
 // ---------------------------------------------------------------------------------
@@ -22,35 +25,35 @@ constexpr GLuint kBit(int bit) { return 1u << bit; }
 
 void GL2_OrphanBuffers() {
   // The rotation moves on so that the GL never waits on a buffer still being drawn from.
-  gl2wrap_context.streams.attrbufcycle = (gl2wrap_context.streams.attrbufcycle + 1) % gl2wrap_context.config.cycle_buffers;
+  ctx.streams.attrbufcycle = (ctx.streams.attrbufcycle + 1) % ctx.config.cycle_buffers;
   for (int i = 0; i < GL2_ATTR_MAX; ++i) {
-    if (gl2wrap_context.streams.attrbufobj[i] == nullptr) continue;
+    if (ctx.streams.attrbufobj[i] == nullptr) continue;
     const GLsizeiptr size = gl2wrap_attr_size[i] * 4 * GL2_MAX_VERTS;
-    GL2_BindArrayBuffer(gl2wrap_context.streams.attrbufobj[i][gl2wrap_context.streams.attrbufcycle]);
-    if (gl2wrap_context.config.buf_storage) {
+    GL2_BindArrayBuffer(ctx.streams.attrbufobj[i][ctx.streams.attrbufcycle]);
+    if (ctx.config.buf_storage) {
       pglUnmapBufferARB(GL_ARRAY_BUFFER);
       void *mapping = pglMapBufferRange(GL_ARRAY_BUFFER, 0, size, GL2_PersistentAccess());
-      gl2wrap_context.streams.mappings[i][gl2wrap_context.streams.attrbufcycle] = static_cast<GLfloat *>(mapping);
-      gl2wrap_context.streams.attrbuf[i] = static_cast<GLfloat *>(mapping);
+      ctx.streams.mappings[i][ctx.streams.attrbufcycle] = static_cast<GLfloat *>(mapping);
+      ctx.streams.attrbuf[i] = static_cast<GLfloat *>(mapping);
     } else {
       pglMapBufferRange(GL_ARRAY_BUFFER, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
       pglUnmapBufferARB(GL_ARRAY_BUFFER);
     }
   }
-  GL2_BindArrayBuffer(gl2wrap_context.state.vbo);
+  GL2_BindArrayBuffer(ctx.state.vbo);
 }
 
 void APIENTRY GL2_Begin(GLenum prim) {
-  if (gl2wrap_context.streams.begin > GL2_RESTART_VERT) {
+  if (ctx.streams.begin > GL2_RESTART_VERT) {
     // What waits to be drawn lives in the range about to be reused.
     GL2_FlushBatch();
-    gl2wrap_context.streams.begin = gl2wrap_context.streams.end = 0;
+    ctx.streams.begin = ctx.streams.end = 0;
     GL2_Busy busy;
-    if (gl2wrap_context.config.incremental) GL2_OrphanBuffers();
+    if (ctx.config.incremental) GL2_OrphanBuffers();
   }
-  gl2wrap_context.streams.begin = gl2wrap_context.streams.end;
-  gl2wrap_context.streams.cur_flags |= kBit(GL2_ATTR_POS);
-  gl2wrap_context.streams.prim = prim;
+  ctx.streams.begin = ctx.streams.end;
+  ctx.streams.cur_flags |= kBit(GL2_ATTR_POS);
+  ctx.streams.prim = prim;
 }
 
 void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
@@ -58,56 +61,56 @@ void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
 // An attribute that appears in the middle of a batch: the vertices already written get
 // the value that was current when they were emitted, as fixed-function GL gives them.
 void GL2_BackfillAttribute(int attr, const GLfloat *value) {
-  if (gl2wrap_context.streams.prim == 0 || gl2wrap_context.streams.attrbuf[attr] == nullptr) return;
+  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[attr] == nullptr) return;
   const int size = gl2wrap_attr_size[attr];
-  GLfloat *out = gl2wrap_context.streams.attrbuf[attr] + gl2wrap_context.streams.begin * size;
-  for (GLint v = gl2wrap_context.streams.begin; v < gl2wrap_context.streams.end; ++v, out += size) memcpy(out, value, size * sizeof(GLfloat));
+  GLfloat *out = ctx.streams.attrbuf[attr] + ctx.streams.begin * size;
+  for (GLint v = ctx.streams.begin; v < ctx.streams.end; ++v, out += size) memcpy(out, value, size * sizeof(GLfloat));
 }
 
 void GL2_SetColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  if (gl2wrap_context.streams.prim != 0 && (gl2wrap_context.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
-    GL2_BackfillAttribute(GL2_ATTR_COLOR, gl2wrap_context.streams.color);
-    gl2wrap_context.streams.cur_flags |= kBit(GL2_ATTR_COLOR);
+  if (ctx.streams.prim != 0 && (ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
+    GL2_BackfillAttribute(GL2_ATTR_COLOR, ctx.streams.color);
+    ctx.streams.cur_flags |= kBit(GL2_ATTR_COLOR);
   }
-  gl2wrap_context.streams.color[0] = r;
-  gl2wrap_context.streams.color[1] = g;
-  gl2wrap_context.streams.color[2] = b;
-  gl2wrap_context.streams.color[3] = a;
-  gl2wrap_context.streams.uchanged = true;
+  ctx.streams.color[0] = r;
+  ctx.streams.color[1] = g;
+  ctx.streams.color[2] = b;
+  ctx.streams.color[3] = a;
+  ctx.streams.uchanged = true;
 }
 
 void GL2_SetTexCoord(int set, GLfloat s, GLfloat t) {
   const int attr = GL2_ATTR_TEXCOORD0 + set;
-  if ((gl2wrap_context.streams.cur_flags & kBit(attr)) == 0) {
-    GL2_BackfillAttribute(attr, gl2wrap_context.streams.texcoord[set]);
-    gl2wrap_context.streams.cur_flags |= kBit(attr);
+  if ((ctx.streams.cur_flags & kBit(attr)) == 0) {
+    GL2_BackfillAttribute(attr, ctx.streams.texcoord[set]);
+    ctx.streams.cur_flags |= kBit(attr);
   }
-  gl2wrap_context.streams.texcoord[set][0] = s;
-  gl2wrap_context.streams.texcoord[set][1] = t;
+  ctx.streams.texcoord[set][0] = s;
+  ctx.streams.texcoord[set][1] = t;
 }
 
 void GL2_Vertex(GLfloat x, GLfloat y, GLfloat z) {
   // A vertex outside glBegin/glEnd has nowhere to go.
-  if (gl2wrap_context.streams.prim == 0 || gl2wrap_context.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
+  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
 
-  const GLint at = gl2wrap_context.streams.end;
-  GLfloat *pos = gl2wrap_context.streams.attrbuf[GL2_ATTR_POS] + at * 3;
+  const GLint at = ctx.streams.end;
+  GLfloat *pos = ctx.streams.attrbuf[GL2_ATTR_POS] + at * 3;
   pos[0] = x;
   pos[1] = y;
   pos[2] = z;
-  if ((gl2wrap_context.streams.cur_flags & kBit(GL2_ATTR_COLOR)) != 0 && gl2wrap_context.streams.attrbuf[GL2_ATTR_COLOR] != nullptr)
-    memcpy(gl2wrap_context.streams.attrbuf[GL2_ATTR_COLOR] + at * 4, gl2wrap_context.streams.color, 4 * sizeof(GLfloat));
+  if ((ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) != 0 && ctx.streams.attrbuf[GL2_ATTR_COLOR] != nullptr)
+    memcpy(ctx.streams.attrbuf[GL2_ATTR_COLOR] + at * 4, ctx.streams.color, 4 * sizeof(GLfloat));
   for (int set = 0; set < 2; ++set) {
     const int attr = GL2_ATTR_TEXCOORD0 + set;
-    if ((gl2wrap_context.streams.cur_flags & kBit(attr)) != 0 && gl2wrap_context.streams.attrbuf[attr] != nullptr)
-      memcpy(gl2wrap_context.streams.attrbuf[attr] + at * 2, gl2wrap_context.streams.texcoord[set], 2 * sizeof(GLfloat));
+    if ((ctx.streams.cur_flags & kBit(attr)) != 0 && ctx.streams.attrbuf[attr] != nullptr)
+      memcpy(ctx.streams.attrbuf[attr] + at * 2, ctx.streams.texcoord[set], 2 * sizeof(GLfloat));
   }
-  gl2wrap_context.streams.end = at + 1;
+  ctx.streams.end = at + 1;
 
-  const GLint n = gl2wrap_context.streams.end - gl2wrap_context.streams.begin;
-  const GLenum prim = gl2wrap_context.streams.prim;
+  const GLint n = ctx.streams.end - ctx.streams.begin;
+  const GLenum prim = ctx.streams.prim;
   if (prim == GL_QUADS) {
-    if (n % 4 == 0 && gl2wrap_context.streams.end > GL2_QUADS_FLUSH_VERT) {
+    if (n % 4 == 0 && ctx.streams.end > GL2_QUADS_FLUSH_VERT) {
       GL2_FlushPrims();
       GL2_Begin(GL_QUADS);
     }
@@ -138,31 +141,31 @@ void APIENTRY GL2_MultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
 // Fixed-function state
 
 void APIENTRY GL2_AlphaFunc(GLenum func, GLclampf ref) {
-  if (ref != gl2wrap_context.streams.alpharef) GL2_FlushBatch();
-  gl2wrap_context.streams.alpharef = ref;
-  gl2wrap_context.streams.uchanged = true;
+  if (ref != ctx.streams.alpharef) GL2_FlushBatch();
+  ctx.streams.alpharef = ref;
+  ctx.streams.uchanged = true;
 }
 
 void APIENTRY GL2_Fogf(GLenum pname, GLfloat value) {
   if (pname != GL_FOG_DENSITY) return;
-  if (value != gl2wrap_context.streams.fog[3]) GL2_FlushBatch();
-  gl2wrap_context.streams.fog[3] = value;
-  gl2wrap_context.streams.uchanged = true;
+  if (value != ctx.streams.fog[3]) GL2_FlushBatch();
+  ctx.streams.fog[3] = value;
+  ctx.streams.uchanged = true;
 }
 
 void APIENTRY GL2_Fogfv(GLenum pname, const GLfloat *values) {
   if (pname != GL_FOG_COLOR || values == nullptr) return;
-  if (memcmp(values, gl2wrap_context.streams.fog, 3 * sizeof(GLfloat)) != 0) GL2_FlushBatch();
-  gl2wrap_context.streams.fog[0] = values[0];
-  gl2wrap_context.streams.fog[1] = values[1];
-  gl2wrap_context.streams.fog[2] = values[2];
-  gl2wrap_context.streams.uchanged = true;
+  if (memcmp(values, ctx.streams.fog, 3 * sizeof(GLfloat)) != 0) GL2_FlushBatch();
+  ctx.streams.fog[0] = values[0];
+  ctx.streams.fog[1] = values[1];
+  ctx.streams.fog[2] = values[2];
+  ctx.streams.uchanged = true;
 }
 
 // The programs draw exponential fog only; the mode is kept so that linear (custom) fog
 // is left out instead of being drawn with whatever density was set last.
 void APIENTRY GL2_Fogi(GLenum pname, GLint value) {
-  if (pname == GL_FOG_MODE) gl2wrap_context.state.fog_mode = static_cast<GLenum>(value);
+  if (pname == GL_FOG_MODE) ctx.state.fog_mode = static_cast<GLenum>(value);
 }
 
 // Texture targets and coordinate generation are fixed-function switches: the programs
@@ -187,7 +190,7 @@ bool GL2_IsFixedFunctionCap(GLenum cap) {
 // Blend and depth state waits for the next draw only while batches do; otherwise the GL
 // gets it at once (unless it has it already).
 void GL2_RasterChanged() {
-  if (!gl2wrap_context.batching) GL2_Sync();
+  if (!ctx.batching) GL2_Sync();
 }
 
 // Fog and alpha testing are the emulation's own switches; blending and the depth test
@@ -196,17 +199,17 @@ void GL2_RasterChanged() {
 void GL2_SetCap(GLenum cap, bool on, decltype(pglEnable) real) {
   switch (cap) {
     case GL_FOG:
-      gl2wrap_context.state.fog = on;
+      ctx.state.fog = on;
       return;
     case GL_ALPHA_TEST:
-      gl2wrap_context.state.alpha_test = on;
+      ctx.state.alpha_test = on;
       return;
     case GL_BLEND:
-      gl2wrap_context.want.blend = on;
+      ctx.want.blend = on;
       GL2_RasterChanged();
       return;
     case GL_DEPTH_TEST:
-      gl2wrap_context.want.depth_test = on;
+      ctx.want.depth_test = on;
       GL2_RasterChanged();
       return;
     default:
@@ -216,55 +219,55 @@ void GL2_SetCap(GLenum cap, bool on, decltype(pglEnable) real) {
   }
 }
 
-void APIENTRY GL2_Enable(GLenum cap) { GL2_SetCap(cap, true, gl2wrap_context.real.Enable); }
+void APIENTRY GL2_Enable(GLenum cap) { GL2_SetCap(cap, true, ctx.real.Enable); }
 
-void APIENTRY GL2_Disable(GLenum cap) { GL2_SetCap(cap, false, gl2wrap_context.real.Disable); }
+void APIENTRY GL2_Disable(GLenum cap) { GL2_SetCap(cap, false, ctx.real.Disable); }
 
 GLboolean APIENTRY GL2_IsEnabled(GLenum cap) {
   switch (cap) {
     case GL_FOG:
-      return gl2wrap_context.state.fog ? GL_TRUE : GL_FALSE;
+      return ctx.state.fog ? GL_TRUE : GL_FALSE;
     case GL_BLEND:
-      return gl2wrap_context.want.blend ? GL_TRUE : GL_FALSE;
+      return ctx.want.blend ? GL_TRUE : GL_FALSE;
     case GL_DEPTH_TEST:
-      return gl2wrap_context.want.depth_test ? GL_TRUE : GL_FALSE;
+      return ctx.want.depth_test ? GL_TRUE : GL_FALSE;
     default:
-      return gl2wrap_context.real.IsEnabled(cap);
+      return ctx.real.IsEnabled(cap);
   }
 }
 
 void APIENTRY GL2_BlendFunc(GLenum src, GLenum dst) {
-  gl2wrap_context.want.blend_src = src;
-  gl2wrap_context.want.blend_dst = dst;
+  ctx.want.blend_src = src;
+  ctx.want.blend_dst = dst;
   GL2_RasterChanged();
 }
 
 void APIENTRY GL2_DepthMask(GLboolean flag) {
-  gl2wrap_context.want.depth_mask = flag != GL_FALSE;
+  ctx.want.depth_mask = flag != GL_FALSE;
   GL2_RasterChanged();
 }
 
 void APIENTRY GL2_DepthFunc(GLenum func) {
-  gl2wrap_context.want.depth_func = func;
+  ctx.want.depth_func = func;
   GL2_RasterChanged();
 }
 
 // ---------------------------------------------------------------------------------
 // Matrices (column-major, as GL keeps them)
 
-void GL2_MatricesChanged() { gl2wrap_context.matrix.update = ~0ull; }
+void GL2_MatricesChanged() { ctx.matrix.update = ~0ull; }
 
 void APIENTRY GL2_MatrixMode(GLenum mode) {
-  gl2wrap_context.matrix.mode = mode;
+  ctx.matrix.mode = mode;
   switch (mode) {
     case GL_MODELVIEW:
-      gl2wrap_context.matrix.current = gl2wrap_context.matrix.mv;
+      ctx.matrix.current = ctx.matrix.mv;
       break;
     case GL_PROJECTION:
-      gl2wrap_context.matrix.current = gl2wrap_context.matrix.pr;
+      ctx.matrix.current = ctx.matrix.pr;
       break;
     default:
-      gl2wrap_context.matrix.current = gl2wrap_context.matrix.dummy;
+      ctx.matrix.current = ctx.matrix.dummy;
       break;
   }
 }
@@ -276,19 +279,19 @@ void GL2_SetIdentity(GLfloat *m) {
 
 // A batch waiting to be drawn was made under the matrices as they were.
 void GL2_MatrixWillChange() {
-  if (gl2wrap_context.matrix.current != gl2wrap_context.matrix.dummy) GL2_FlushBatch();
+  if (ctx.matrix.current != ctx.matrix.dummy) GL2_FlushBatch();
 }
 
 void APIENTRY GL2_LoadIdentity(void) {
   GL2_MatrixWillChange();
-  GL2_SetIdentity(gl2wrap_context.matrix.current);
+  GL2_SetIdentity(ctx.matrix.current);
   GL2_MatricesChanged();
 }
 
 void APIENTRY GL2_LoadMatrixf(const GLfloat *m) {
   if (m == nullptr) return;
   GL2_MatrixWillChange();
-  memcpy(gl2wrap_context.matrix.current, m, 16 * sizeof(GLfloat));
+  memcpy(ctx.matrix.current, m, 16 * sizeof(GLfloat));
   GL2_MatricesChanged();
 }
 
@@ -314,24 +317,24 @@ void APIENTRY GL2_Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble
   ortho[15] = 1.0f;
   GLfloat product[16];
   GL2_MatrixWillChange();
-  GL2_Multiply(gl2wrap_context.matrix.current, ortho, product);
-  memcpy(gl2wrap_context.matrix.current, product, sizeof(product));
+  GL2_Multiply(ctx.matrix.current, ortho, product);
+  memcpy(ctx.matrix.current, product, sizeof(product));
   GL2_MatricesChanged();
 }
 
 void APIENTRY GL2_GetFloatv(GLenum pname, GLfloat *out) {
   switch (pname) {
     case GL_FOG_COLOR:
-      memcpy(out, gl2wrap_context.streams.fog, 4 * sizeof(GLfloat));
+      memcpy(out, ctx.streams.fog, 4 * sizeof(GLfloat));
       return;
     case GL_MODELVIEW_MATRIX:
-      memcpy(out, gl2wrap_context.matrix.mv, 16 * sizeof(GLfloat));
+      memcpy(out, ctx.matrix.mv, 16 * sizeof(GLfloat));
       return;
     case GL_PROJECTION_MATRIX:
-      memcpy(out, gl2wrap_context.matrix.pr, 16 * sizeof(GLfloat));
+      memcpy(out, ctx.matrix.pr, 16 * sizeof(GLfloat));
       return;
     default:
-      gl2wrap_context.real.GetFloatv(pname, out);
+      ctx.real.GetFloatv(pname, out);
   }
 }
 
@@ -357,7 +360,7 @@ void APIENTRY GL2_TexImage2D(GLenum target, GLint level, GLint internalformat, G
     if (copy != nullptr) {
       memcpy(copy, pixels, bytes);
       for (size_t i = 3; i < bytes; i += 4) copy[i] = 255;
-      gl2wrap_context.real.TexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, type, copy);
+      ctx.real.TexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, type, copy);
       Mem_Free(copy);
       return;
     }
@@ -378,14 +381,14 @@ void APIENTRY GL2_TexImage2D(GLenum target, GLint level, GLint internalformat, G
         break;
     }
   }
-  gl2wrap_context.real.TexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
+  ctx.real.TexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
 }
 
 void APIENTRY GL2_TexParameteri(GLenum target, GLenum pname, GLint param) {
   GL2_Sync();
   if (pname == GL_TEXTURE_BORDER_COLOR) return;
   if ((pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T) && param == GL_CLAMP) param = GL_CLAMP_TO_EDGE;
-  gl2wrap_context.real.TexParameteri(target, pname, param);
+  ctx.real.TexParameteri(target, pname, param);
 }
 
 // ---------------------------------------------------------------------------------
@@ -394,41 +397,41 @@ void APIENTRY GL2_TexParameteri(GLenum target, GLenum pname, GLint param) {
 void APIENTRY GL2_BindBuffer(GLenum target, GLuint buffer) {
   if (target != GL_ARRAY_BUFFER) {
     GL2_Sync();
-    gl2wrap_context.real.BindBufferARB(target, buffer);
+    ctx.real.BindBufferARB(target, buffer);
     return;
   }
-  gl2wrap_context.state.vbo = buffer;
+  ctx.state.vbo = buffer;
   GL2_BindArrayBuffer(buffer);
 }
 
 void APIENTRY GL2_BindVertexArrayEntry(GLuint array) { GL2_BindVertexArray(array); }
 
-void APIENTRY GL2_ClientActiveTexture(GLenum unit) { gl2wrap_context.state.tmu = static_cast<int>(unit - GL_TEXTURE0); }
+void APIENTRY GL2_ClientActiveTexture(GLenum unit) { ctx.state.tmu = static_cast<int>(unit - GL_TEXTURE0); }
 
 int GL2_ClientArrayAttribute(GLenum array) {
   switch (array) {
     case GL_COLOR_ARRAY:
       return GL2_ATTR_COLOR;
     case GL_TEXTURE_COORD_ARRAY:
-      Assert(gl2wrap_context.state.tmu < 2);
-      return gl2wrap_context.state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0;
+      Assert(ctx.state.tmu < 2);
+      return ctx.state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0;
     default:
       return GL2_ATTR_POS;
   }
 }
 
-void APIENTRY GL2_EnableClientState(GLenum array) { gl2wrap_context.arrays.flags |= kBit(GL2_ClientArrayAttribute(array)); }
+void APIENTRY GL2_EnableClientState(GLenum array) { ctx.arrays.flags |= kBit(GL2_ClientArrayAttribute(array)); }
 void APIENTRY GL2_DisableClientState(GLenum array) {
-  gl2wrap_context.arrays.flags &= ~kBit(GL2_ClientArrayAttribute(array));
+  ctx.arrays.flags &= ~kBit(GL2_ClientArrayAttribute(array));
 }
 
 void GL2_SetPointer(int attr, GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
-  gl2wrap_array_t &a = gl2wrap_context.arrays.ptr[attr];
+  gl2wrap_array_t &a = ctx.arrays.ptr[attr];
   a.userptr = pointer;
   a.size = size;
   a.type = type;
   a.stride = stride;
-  a.vbo = gl2wrap_context.state.vbo;
+  a.vbo = ctx.state.vbo;
 }
 
 void APIENTRY GL2_VertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
@@ -438,14 +441,14 @@ void APIENTRY GL2_ColorPointer(GLint size, GLenum type, GLsizei stride, const GL
   GL2_SetPointer(GL2_ATTR_COLOR, size, type, stride, pointer);
 }
 void APIENTRY GL2_TexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
-  GL2_SetPointer(gl2wrap_context.state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0, size, type, stride, pointer);
+  GL2_SetPointer(ctx.state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0, size, type, stride, pointer);
 }
 
 }  // namespace
 
 GLuint GL2_AddFeatureFlags(GLuint flags) {
-  if (gl2wrap_context.state.alpha_test) flags |= kBit(GL2_FLAG_ALPHA_TEST);
-  if (gl2wrap_context.state.fog && gl2wrap_context.state.fog_mode != GL_LINEAR) flags |= kBit(GL2_FLAG_FOG);
+  if (ctx.state.alpha_test) flags |= kBit(GL2_FLAG_ALPHA_TEST);
+  if (ctx.state.fog && ctx.state.fog_mode != GL_LINEAR) flags |= kBit(GL2_FLAG_FOG);
   return flags;
 }
 
@@ -453,13 +456,13 @@ namespace {
 
 // Copies client memory of one attribute into a fallback buffer of its own (rotating).
 void GL2_UploadToFallback(int attr, GLint location, const byte *data, GLsizeiptr bytes) {
-  gl2wrap_array_t &a = gl2wrap_context.arrays.ptr[attr];
+  gl2wrap_array_t &a = ctx.arrays.ptr[attr];
   if (a.vbo_fb == nullptr) {
-    a.vbo_fb = static_cast<GLuint *>(Mem_Calloc(r_temppool, gl2wrap_context.config.cycle_buffers * sizeof(GLuint)));
+    a.vbo_fb = static_cast<GLuint *>(Mem_Calloc(r_temppool, ctx.config.cycle_buffers * sizeof(GLuint)));
     if (a.vbo_fb == nullptr) return;
-    pglGenBuffersARB(static_cast<GLsizei>(gl2wrap_context.config.cycle_buffers), a.vbo_fb);
+    pglGenBuffersARB(static_cast<GLsizei>(ctx.config.cycle_buffers), a.vbo_fb);
   }
-  a.vbo_cycle = (a.vbo_cycle + 1) % gl2wrap_context.config.cycle_buffers;
+  a.vbo_cycle = (a.vbo_cycle + 1) % ctx.config.cycle_buffers;
   GL2_BindArrayBuffer(a.vbo_fb[a.vbo_cycle]);
   pglBufferDataARB(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
   pglVertexAttribPointerARB(location, a.size, a.type, attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE, a.stride,
@@ -467,15 +470,15 @@ void GL2_UploadToFallback(int attr, GLint location, const byte *data, GLsizeiptr
 }
 
 void GL2_SetupArrays(GLuint start, GLuint end) {
-  GLuint flags = gl2wrap_context.arrays.flags;
+  GLuint flags = ctx.arrays.flags;
   if (flags == 0) return;
   flags = GL2_AddFeatureFlags(flags);
   gl2wrap_prog_t *prog = GL2_SetProg(flags);
   if (prog == nullptr) return;
 
-  if (gl2wrap_context.config.vao_mandatory) {
-    if (gl2wrap_context.arrays.vao_dynamic == 0) pglGenVertexArrays(1, &gl2wrap_context.arrays.vao_dynamic);
-    GL2_BindVertexArray(gl2wrap_context.arrays.vao_dynamic);
+  if (ctx.config.vao_mandatory) {
+    if (ctx.arrays.vao_dynamic == 0) pglGenVertexArrays(1, &ctx.arrays.vao_dynamic);
+    GL2_BindVertexArray(ctx.arrays.vao_dynamic);
   }
 
   for (int attr = 0; attr < GL2_ATTR_MAX; ++attr) {
@@ -486,9 +489,9 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
       continue;
     }
     pglEnableVertexAttribArrayARB(location);
-    gl2wrap_array_t &a = gl2wrap_context.arrays.ptr[attr];
+    gl2wrap_array_t &a = ctx.arrays.ptr[attr];
     const GLboolean normalized = attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE;
-    if (!gl2wrap_context.config.vao_mandatory || a.vbo != 0) {
+    if (!ctx.config.vao_mandatory || a.vbo != 0) {
       GL2_BindArrayBuffer(a.vbo);
       pglVertexAttribPointerARB(location, a.size, a.type, normalized, a.stride, a.userptr);
       continue;
@@ -503,43 +506,43 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
       continue;
     }
     GLuint first = start;
-    if (gl2wrap_context.arrays.stream_counter < start * element) first = 0;
+    if (ctx.arrays.stream_counter < start * element) first = 0;
     GLsizeiptr bytes = static_cast<GLsizeiptr>(end - first + 1) * element;
     const byte *data = static_cast<const byte *>(a.userptr) + static_cast<size_t>(first) * element;
 
-    const bool stream = (gl2wrap_context.config.buf_storage || gl2wrap_context.config.incremental) &&
-                        bytes <= GL2_STREAM_MAX_UPLOAD && gl2wrap_context.arrays.stream_buffer != 0;
+    const bool stream = (ctx.config.buf_storage || ctx.config.incremental) &&
+                        bytes <= GL2_STREAM_MAX_UPLOAD && ctx.arrays.stream_buffer != 0;
     if (!stream) {
       GL2_UploadToFallback(attr, location, static_cast<const byte *>(a.userptr),
                            static_cast<GLsizeiptr>(end + 1) * element);
       continue;
     }
 
-    GL2_BindArrayBuffer(gl2wrap_context.arrays.stream_buffer);
-    if (gl2wrap_context.arrays.stream_counter + bytes > GL2_STREAM_BUFFER_SIZE) {
-      gl2wrap_context.arrays.stream_counter = 0;
+    GL2_BindArrayBuffer(ctx.arrays.stream_buffer);
+    if (ctx.arrays.stream_counter + bytes > GL2_STREAM_BUFFER_SIZE) {
+      ctx.arrays.stream_counter = 0;
       first = 0;
       bytes = static_cast<GLsizeiptr>(end + 1) * element;
       data = static_cast<const byte *>(a.userptr);
-      if (gl2wrap_context.config.buf_storage) {
+      if (ctx.config.buf_storage) {
         pglUnmapBufferARB(GL_ARRAY_BUFFER);
-        gl2wrap_context.arrays.stream_pointer =
+        ctx.arrays.stream_pointer =
             pglMapBufferRange(GL_ARRAY_BUFFER, 0, GL2_STREAM_BUFFER_SIZE, GL2_PersistentAccess());
       }
     }
-    const GLuint offset = gl2wrap_context.arrays.stream_counter;
-    if (gl2wrap_context.config.buf_storage && gl2wrap_context.arrays.stream_pointer != nullptr) {
-      memcpy(static_cast<byte *>(gl2wrap_context.arrays.stream_pointer) + offset, data, bytes);
-      if (!gl2wrap_context.config.coherent) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, offset, bytes);
+    const GLuint offset = ctx.arrays.stream_counter;
+    if (ctx.config.buf_storage && ctx.arrays.stream_pointer != nullptr) {
+      memcpy(static_cast<byte *>(ctx.arrays.stream_pointer) + offset, data, bytes);
+      if (!ctx.config.coherent) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, offset, bytes);
     } else {
       GL2_WriteMapped(offset, data, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     }
     const intptr_t pointer = static_cast<intptr_t>(offset) - static_cast<intptr_t>(first) * element;
     pglVertexAttribPointerARB(location, a.size, a.type, normalized, a.stride,
                               reinterpret_cast<const void *>(pointer));
-    gl2wrap_context.arrays.stream_counter += static_cast<GLuint>(bytes);
+    ctx.arrays.stream_counter += static_cast<GLuint>(bytes);
   }
-  GL2_BindArrayBuffer(gl2wrap_context.state.vbo);
+  GL2_BindArrayBuffer(ctx.state.vbo);
 }
 
 void APIENTRY GL2_DrawArrays(GLenum mode, GLint first, GLsizei count) {
@@ -547,14 +550,14 @@ void APIENTRY GL2_DrawArrays(GLenum mode, GLint first, GLsizei count) {
   GL2_Sync();
   GL2_Busy busy;
   GL2_SetupArrays(0, static_cast<GLuint>(first + count - 1));
-  gl2wrap_context.real.DrawArrays(mode, first, count);
+  ctx.real.DrawArrays(mode, first, count);
 }
 
 void APIENTRY GL2_DrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
   GL2_Sync();
   GL2_Busy busy;
   GL2_SetupArrays(0, 0);
-  gl2wrap_context.real.DrawElements(mode, count, type, indices);
+  ctx.real.DrawElements(mode, count, type, indices);
 }
 
 void APIENTRY GL2_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
@@ -562,10 +565,10 @@ void APIENTRY GL2_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsiz
   GL2_Sync();
   GL2_Busy busy;
   GL2_SetupArrays(start, end);
-  if (gl2wrap_context.real.DrawRangeElements != nullptr)
-    gl2wrap_context.real.DrawRangeElements(mode, start, end, count, type, indices);
+  if (ctx.real.DrawRangeElements != nullptr)
+    ctx.real.DrawRangeElements(mode, start, end, count, type, indices);
   else
-    gl2wrap_context.real.DrawElements(mode, count, type, indices);
+    ctx.real.DrawElements(mode, count, type, indices);
 }
 
 // Entry points with no meaning on this pipeline.
@@ -701,13 +704,13 @@ T GL2_Saved(T pointer_value_now, void *emulation) {
 }  // namespace
 
 void GL2_ResetMatrices(void) {
-  GL2_SetIdentity(gl2wrap_context.matrix.mv);
-  GL2_SetIdentity(gl2wrap_context.matrix.pr);
-  GL2_SetIdentity(gl2wrap_context.matrix.dummy);
-  GL2_SetIdentity(gl2wrap_context.matrix.mvp);
-  gl2wrap_context.matrix.mode = GL_MODELVIEW;
-  gl2wrap_context.matrix.current = gl2wrap_context.matrix.mv;
-  gl2wrap_context.matrix.update = ~0ull;
+  GL2_SetIdentity(ctx.matrix.mv);
+  GL2_SetIdentity(ctx.matrix.pr);
+  GL2_SetIdentity(ctx.matrix.dummy);
+  GL2_SetIdentity(ctx.matrix.mvp);
+  ctx.matrix.mode = GL_MODELVIEW;
+  ctx.matrix.current = ctx.matrix.mv;
+  ctx.matrix.update = ~0ull;
 }
 
 void GL2_InstallEntryPoints(void) {
@@ -726,21 +729,21 @@ void GL2_InstallEntryPoints(void) {
     *w.real = *w.pointer;
     *w.pointer = w.wrapper;
   }
-  gl2wrap_context.real.Enable = GL2_Saved(pglEnable, reinterpret_cast<void *>(GL2_Enable));
-  gl2wrap_context.real.Disable = GL2_Saved(pglDisable, reinterpret_cast<void *>(GL2_Disable));
-  gl2wrap_context.real.IsEnabled = GL2_Saved(pglIsEnabled, reinterpret_cast<void *>(GL2_IsEnabled));
-  gl2wrap_context.real.GetFloatv = GL2_Saved(pglGetFloatv, reinterpret_cast<void *>(GL2_GetFloatv));
-  gl2wrap_context.real.TexImage2D = GL2_Saved(pglTexImage2D, reinterpret_cast<void *>(GL2_TexImage2D));
-  gl2wrap_context.real.TexParameteri = GL2_Saved(pglTexParameteri, reinterpret_cast<void *>(GL2_TexParameteri));
-  gl2wrap_context.real.BindBufferARB = GL2_Saved(pglBindBufferARB, reinterpret_cast<void *>(GL2_BindBuffer));
-  gl2wrap_context.real.DrawArrays = GL2_Saved(pglDrawArrays, reinterpret_cast<void *>(GL2_DrawArrays));
-  gl2wrap_context.real.DrawElements = GL2_Saved(pglDrawElements, reinterpret_cast<void *>(GL2_DrawElements));
-  gl2wrap_context.real.DrawRangeElements =
+  ctx.real.Enable = GL2_Saved(pglEnable, reinterpret_cast<void *>(GL2_Enable));
+  ctx.real.Disable = GL2_Saved(pglDisable, reinterpret_cast<void *>(GL2_Disable));
+  ctx.real.IsEnabled = GL2_Saved(pglIsEnabled, reinterpret_cast<void *>(GL2_IsEnabled));
+  ctx.real.GetFloatv = GL2_Saved(pglGetFloatv, reinterpret_cast<void *>(GL2_GetFloatv));
+  ctx.real.TexImage2D = GL2_Saved(pglTexImage2D, reinterpret_cast<void *>(GL2_TexImage2D));
+  ctx.real.TexParameteri = GL2_Saved(pglTexParameteri, reinterpret_cast<void *>(GL2_TexParameteri));
+  ctx.real.BindBufferARB = GL2_Saved(pglBindBufferARB, reinterpret_cast<void *>(GL2_BindBuffer));
+  ctx.real.DrawArrays = GL2_Saved(pglDrawArrays, reinterpret_cast<void *>(GL2_DrawArrays));
+  ctx.real.DrawElements = GL2_Saved(pglDrawElements, reinterpret_cast<void *>(GL2_DrawElements));
+  ctx.real.DrawRangeElements =
       GL2_Saved(pglDrawRangeElements, reinterpret_cast<void *>(GL2_DrawRangeElements));
-  gl2wrap_context.real.BlendFunc = GL2_Saved(pglBlendFunc, reinterpret_cast<void *>(GL2_BlendFunc));
-  gl2wrap_context.real.DepthMask = GL2_Saved(pglDepthMask, reinterpret_cast<void *>(GL2_DepthMask));
-  gl2wrap_context.real.DepthFunc = GL2_Saved(pglDepthFunc, reinterpret_cast<void *>(GL2_DepthFunc));
-  gl2wrap_context.real.BindVertexArray =
+  ctx.real.BlendFunc = GL2_Saved(pglBlendFunc, reinterpret_cast<void *>(GL2_BlendFunc));
+  ctx.real.DepthMask = GL2_Saved(pglDepthMask, reinterpret_cast<void *>(GL2_DepthMask));
+  ctx.real.DepthFunc = GL2_Saved(pglDepthFunc, reinterpret_cast<void *>(GL2_DepthFunc));
+  ctx.real.BindVertexArray =
       GL2_Saved(pglBindVertexArray, reinterpret_cast<void *>(GL2_BindVertexArrayEntry));
 }
 
@@ -754,5 +757,5 @@ void GL2_RestoreEntryPoints(void) {
     if (*w.pointer == w.wrapper) *w.pointer = *w.real;
     *w.real = nullptr;
   }
-  gl2wrap_context.real = gl2wrap_real_t{};
+  ctx.real = gl2wrap_real_t{};
 }

@@ -131,10 +131,11 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
   ASSERT_TRUE(Start());
   // The driver takes the ES 3.1 language even on a context forced to ES 2.0; what counts
   // is that the first version on the ladder that compiles is kept.
+  const uint32_t version = GL2_Context().config.version;
   if (Es2Profile())
-    EXPECT_TRUE(GL2_Context().config.version == 310 || GL2_Context().config.version == 300 || GL2_Context().config.version == 100);
+    EXPECT_TRUE(version == 310 || version == 300 || version == 100);
   else
-    EXPECT_EQ(310u, GL2_Context().config.version);
+    EXPECT_EQ(310u, version);
   const GLuint prebuilt[] = {0x01, 0x05, 0x07, 0x15, 0x21, 0x25, 0x27, 0x35};
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(prebuilt[i], GL2_Context().streams.progs[i].flags) << "slot " << i;
   EXPECT_EQ(0u, GL2_Context().streams.progs[8].flags);
