@@ -84,11 +84,13 @@ void R_Set2DMode(qboolean enable) {
     if (GL_MultisampleWanted() && gl_msaa.value != 0.0f) pglDisable(GL_MULTISAMPLE);
 
     glState.in2DMode = true;
+    GL2_SetBatching(true);
     RI.currententity = nullptr;
     RI.currentmodel = nullptr;
     return;
   }
 
+  GL2_SetBatching(false);
   if (GL_RenderTargetsActive()) GL_BindSceneTarget();
 
   pglDepthMask(GL_TRUE);

@@ -3,6 +3,7 @@
 // the conversion of other raw layouts into what an ES context takes. Each of the first
 // three has a normal-map form where texels are unit vectors.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "glrender/gl_texture.h"
@@ -119,6 +120,54 @@ byte *GL_ResampleTexture(const byte *source, int inWidth, int inHeight, int outW
   return out;
 }
 
+namespace {
+
+// The colour box filter works on whole texels: the four channels of a texel are summed
+// two at a time in 16-bit lanes (even bytes, odd bytes), so a row is a straight loop of
+// loads, masks, adds and shifts that the compiler turns into vector code.
+constexpr uint64_t kEvenBytes64 = 0x00FF00FF00FF00FFull;
+constexpr uint32_t kEvenBytes32 = 0x00FF00FFu;
+
+inline uint64_t GL_Load64(const byte *p) {
+  uint64_t v;
+  memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+inline uint32_t GL_Load32(const byte *p) {
+  uint32_t v;
+  memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+// One output row from two input rows: each texel the mean (sum >> 2) of a 2 x 2 block.
+// `out` may be the start of `row1` (the first row of an in-place level); it never runs
+// ahead of what is still to be read.
+void GL_MipRowBlocks(const byte *row1, const byte *row2, byte *out, int texels) {
+  for (int x = 0; x < texels; ++x) {
+    const uint64_t top = GL_Load64(row1 + 8 * x), bottom = GL_Load64(row2 + 8 * x);
+    const uint64_t even = (top & kEvenBytes64) + (bottom & kEvenBytes64);
+    const uint64_t odd = ((top >> 8) & kEvenBytes64) + ((bottom >> 8) & kEvenBytes64);
+    // Left texel in the low half, right texel in the high half: fold them together.
+    const uint32_t evenSum = static_cast<uint32_t>(even + (even >> 32));
+    const uint32_t oddSum = static_cast<uint32_t>(odd + (odd >> 32));
+    const uint32_t texel = ((evenSum >> 2) & kEvenBytes32) | (((oddSum >> 2) & kEvenBytes32) << 8);
+    memcpy(out + 4 * x, &texel, sizeof(texel));
+  }
+}
+
+// A one-texel-wide image: each output texel the mean (sum >> 1) of a texel and the one
+// below it.
+void GL_MipColumn(const byte *row1, const byte *row2, byte *out) {
+  const uint32_t top = GL_Load32(row1), bottom = GL_Load32(row2);
+  const uint32_t even = (top & kEvenBytes32) + (bottom & kEvenBytes32);
+  const uint32_t odd = ((top >> 8) & kEvenBytes32) + ((bottom >> 8) & kEvenBytes32);
+  const uint32_t texel = ((even >> 1) & kEvenBytes32) | (((odd >> 1) & kEvenBytes32) << 8);
+  memcpy(out, &texel, sizeof(texel));
+}
+
+}  // namespace
+
 void GL_BuildMipMap(byte *data, int width, int height, int depth, int flags) {
   if (data == nullptr || width < 1 || height < 1) return;
   if (depth < 1) depth = 1;
@@ -130,33 +179,29 @@ void GL_BuildMipMap(byte *data, int width, int height, int depth, int flags) {
     return;
   }
 
+  // Only a one-texel-wide image has an output column without a right-hand neighbour, and
+  // only a one-row image an output row without a row below.
   const bool normal = (flags & TF_NORMALMAP) != 0;
+  const bool column = width == 1;
   const size_t rowBytes = static_cast<size_t>(width) * 4;
+  const size_t nextRowBytes = static_cast<size_t>(nextW) * 4;
   for (int s = 0; s < depth; ++s) {
     const byte *in = data + static_cast<size_t>(s) * width * height * 4;
     byte *out = data + static_cast<size_t>(s) * nextW * nextH * 4;
-    for (int y = 0; y < nextH; ++y) {
-      const byte *row1 = in + rowBytes * (2 * y < height ? 2 * y : height - 1);
-      const byte *row2 = (2 * y + 1 < height) ? row1 + rowBytes : row1;
-      for (int x = 0; x < nextW; ++x, out += 4) {
-        const byte *a = row1 + 8 * x;
-        const byte *c = row2 + 8 * x;
-        if (2 * x + 1 < width) {
-          const byte *b = a + 4, *d = c + 4;
-          if (normal) {
-            const byte *texels[4] = {a, b, c, d};
-            GL_AverageNormals(texels, 4, out);
-          } else {
-            for (int k = 0; k < 4; ++k) out[k] = static_cast<byte>((a[k] + b[k] + c[k] + d[k]) >> 2);
-          }
-        } else {
-          if (normal) {
-            const byte *texels[2] = {a, c};
-            GL_AverageNormals(texels, 2, out);
-          } else {
-            for (int k = 0; k < 4; ++k) out[k] = static_cast<byte>((a[k] + c[k]) >> 1);
-          }
-        }
+    for (int y = 0; y < nextH; ++y, out += nextRowBytes) {
+      const byte *row1 = in + rowBytes * 2 * y;
+      const byte *row2 = height > 1 ? row1 + rowBytes : row1;
+      if (!normal) {
+        if (column)
+          GL_MipColumn(row1, row2, out);
+        else
+          GL_MipRowBlocks(row1, row2, out, nextW);
+        continue;
+      }
+      for (int x = 0; x < nextW; ++x) {
+        const byte *a = row1 + 8 * x, *c = row2 + 8 * x;
+        const byte *texels[4] = {a, column ? c : a + 4, c, c + 4};
+        GL_AverageNormals(texels, column ? 2 : 4, out + 4 * x);
       }
     }
   }

@@ -426,6 +426,8 @@ extern convar_t gl_polyoffset_bmodels;
 // Immediate-mode emulation (gl2_shim/).
 void GL2_ShimInit(void);
 void GL2_ShimShutdown(void);  // forgets the GL objects of a lost context; safe without GL
+// 2D drawing batches consecutive draws of the same state; turning it off draws what waits.
+void GL2_SetBatching(bool on);
 
 // GL state backend (gl_state.cpp).
 void GL_SelectTexture(int tmu);

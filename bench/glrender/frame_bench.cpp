@@ -88,7 +88,7 @@ void BM_HudFrameThroughEmulation(benchmark::State &state) {
   const int white = ref.GL_FindTexture("*white");
   using Finish = void (*)();
   const auto finish = reinterpret_cast<Finish>(host::gl::GetProcAddress("glFinish"));
-  size_t calls = 0, frames = 0;
+  size_t calls = 0, draws = 0, frames = 0;
   for (auto _ : state) {
     host::gl::ResetRecordedCalls();
     ref.R_Set2DMode(true);
@@ -96,9 +96,12 @@ void BM_HudFrameThroughEmulation(benchmark::State &state) {
     ref.R_Set2DMode(false);
     finish();
     calls += CountedCalls();
+    for (const char *name : {"glDrawElements", "glDrawArrays", "glDrawRangeElements", "glDrawRangeElementsBaseVertex"})
+      draws += host::gl::RecordedCalls(name);
     ++frames;
   }
   state.counters["gl_calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
+  state.counters["draws_per_frame"] = static_cast<double>(draws) / static_cast<double>(frames);
   state.counters["quads_per_second"] =
       benchmark::Counter(static_cast<double>(frames) * (kFills + kPictures), benchmark::Counter::kIsRate);
 }
@@ -124,6 +127,7 @@ void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
       reinterpret_cast<void (*)(unsigned, int, unsigned, unsigned char, int, const void *)>(get("glVertexAttribPointer"));
   const auto EnableVertexAttribArray = reinterpret_cast<void (*)(unsigned)>(get("glEnableVertexAttribArray"));
   const auto DrawArrays = reinterpret_cast<void (*)(unsigned, int, int)>(get("glDrawArrays"));
+  const auto Disable = reinterpret_cast<void (*)(unsigned)>(get("glDisable"));
   const auto Finish = reinterpret_cast<void (*)()>(get("glFinish"));
   const auto DeleteBuffers = reinterpret_cast<void (*)(int, const unsigned *)>(get("glDeleteBuffers"));
   const auto DeleteProgram = reinterpret_cast<void (*)(unsigned)>(get("glDeleteProgram"));
@@ -160,6 +164,10 @@ void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
   EnableVertexAttribArray(0);
   EnableVertexAttribArray(1);
   UseProgram(program);
+  // Every quad is drawn and seen: the renderer leaves the depth test on at the end of 2D
+  // drawing, and quads at one depth would otherwise be rejected before shading.
+  Disable(0x0B71);  // GL_DEPTH_TEST
+  Disable(0x0BE2);  // GL_BLEND
 
   for (auto _ : state) {
     DrawArrays(0x0004, 0, static_cast<int>(vertices.size() / 6));

@@ -71,7 +71,7 @@ void BM_ShimQuadPerBatch(benchmark::State &state) {
     pglFinish();
   }
   state.SetItemsProcessed(state.iterations() * kQuads * 4);
-  state.counters["config_cycle"] = gl2wrap_config.cycle_buffers;
+  state.counters["config_cycle"] = GL2_Context().config.cycle_buffers;
 }
 BENCHMARK(BM_ShimQuadPerBatch)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +114,7 @@ void BM_PrebuiltVertexBuffer(benchmark::State &state) {
 
   const GLuint flags = (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_COLOR);
   GLuint vao = 0;
-  if (gl2wrap_config.vao_mandatory) pglGenVertexArrays(1, &vao);
+  if (GL2_Context().config.vao_mandatory) pglGenVertexArrays(1, &vao);
   for (auto _ : state) {
     const gl2wrap_prog_t *prog = GL2_SetProg(flags);
     if (vao != 0) pglBindVertexArray(vao);
@@ -123,7 +123,7 @@ void BM_PrebuiltVertexBuffer(benchmark::State &state) {
       pglEnableVertexAttribArrayARB(prog->attridx[attr]);
       pglVertexAttribPointerARB(prog->attridx[attr], gl2wrap_attr_size[attr], GL_FLOAT, GL_FALSE, 0, nullptr);
     }
-    gl2wrap_real.DrawArrays(GL_TRIANGLES, 0, kBatchVertices);
+    GL2_Context().real.DrawArrays(GL_TRIANGLES, 0, kBatchVertices);
     if (vao != 0) pglBindVertexArray(0);
     pglBindBufferARB(GL_ARRAY_BUFFER, 0);
     pglFinish();

@@ -1,6 +1,6 @@
 // Console throughput ("PRNT" frames through a socket pair into the scrollback,
 // against memcpy of the same bytes) and one full redraw of a large scrollback
-// under a filter that matches nothing.
+// under a filter that matches nothing, against the same redraw with no filter.
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <cstring>
@@ -98,7 +98,8 @@ void BM_MemcpySameBytes(benchmark::State &state)
 }
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawMillionLinesFilterMatchesNothing(benchmark::State &state)
+// One full redraw of a million-line scrollback under the given filter text.
+void RedrawMillionLines(benchmark::State &state, const char *filter)
 {
 	static char target[] = "bench:27000";
 	ui_config_t config = { target, 1000000, true };
@@ -115,7 +116,7 @@ void BM_RedrawMillionLinesFilterMatchesNothing(benchmark::State &state)
 		const int len = snprintf(line, sizeof(line), "Note: line %d of the console, map de_dust2, 12 players", i);
 		UI_AddLine(&u, SB_LINE_SERVER, line, (size_t)len);
 	}
-	Edit_Set(&u.filter, "no line has this", 16);
+	Edit_Set(&u.filter, filter, strlen(filter));
 	for (auto _ : state) {
 		u.full_redraw = true;
 		UI_BuildFrame(&u);
@@ -123,7 +124,19 @@ void BM_RedrawMillionLinesFilterMatchesNothing(benchmark::State &state)
 	}
 	UI_Shutdown(&u);
 }
+
+void BM_RedrawMillionLinesFilterMatchesNothing(benchmark::State &state)
+{
+	RedrawMillionLines(state, "no line has this");
+}
 BENCHMARK(BM_RedrawMillionLinesFilterMatchesNothing)->Unit(benchmark::kMillisecond);
+
+// The floor of the redraw above: the same frame with no filter.
+void BM_RedrawMillionLinesEmptyFilter(benchmark::State &state)
+{
+	RedrawMillionLines(state, "");
+}
+BENCHMARK(BM_RedrawMillionLinesEmptyFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,13 @@
 
 #include "glrender/gl2_shim/gl2_shim.h"
 
+namespace {
+
+// The emulation's one object, under a short name.
+gl2wrap_context_t &ctx = gl2wrap_context;
+
+}  // namespace
+
 const char *const gl2wrap_flag_name[GL2_FLAG_MAX] = {
     "ATTR_POSITION", "ATTR_COLOR", "ATTR_TEXCOORD0", "ATTR_TEXCOORD1", "FEAT_ALPHA_TEST", "FEAT_FOG", "ATTR_NORMAL",
 };
@@ -189,7 +196,7 @@ int GL2_BuildShaderSource(GLuint flags, GLenum type, uint32_t version, char *out
 
 GLuint GL2_GenerateShader(gl2wrap_prog_t *prog, GLenum type) {
   char source[GL2_SOURCE_SIZE];
-  const GLint length = GL2_BuildShaderSource(prog->flags, type, gl2wrap_config.version, source, sizeof(source));
+  const GLint length = GL2_BuildShaderSource(prog->flags, type, ctx.config.version, source, sizeof(source));
 
   const GLuint shader = pglCreateShaderObjectARB(type);
   if (shader == 0) return 0;
@@ -218,10 +225,10 @@ GLuint GL2_GenerateShader(gl2wrap_prog_t *prog, GLenum type) {
 }
 
 gl2wrap_prog_t *GL2_GetProg(GLuint flags) {
-  if (gl2wrap.cur_prog != nullptr && gl2wrap.cur_prog->flags == flags) return gl2wrap.cur_prog;
+  if (ctx.streams.cur_prog != nullptr && ctx.streams.cur_prog->flags == flags) return ctx.streams.cur_prog;
 
   gl2wrap_prog_t *prog = nullptr;
-  for (gl2wrap_prog_t &slot : gl2wrap.progs) {
+  for (gl2wrap_prog_t &slot : ctx.streams.progs) {
     if (slot.flags == flags) return &slot;
     if (slot.flags == 0 && prog == nullptr) prog = &slot;
   }
@@ -252,7 +259,7 @@ gl2wrap_prog_t *GL2_GetProg(GLuint flags) {
     }
     prog->attridx[i] = location;
     // Version 310 states the locations in the source.
-    if (gl2wrap_config.version <= 300) pglBindAttribLocationARB(glprog, location, gl2wrap_attr_name[i]);
+    if (ctx.config.version <= 300) pglBindAttribLocationARB(glprog, location, gl2wrap_attr_name[i]);
     ++location;
   }
 
@@ -292,29 +299,29 @@ gl2wrap_prog_t *GL2_GetProg(GLuint flags) {
   prog->ufog = pglGetUniformLocationARB(glprog, "uFog");
   prog->uMVP = pglGetUniformLocationARB(glprog, "uMVP");
 
-  const GLuint cycles = gl2wrap_config.cycle_buffers;
-  if (gl2wrap_config.vao_mandatory) {
+  const GLuint cycles = ctx.config.cycle_buffers;
+  if (ctx.config.vao_mandatory) {
     prog->vao_begin = static_cast<GLuint *>(Mem_Calloc(r_temppool, cycles * sizeof(GLuint)));
     if (prog->vao_begin != nullptr) pglGenVertexArrays(static_cast<GLsizei>(cycles), prog->vao_begin);
   }
 
   pglUseProgramARB(glprog);
-  if (gl2wrap_config.vao_mandatory && prog->vao_begin != nullptr) {
+  if (ctx.config.vao_mandatory && prog->vao_begin != nullptr) {
     for (int i = 0; i < GL2_ATTR_MAX; ++i) {
-      if (prog->attridx[i] < 0 || gl2wrap.attrbufobj[i] == nullptr) continue;
+      if (prog->attridx[i] < 0 || ctx.streams.attrbufobj[i] == nullptr) continue;
       for (GLuint k = 0; k < cycles; ++k) {
-        pglBindVertexArray(prog->vao_begin[k]);
+        GL2_BindVertexArray(prog->vao_begin[k]);
         pglEnableVertexAttribArrayARB(prog->attridx[i]);
-        gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap.attrbufobj[i][k]);
+        GL2_BindArrayBuffer(ctx.streams.attrbufobj[i][k]);
         pglVertexAttribPointerARB(prog->attridx[i], gl2wrap_attr_size[i], GL_FLOAT, GL_FALSE, 0, nullptr);
       }
     }
-    pglBindVertexArray(0);
-    gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap_state.vbo);
+    GL2_BindVertexArray(0);
+    GL2_BindArrayBuffer(ctx.state.vbo);
   }
   if (prog->attridx[GL2_ATTR_TEXCOORD0] >= 0) pglUniform1iARB(prog->utex0, 0);
   if (prog->attridx[GL2_ATTR_TEXCOORD1] >= 0) pglUniform1iARB(prog->utex1, 1);
-  pglUseProgramARB(gl2wrap.cur_prog != nullptr ? gl2wrap.cur_prog->glprog : 0);
+  pglUseProgramARB(ctx.streams.cur_prog != nullptr ? ctx.streams.cur_prog->glprog : 0);
 
   gEngfuncs.Con_DPrintf("^2Note: ^7%s: Generated progs for 0x%04x\n", "GL2_GetProg", flags);
   return prog;
@@ -324,47 +331,47 @@ gl2wrap_prog_t *GL2_SetProg(GLuint flags) {
   gl2wrap_prog_t *prog = flags != 0 ? GL2_GetProg(flags) : nullptr;
   if (prog == nullptr) {
     pglUseProgramARB(0);
-    gl2wrap.cur_prog = nullptr;
+    ctx.streams.cur_prog = nullptr;
     return nullptr;
   }
 
-  if (prog != gl2wrap.cur_prog) {
+  if (prog != ctx.streams.cur_prog) {
     pglUseProgramARB(prog->glprog);
-    gl2wrap.uchanged = true;
+    ctx.streams.uchanged = true;
   }
-  if (gl2wrap.uchanged) {
-    if (prog->ualpha >= 0) pglUniform1fARB(prog->ualpha, gl2wrap.alpharef);
-    if (prog->ucolor >= 0) pglUniform4fvARB(prog->ucolor, 1, gl2wrap.color);
-    if (prog->ufog >= 0) pglUniform4fvARB(prog->ufog, 1, gl2wrap.fog);
-    gl2wrap.uchanged = false;
+  if (ctx.streams.uchanged) {
+    if (prog->ualpha >= 0) pglUniform1fARB(prog->ualpha, ctx.streams.alpharef);
+    if (prog->ucolor >= 0) pglUniform4fvARB(prog->ucolor, 1, ctx.streams.color);
+    if (prog->ufog >= 0) pglUniform4fvARB(prog->ufog, 1, ctx.streams.fog);
+    ctx.streams.uchanged = false;
   }
 
   const uint64_t bit = 1ull << (flags & 63);
-  if ((gl2wrap_matrix.update & bit) != 0) {
+  if ((ctx.matrix.update & bit) != 0) {
     // The projection applies after the model-view.
-    const GLfloat *a = gl2wrap_matrix.pr;
-    const GLfloat *b = gl2wrap_matrix.mv;
+    const GLfloat *a = ctx.matrix.pr;
+    const GLfloat *b = ctx.matrix.mv;
     for (int col = 0; col < 4; ++col) {
       for (int row = 0; row < 4; ++row) {
         GLfloat sum = 0.0f;
         for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[col * 4 + k];
-        gl2wrap_matrix.mvp[col * 4 + row] = sum;
+        ctx.matrix.mvp[col * 4 + row] = sum;
       }
     }
-    if (prog->uMVP >= 0) pglUniformMatrix4fvARB(prog->uMVP, 1, GL_FALSE, gl2wrap_matrix.mvp);
-    gl2wrap_matrix.update &= ~bit;
+    if (prog->uMVP >= 0) pglUniformMatrix4fvARB(prog->uMVP, 1, GL_FALSE, ctx.matrix.mvp);
+    ctx.matrix.update &= ~bit;
   }
 
-  gl2wrap.cur_prog = prog;
+  ctx.streams.cur_prog = prog;
   return prog;
 }
 
 bool GL2_InitProgs(void) {
   size_t step = 0;
-  if (gl2wrap_config.version == 100) step = sizeof(kVersionLadder) / sizeof(kVersionLadder[0]) - 1;
+  if (ctx.config.version == 100) step = sizeof(kVersionLadder) / sizeof(kVersionLadder[0]) - 1;
   for (;;) {
     gEngfuncs.Con_DPrintf("^2Note: ^7GL2_InitProgs: Pre-generating %u progs, version %d...\n", kPrebuiltCount,
-                          static_cast<int>(gl2wrap_config.version));
+                          static_cast<int>(ctx.config.version));
     bool all = true;
     for (GLuint flags : kPrebuiltFlags) {
       if (GL2_GetProg(flags) == nullptr) {
@@ -374,7 +381,7 @@ bool GL2_InitProgs(void) {
     }
     if (all) return true;
     if (++step >= sizeof(kVersionLadder) / sizeof(kVersionLadder[0])) break;
-    gl2wrap_config.version = kVersionLadder[step];
+    ctx.config.version = kVersionLadder[step];
   }
   gEngfuncs.Host_Error("%s: Failed to compile shaders!\n", "GL2_ShimInit");
   return false;
@@ -382,11 +389,11 @@ bool GL2_InitProgs(void) {
 
 void GL2_FreeProgs(bool delete_gl) {
   if (delete_gl && pglUseProgramARB != nullptr) pglUseProgramARB(0);
-  for (gl2wrap_prog_t &prog : gl2wrap.progs) {
+  for (gl2wrap_prog_t &prog : ctx.streams.progs) {
     if (prog.flags == 0) continue;
     if (delete_gl) {
       if (prog.vao_begin != nullptr && pglDeleteVertexArrays != nullptr)
-        pglDeleteVertexArrays(static_cast<GLsizei>(gl2wrap_config.cycle_buffers), prog.vao_begin);
+        pglDeleteVertexArrays(static_cast<GLsizei>(ctx.config.cycle_buffers), prog.vao_begin);
       if (pglDeleteProgramARB != nullptr)
         pglDeleteProgramARB(prog.glprog);
       else if (pglDeleteObjectARB != nullptr)
@@ -395,5 +402,5 @@ void GL2_FreeProgs(bool delete_gl) {
     if (prog.vao_begin != nullptr) Mem_Free(prog.vao_begin);
     GL2_FreeSlot(&prog);
   }
-  gl2wrap.cur_prog = nullptr;
+  ctx.streams.cur_prog = nullptr;
 }

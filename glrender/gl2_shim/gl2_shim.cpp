@@ -1,21 +1,22 @@
 // The emulated entry points: vertices stream into per-attribute buffers, the
 // fixed-function state that matters is mirrored here, and glEnd or a client-array draw
-// picks the program of the batch's flag set and draws from vertex buffers.
+// hands the batch to the drawing code (gl2_draw.cpp). Every other entry point is wrapped
+// so that what waits to be drawn reaches the GL before anything else does.
 #include "glrender/gl2_shim/gl2_shim.h"
 
 #include <string.h>
 
+#include <type_traits>
+
 const int gl2wrap_attr_size[GL2_ATTR_MAX] = {3, 4, 2, 2};
 const char *const gl2wrap_attr_name[GL2_ATTR_MAX] = {"inPosition", "inColor", "inTexCoord0", "inTexCoord1"};
 
-gl2wrap_config_t gl2wrap_config;
-gl2wrap_state_t gl2wrap_state;
-gl2wrap_t gl2wrap;
-gl2wrap_matrix_t gl2wrap_matrix;
-gl2wrap_arrays_t gl2wrap_arrays;
-gl2wrap_real_t gl2wrap_real;
+gl2wrap_context_t gl2wrap_context;
 
 namespace {
+
+// The emulation's one object, under a short name.
+gl2wrap_context_t &ctx = gl2wrap_context;
 
 constexpr GLuint kBit(int bit) { return 1u << bit; }
 
@@ -24,34 +25,35 @@ constexpr GLuint kBit(int bit) { return 1u << bit; }
 
 void GL2_OrphanBuffers() {
   // The rotation moves on so that the GL never waits on a buffer still being drawn from.
-  gl2wrap.attrbufcycle = (gl2wrap.attrbufcycle + 1) % gl2wrap_config.cycle_buffers;
+  ctx.streams.attrbufcycle = (ctx.streams.attrbufcycle + 1) % ctx.config.cycle_buffers;
   for (int i = 0; i < GL2_ATTR_MAX; ++i) {
-    if (gl2wrap.attrbufobj[i] == nullptr) continue;
+    if (ctx.streams.attrbufobj[i] == nullptr) continue;
     const GLsizeiptr size = gl2wrap_attr_size[i] * 4 * GL2_MAX_VERTS;
-    gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap.attrbufobj[i][gl2wrap.attrbufcycle]);
-    if (gl2wrap_config.buf_storage) {
+    GL2_BindArrayBuffer(ctx.streams.attrbufobj[i][ctx.streams.attrbufcycle]);
+    if (ctx.config.buf_storage) {
       pglUnmapBufferARB(GL_ARRAY_BUFFER);
-      const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT |
-                                (gl2wrap_config.coherent ? GL_MAP_COHERENT_BIT : GL_MAP_FLUSH_EXPLICIT_BIT);
-      void *mapping = pglMapBufferRange(GL_ARRAY_BUFFER, 0, size, access);
-      gl2wrap.mappings[i][gl2wrap.attrbufcycle] = static_cast<GLfloat *>(mapping);
-      gl2wrap.attrbuf[i] = static_cast<GLfloat *>(mapping);
+      void *mapping = pglMapBufferRange(GL_ARRAY_BUFFER, 0, size, GL2_PersistentAccess());
+      ctx.streams.mappings[i][ctx.streams.attrbufcycle] = static_cast<GLfloat *>(mapping);
+      ctx.streams.attrbuf[i] = static_cast<GLfloat *>(mapping);
     } else {
       pglMapBufferRange(GL_ARRAY_BUFFER, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
       pglUnmapBufferARB(GL_ARRAY_BUFFER);
     }
   }
-  gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap_state.vbo);
+  GL2_BindArrayBuffer(ctx.state.vbo);
 }
 
 void APIENTRY GL2_Begin(GLenum prim) {
-  if (gl2wrap.begin > GL2_RESTART_VERT) {
-    gl2wrap.begin = gl2wrap.end = 0;
-    if (gl2wrap_config.incremental) GL2_OrphanBuffers();
+  if (ctx.streams.begin > GL2_RESTART_VERT) {
+    // What waits to be drawn lives in the range about to be reused.
+    GL2_FlushBatch();
+    ctx.streams.begin = ctx.streams.end = 0;
+    GL2_Busy busy;
+    if (ctx.config.incremental) GL2_OrphanBuffers();
   }
-  gl2wrap.begin = gl2wrap.end;
-  gl2wrap.cur_flags |= kBit(GL2_ATTR_POS);
-  gl2wrap.prim = prim;
+  ctx.streams.begin = ctx.streams.end;
+  ctx.streams.cur_flags |= kBit(GL2_ATTR_POS);
+  ctx.streams.prim = prim;
 }
 
 void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
@@ -59,56 +61,56 @@ void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
 // An attribute that appears in the middle of a batch: the vertices already written get
 // the value that was current when they were emitted, as fixed-function GL gives them.
 void GL2_BackfillAttribute(int attr, const GLfloat *value) {
-  if (gl2wrap.prim == 0 || gl2wrap.attrbuf[attr] == nullptr) return;
+  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[attr] == nullptr) return;
   const int size = gl2wrap_attr_size[attr];
-  GLfloat *out = gl2wrap.attrbuf[attr] + gl2wrap.begin * size;
-  for (GLint v = gl2wrap.begin; v < gl2wrap.end; ++v, out += size) memcpy(out, value, size * sizeof(GLfloat));
+  GLfloat *out = ctx.streams.attrbuf[attr] + ctx.streams.begin * size;
+  for (GLint v = ctx.streams.begin; v < ctx.streams.end; ++v, out += size) memcpy(out, value, size * sizeof(GLfloat));
 }
 
 void GL2_SetColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  if (gl2wrap.prim != 0 && (gl2wrap.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
-    GL2_BackfillAttribute(GL2_ATTR_COLOR, gl2wrap.color);
-    gl2wrap.cur_flags |= kBit(GL2_ATTR_COLOR);
+  if (ctx.streams.prim != 0 && (ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
+    GL2_BackfillAttribute(GL2_ATTR_COLOR, ctx.streams.color);
+    ctx.streams.cur_flags |= kBit(GL2_ATTR_COLOR);
   }
-  gl2wrap.color[0] = r;
-  gl2wrap.color[1] = g;
-  gl2wrap.color[2] = b;
-  gl2wrap.color[3] = a;
-  gl2wrap.uchanged = true;
+  ctx.streams.color[0] = r;
+  ctx.streams.color[1] = g;
+  ctx.streams.color[2] = b;
+  ctx.streams.color[3] = a;
+  ctx.streams.uchanged = true;
 }
 
 void GL2_SetTexCoord(int set, GLfloat s, GLfloat t) {
   const int attr = GL2_ATTR_TEXCOORD0 + set;
-  if ((gl2wrap.cur_flags & kBit(attr)) == 0) {
-    GL2_BackfillAttribute(attr, gl2wrap.texcoord[set]);
-    gl2wrap.cur_flags |= kBit(attr);
+  if ((ctx.streams.cur_flags & kBit(attr)) == 0) {
+    GL2_BackfillAttribute(attr, ctx.streams.texcoord[set]);
+    ctx.streams.cur_flags |= kBit(attr);
   }
-  gl2wrap.texcoord[set][0] = s;
-  gl2wrap.texcoord[set][1] = t;
+  ctx.streams.texcoord[set][0] = s;
+  ctx.streams.texcoord[set][1] = t;
 }
 
 void GL2_Vertex(GLfloat x, GLfloat y, GLfloat z) {
   // A vertex outside glBegin/glEnd has nowhere to go.
-  if (gl2wrap.prim == 0 || gl2wrap.attrbuf[GL2_ATTR_POS] == nullptr) return;
+  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
 
-  const GLint at = gl2wrap.end;
-  GLfloat *pos = gl2wrap.attrbuf[GL2_ATTR_POS] + at * 3;
+  const GLint at = ctx.streams.end;
+  GLfloat *pos = ctx.streams.attrbuf[GL2_ATTR_POS] + at * 3;
   pos[0] = x;
   pos[1] = y;
   pos[2] = z;
-  if ((gl2wrap.cur_flags & kBit(GL2_ATTR_COLOR)) != 0 && gl2wrap.attrbuf[GL2_ATTR_COLOR] != nullptr)
-    memcpy(gl2wrap.attrbuf[GL2_ATTR_COLOR] + at * 4, gl2wrap.color, 4 * sizeof(GLfloat));
+  if ((ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) != 0 && ctx.streams.attrbuf[GL2_ATTR_COLOR] != nullptr)
+    memcpy(ctx.streams.attrbuf[GL2_ATTR_COLOR] + at * 4, ctx.streams.color, 4 * sizeof(GLfloat));
   for (int set = 0; set < 2; ++set) {
     const int attr = GL2_ATTR_TEXCOORD0 + set;
-    if ((gl2wrap.cur_flags & kBit(attr)) != 0 && gl2wrap.attrbuf[attr] != nullptr)
-      memcpy(gl2wrap.attrbuf[attr] + at * 2, gl2wrap.texcoord[set], 2 * sizeof(GLfloat));
+    if ((ctx.streams.cur_flags & kBit(attr)) != 0 && ctx.streams.attrbuf[attr] != nullptr)
+      memcpy(ctx.streams.attrbuf[attr] + at * 2, ctx.streams.texcoord[set], 2 * sizeof(GLfloat));
   }
-  gl2wrap.end = at + 1;
+  ctx.streams.end = at + 1;
 
-  const GLint n = gl2wrap.end - gl2wrap.begin;
-  const GLenum prim = gl2wrap.prim;
+  const GLint n = ctx.streams.end - ctx.streams.begin;
+  const GLenum prim = ctx.streams.prim;
   if (prim == GL_QUADS) {
-    if (n % 4 == 0 && gl2wrap.end > GL2_QUADS_FLUSH_VERT) {
+    if (n % 4 == 0 && ctx.streams.end > GL2_QUADS_FLUSH_VERT) {
       GL2_FlushPrims();
       GL2_Begin(GL_QUADS);
     }
@@ -139,28 +141,31 @@ void APIENTRY GL2_MultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
 // Fixed-function state
 
 void APIENTRY GL2_AlphaFunc(GLenum func, GLclampf ref) {
-  gl2wrap.alpharef = ref;
-  gl2wrap.uchanged = true;
+  if (ref != ctx.streams.alpharef) GL2_FlushBatch();
+  ctx.streams.alpharef = ref;
+  ctx.streams.uchanged = true;
 }
 
 void APIENTRY GL2_Fogf(GLenum pname, GLfloat value) {
   if (pname != GL_FOG_DENSITY) return;
-  gl2wrap.fog[3] = value;
-  gl2wrap.uchanged = true;
+  if (value != ctx.streams.fog[3]) GL2_FlushBatch();
+  ctx.streams.fog[3] = value;
+  ctx.streams.uchanged = true;
 }
 
 void APIENTRY GL2_Fogfv(GLenum pname, const GLfloat *values) {
   if (pname != GL_FOG_COLOR || values == nullptr) return;
-  gl2wrap.fog[0] = values[0];
-  gl2wrap.fog[1] = values[1];
-  gl2wrap.fog[2] = values[2];
-  gl2wrap.uchanged = true;
+  if (memcmp(values, ctx.streams.fog, 3 * sizeof(GLfloat)) != 0) GL2_FlushBatch();
+  ctx.streams.fog[0] = values[0];
+  ctx.streams.fog[1] = values[1];
+  ctx.streams.fog[2] = values[2];
+  ctx.streams.uchanged = true;
 }
 
 // The programs draw exponential fog only; the mode is kept so that linear (custom) fog
 // is left out instead of being drawn with whatever density was set last.
 void APIENTRY GL2_Fogi(GLenum pname, GLint value) {
-  if (pname == GL_FOG_MODE) gl2wrap_state.fog_mode = static_cast<GLenum>(value);
+  if (pname == GL_FOG_MODE) ctx.state.fog_mode = static_cast<GLenum>(value);
 }
 
 // Texture targets and coordinate generation are fixed-function switches: the programs
@@ -182,43 +187,87 @@ bool GL2_IsFixedFunctionCap(GLenum cap) {
   }
 }
 
-// Fog and alpha testing are the emulation's own switches; the fixed-function ones ES lacks
-// are swallowed; every other switch goes to the context.
-void GL2_SetCap(GLenum cap, bool on, decltype(pglEnable) real) {
-  if (GL2_IsFixedFunctionCap(cap)) return;
-  if (cap == GL_FOG)
-    gl2wrap_state.fog = on;
-  else if (cap == GL_ALPHA_TEST)
-    gl2wrap_state.alpha_test = on;
-  else
-    real(cap);
+// Blend and depth state waits for the next draw only while batches do; otherwise the GL
+// gets it at once (unless it has it already).
+void GL2_RasterChanged() {
+  if (!ctx.batching) GL2_Sync();
 }
 
-void APIENTRY GL2_Enable(GLenum cap) { GL2_SetCap(cap, true, gl2wrap_real.Enable); }
+// Fog and alpha testing are the emulation's own switches; blending and the depth test
+// reach the GL when something draws; the fixed-function ones ES lacks are swallowed; every
+// other switch goes to the context.
+void GL2_SetCap(GLenum cap, bool on, decltype(pglEnable) real) {
+  switch (cap) {
+    case GL_FOG:
+      ctx.state.fog = on;
+      return;
+    case GL_ALPHA_TEST:
+      ctx.state.alpha_test = on;
+      return;
+    case GL_BLEND:
+      ctx.want.blend = on;
+      GL2_RasterChanged();
+      return;
+    case GL_DEPTH_TEST:
+      ctx.want.depth_test = on;
+      GL2_RasterChanged();
+      return;
+    default:
+      if (GL2_IsFixedFunctionCap(cap)) return;
+      GL2_Sync();
+      real(cap);
+  }
+}
 
-void APIENTRY GL2_Disable(GLenum cap) { GL2_SetCap(cap, false, gl2wrap_real.Disable); }
+void APIENTRY GL2_Enable(GLenum cap) { GL2_SetCap(cap, true, ctx.real.Enable); }
+
+void APIENTRY GL2_Disable(GLenum cap) { GL2_SetCap(cap, false, ctx.real.Disable); }
 
 GLboolean APIENTRY GL2_IsEnabled(GLenum cap) {
-  if (cap == GL_FOG) return gl2wrap_state.fog ? GL_TRUE : GL_FALSE;
-  return gl2wrap_real.IsEnabled(cap);
+  switch (cap) {
+    case GL_FOG:
+      return ctx.state.fog ? GL_TRUE : GL_FALSE;
+    case GL_BLEND:
+      return ctx.want.blend ? GL_TRUE : GL_FALSE;
+    case GL_DEPTH_TEST:
+      return ctx.want.depth_test ? GL_TRUE : GL_FALSE;
+    default:
+      return ctx.real.IsEnabled(cap);
+  }
+}
+
+void APIENTRY GL2_BlendFunc(GLenum src, GLenum dst) {
+  ctx.want.blend_src = src;
+  ctx.want.blend_dst = dst;
+  GL2_RasterChanged();
+}
+
+void APIENTRY GL2_DepthMask(GLboolean flag) {
+  ctx.want.depth_mask = flag != GL_FALSE;
+  GL2_RasterChanged();
+}
+
+void APIENTRY GL2_DepthFunc(GLenum func) {
+  ctx.want.depth_func = func;
+  GL2_RasterChanged();
 }
 
 // ---------------------------------------------------------------------------------
 // Matrices (column-major, as GL keeps them)
 
-void GL2_MatricesChanged() { gl2wrap_matrix.update = ~0ull; }
+void GL2_MatricesChanged() { ctx.matrix.update = ~0ull; }
 
 void APIENTRY GL2_MatrixMode(GLenum mode) {
-  gl2wrap_matrix.mode = mode;
+  ctx.matrix.mode = mode;
   switch (mode) {
     case GL_MODELVIEW:
-      gl2wrap_matrix.current = gl2wrap_matrix.mv;
+      ctx.matrix.current = ctx.matrix.mv;
       break;
     case GL_PROJECTION:
-      gl2wrap_matrix.current = gl2wrap_matrix.pr;
+      ctx.matrix.current = ctx.matrix.pr;
       break;
     default:
-      gl2wrap_matrix.current = gl2wrap_matrix.dummy;
+      ctx.matrix.current = ctx.matrix.dummy;
       break;
   }
 }
@@ -228,14 +277,21 @@ void GL2_SetIdentity(GLfloat *m) {
   m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
 
+// A batch waiting to be drawn was made under the matrices as they were.
+void GL2_MatrixWillChange() {
+  if (ctx.matrix.current != ctx.matrix.dummy) GL2_FlushBatch();
+}
+
 void APIENTRY GL2_LoadIdentity(void) {
-  GL2_SetIdentity(gl2wrap_matrix.current);
+  GL2_MatrixWillChange();
+  GL2_SetIdentity(ctx.matrix.current);
   GL2_MatricesChanged();
 }
 
 void APIENTRY GL2_LoadMatrixf(const GLfloat *m) {
   if (m == nullptr) return;
-  memcpy(gl2wrap_matrix.current, m, 16 * sizeof(GLfloat));
+  GL2_MatrixWillChange();
+  memcpy(ctx.matrix.current, m, 16 * sizeof(GLfloat));
   GL2_MatricesChanged();
 }
 
@@ -260,28 +316,30 @@ void APIENTRY GL2_Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble
   ortho[14] = static_cast<GLfloat>(-(f + n) / (f - n));
   ortho[15] = 1.0f;
   GLfloat product[16];
-  GL2_Multiply(gl2wrap_matrix.current, ortho, product);
-  memcpy(gl2wrap_matrix.current, product, sizeof(product));
+  GL2_MatrixWillChange();
+  GL2_Multiply(ctx.matrix.current, ortho, product);
+  memcpy(ctx.matrix.current, product, sizeof(product));
   GL2_MatricesChanged();
 }
 
 void APIENTRY GL2_GetFloatv(GLenum pname, GLfloat *out) {
   switch (pname) {
     case GL_FOG_COLOR:
-      memcpy(out, gl2wrap.fog, 4 * sizeof(GLfloat));
+      memcpy(out, ctx.streams.fog, 4 * sizeof(GLfloat));
       return;
     case GL_MODELVIEW_MATRIX:
-      memcpy(out, gl2wrap_matrix.mv, 16 * sizeof(GLfloat));
+      memcpy(out, ctx.matrix.mv, 16 * sizeof(GLfloat));
       return;
     case GL_PROJECTION_MATRIX:
-      memcpy(out, gl2wrap_matrix.pr, 16 * sizeof(GLfloat));
+      memcpy(out, ctx.matrix.pr, 16 * sizeof(GLfloat));
       return;
     default:
-      gl2wrap_real.GetFloatv(pname, out);
+      ctx.real.GetFloatv(pname, out);
   }
 }
 
 void APIENTRY GL2_DepthRange(GLclampd zNear, GLclampd zFar) {
+  GL2_Sync();
   if (pglDepthRangef != nullptr) pglDepthRangef(static_cast<GLfloat>(zNear), static_cast<GLfloat>(zFar));
 }
 
@@ -290,6 +348,7 @@ void APIENTRY GL2_DepthRange(GLclampd zNear, GLclampd zFar) {
 
 void APIENTRY GL2_TexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
                              GLint border, GLenum format, GLenum type, const GLvoid *pixels) {
+  GL2_Sync();
   const bool opaque_internal = internalformat == GL_RGB || internalformat == GL_LUMINANCE ||
                                internalformat == GL_LUMINANCE4 || internalformat == GL_LUMINANCE8 ||
                                internalformat == GL_RGB5 || internalformat == GL_RGB8;
@@ -301,7 +360,7 @@ void APIENTRY GL2_TexImage2D(GLenum target, GLint level, GLint internalformat, G
     if (copy != nullptr) {
       memcpy(copy, pixels, bytes);
       for (size_t i = 3; i < bytes; i += 4) copy[i] = 255;
-      gl2wrap_real.TexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, type, copy);
+      ctx.real.TexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, type, copy);
       Mem_Free(copy);
       return;
     }
@@ -322,49 +381,57 @@ void APIENTRY GL2_TexImage2D(GLenum target, GLint level, GLint internalformat, G
         break;
     }
   }
-  gl2wrap_real.TexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
+  ctx.real.TexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
 }
 
 void APIENTRY GL2_TexParameteri(GLenum target, GLenum pname, GLint param) {
+  GL2_Sync();
   if (pname == GL_TEXTURE_BORDER_COLOR) return;
   if ((pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T) && param == GL_CLAMP) param = GL_CLAMP_TO_EDGE;
-  gl2wrap_real.TexParameteri(target, pname, param);
+  ctx.real.TexParameteri(target, pname, param);
 }
 
 // ---------------------------------------------------------------------------------
 // Client arrays
 
 void APIENTRY GL2_BindBuffer(GLenum target, GLuint buffer) {
-  if (target == GL_ARRAY_BUFFER) gl2wrap_state.vbo = buffer;
-  gl2wrap_real.BindBufferARB(target, buffer);
+  if (target != GL_ARRAY_BUFFER) {
+    GL2_Sync();
+    ctx.real.BindBufferARB(target, buffer);
+    return;
+  }
+  ctx.state.vbo = buffer;
+  GL2_BindArrayBuffer(buffer);
 }
 
-void APIENTRY GL2_ClientActiveTexture(GLenum unit) { gl2wrap_state.tmu = static_cast<int>(unit - GL_TEXTURE0); }
+void APIENTRY GL2_BindVertexArrayEntry(GLuint array) { GL2_BindVertexArray(array); }
+
+void APIENTRY GL2_ClientActiveTexture(GLenum unit) { ctx.state.tmu = static_cast<int>(unit - GL_TEXTURE0); }
 
 int GL2_ClientArrayAttribute(GLenum array) {
   switch (array) {
     case GL_COLOR_ARRAY:
       return GL2_ATTR_COLOR;
     case GL_TEXTURE_COORD_ARRAY:
-      Assert(gl2wrap_state.tmu < 2);
-      return gl2wrap_state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0;
+      Assert(ctx.state.tmu < 2);
+      return ctx.state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0;
     default:
       return GL2_ATTR_POS;
   }
 }
 
-void APIENTRY GL2_EnableClientState(GLenum array) { gl2wrap_arrays.flags |= kBit(GL2_ClientArrayAttribute(array)); }
+void APIENTRY GL2_EnableClientState(GLenum array) { ctx.arrays.flags |= kBit(GL2_ClientArrayAttribute(array)); }
 void APIENTRY GL2_DisableClientState(GLenum array) {
-  gl2wrap_arrays.flags &= ~kBit(GL2_ClientArrayAttribute(array));
+  ctx.arrays.flags &= ~kBit(GL2_ClientArrayAttribute(array));
 }
 
 void GL2_SetPointer(int attr, GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
-  gl2wrap_array_t &a = gl2wrap_arrays.ptr[attr];
+  gl2wrap_array_t &a = ctx.arrays.ptr[attr];
   a.userptr = pointer;
   a.size = size;
   a.type = type;
   a.stride = stride;
-  a.vbo = gl2wrap_state.vbo;
+  a.vbo = ctx.state.vbo;
 }
 
 void APIENTRY GL2_VertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
@@ -374,40 +441,44 @@ void APIENTRY GL2_ColorPointer(GLint size, GLenum type, GLsizei stride, const GL
   GL2_SetPointer(GL2_ATTR_COLOR, size, type, stride, pointer);
 }
 void APIENTRY GL2_TexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
-  GL2_SetPointer(gl2wrap_state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0, size, type, stride, pointer);
+  GL2_SetPointer(ctx.state.tmu >= 1 ? GL2_ATTR_TEXCOORD1 : GL2_ATTR_TEXCOORD0, size, type, stride, pointer);
 }
 
+}  // namespace
+
 GLuint GL2_AddFeatureFlags(GLuint flags) {
-  if (gl2wrap_state.alpha_test) flags |= kBit(GL2_FLAG_ALPHA_TEST);
-  if (gl2wrap_state.fog && gl2wrap_state.fog_mode != GL_LINEAR) flags |= kBit(GL2_FLAG_FOG);
+  if (ctx.state.alpha_test) flags |= kBit(GL2_FLAG_ALPHA_TEST);
+  if (ctx.state.fog && ctx.state.fog_mode != GL_LINEAR) flags |= kBit(GL2_FLAG_FOG);
   return flags;
 }
 
+namespace {
+
 // Copies client memory of one attribute into a fallback buffer of its own (rotating).
 void GL2_UploadToFallback(int attr, GLint location, const byte *data, GLsizeiptr bytes) {
-  gl2wrap_array_t &a = gl2wrap_arrays.ptr[attr];
+  gl2wrap_array_t &a = ctx.arrays.ptr[attr];
   if (a.vbo_fb == nullptr) {
-    a.vbo_fb = static_cast<GLuint *>(Mem_Calloc(r_temppool, gl2wrap_config.cycle_buffers * sizeof(GLuint)));
+    a.vbo_fb = static_cast<GLuint *>(Mem_Calloc(r_temppool, ctx.config.cycle_buffers * sizeof(GLuint)));
     if (a.vbo_fb == nullptr) return;
-    pglGenBuffersARB(static_cast<GLsizei>(gl2wrap_config.cycle_buffers), a.vbo_fb);
+    pglGenBuffersARB(static_cast<GLsizei>(ctx.config.cycle_buffers), a.vbo_fb);
   }
-  a.vbo_cycle = (a.vbo_cycle + 1) % gl2wrap_config.cycle_buffers;
-  gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, a.vbo_fb[a.vbo_cycle]);
+  a.vbo_cycle = (a.vbo_cycle + 1) % ctx.config.cycle_buffers;
+  GL2_BindArrayBuffer(a.vbo_fb[a.vbo_cycle]);
   pglBufferDataARB(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
   pglVertexAttribPointerARB(location, a.size, a.type, attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE, a.stride,
                             nullptr);
 }
 
 void GL2_SetupArrays(GLuint start, GLuint end) {
-  GLuint flags = gl2wrap_arrays.flags;
+  GLuint flags = ctx.arrays.flags;
   if (flags == 0) return;
   flags = GL2_AddFeatureFlags(flags);
   gl2wrap_prog_t *prog = GL2_SetProg(flags);
   if (prog == nullptr) return;
 
-  if (gl2wrap_config.vao_mandatory) {
-    if (gl2wrap_arrays.vao_dynamic == 0) pglGenVertexArrays(1, &gl2wrap_arrays.vao_dynamic);
-    pglBindVertexArray(gl2wrap_arrays.vao_dynamic);
+  if (ctx.config.vao_mandatory) {
+    if (ctx.arrays.vao_dynamic == 0) pglGenVertexArrays(1, &ctx.arrays.vao_dynamic);
+    GL2_BindVertexArray(ctx.arrays.vao_dynamic);
   }
 
   for (int attr = 0; attr < GL2_ATTR_MAX; ++attr) {
@@ -418,10 +489,10 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
       continue;
     }
     pglEnableVertexAttribArrayARB(location);
-    gl2wrap_array_t &a = gl2wrap_arrays.ptr[attr];
+    gl2wrap_array_t &a = ctx.arrays.ptr[attr];
     const GLboolean normalized = attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE;
-    if (!gl2wrap_config.vao_mandatory || a.vbo != 0) {
-      gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, a.vbo);
+    if (!ctx.config.vao_mandatory || a.vbo != 0) {
+      GL2_BindArrayBuffer(a.vbo);
       pglVertexAttribPointerARB(location, a.size, a.type, normalized, a.stride, a.userptr);
       continue;
     }
@@ -435,72 +506,69 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
       continue;
     }
     GLuint first = start;
-    if (gl2wrap_arrays.stream_counter < start * element) first = 0;
+    if (ctx.arrays.stream_counter < start * element) first = 0;
     GLsizeiptr bytes = static_cast<GLsizeiptr>(end - first + 1) * element;
     const byte *data = static_cast<const byte *>(a.userptr) + static_cast<size_t>(first) * element;
 
-    const bool stream = (gl2wrap_config.buf_storage || gl2wrap_config.incremental) &&
-                        bytes <= GL2_STREAM_MAX_UPLOAD && gl2wrap_arrays.stream_buffer != 0;
+    const bool stream = (ctx.config.buf_storage || ctx.config.incremental) &&
+                        bytes <= GL2_STREAM_MAX_UPLOAD && ctx.arrays.stream_buffer != 0;
     if (!stream) {
       GL2_UploadToFallback(attr, location, static_cast<const byte *>(a.userptr),
                            static_cast<GLsizeiptr>(end + 1) * element);
       continue;
     }
 
-    gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap_arrays.stream_buffer);
-    if (gl2wrap_arrays.stream_counter + bytes > GL2_STREAM_BUFFER_SIZE) {
-      gl2wrap_arrays.stream_counter = 0;
+    GL2_BindArrayBuffer(ctx.arrays.stream_buffer);
+    if (ctx.arrays.stream_counter + bytes > GL2_STREAM_BUFFER_SIZE) {
+      ctx.arrays.stream_counter = 0;
       first = 0;
       bytes = static_cast<GLsizeiptr>(end + 1) * element;
       data = static_cast<const byte *>(a.userptr);
-      if (gl2wrap_config.buf_storage) {
+      if (ctx.config.buf_storage) {
         pglUnmapBufferARB(GL_ARRAY_BUFFER);
-        const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT |
-                                  (gl2wrap_config.coherent ? GL_MAP_COHERENT_BIT : GL_MAP_FLUSH_EXPLICIT_BIT);
-        gl2wrap_arrays.stream_pointer = pglMapBufferRange(GL_ARRAY_BUFFER, 0, GL2_STREAM_BUFFER_SIZE, access);
+        ctx.arrays.stream_pointer =
+            pglMapBufferRange(GL_ARRAY_BUFFER, 0, GL2_STREAM_BUFFER_SIZE, GL2_PersistentAccess());
       }
     }
-    const GLuint offset = gl2wrap_arrays.stream_counter;
-    if (gl2wrap_config.buf_storage && gl2wrap_arrays.stream_pointer != nullptr) {
-      memcpy(static_cast<byte *>(gl2wrap_arrays.stream_pointer) + offset, data, bytes);
-      if (!gl2wrap_config.coherent) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, offset, bytes);
+    const GLuint offset = ctx.arrays.stream_counter;
+    if (ctx.config.buf_storage && ctx.arrays.stream_pointer != nullptr) {
+      memcpy(static_cast<byte *>(ctx.arrays.stream_pointer) + offset, data, bytes);
+      if (!ctx.config.coherent) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, offset, bytes);
     } else {
-      GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-      if (gl2wrap_config.async) access |= GL_MAP_UNSYNCHRONIZED_BIT;
-      if (gl2wrap_config.force_flush) access |= GL_MAP_FLUSH_EXPLICIT_BIT;
-      void *mapping = pglMapBufferRange(GL_ARRAY_BUFFER, offset, bytes, access);
-      if (mapping != nullptr) {
-        memcpy(mapping, data, bytes);
-        if (gl2wrap_config.force_flush) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, 0, bytes);
-        pglUnmapBufferARB(GL_ARRAY_BUFFER);
-      }
+      GL2_WriteMapped(offset, data, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     }
     const intptr_t pointer = static_cast<intptr_t>(offset) - static_cast<intptr_t>(first) * element;
     pglVertexAttribPointerARB(location, a.size, a.type, normalized, a.stride,
                               reinterpret_cast<const void *>(pointer));
-    gl2wrap_arrays.stream_counter += static_cast<GLuint>(bytes);
+    ctx.arrays.stream_counter += static_cast<GLuint>(bytes);
   }
-  gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap_state.vbo);
+  GL2_BindArrayBuffer(ctx.state.vbo);
 }
 
 void APIENTRY GL2_DrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (count <= 0) return;
+  GL2_Sync();
+  GL2_Busy busy;
   GL2_SetupArrays(0, static_cast<GLuint>(first + count - 1));
-  gl2wrap_real.DrawArrays(mode, first, count);
+  ctx.real.DrawArrays(mode, first, count);
 }
 
 void APIENTRY GL2_DrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
+  GL2_Sync();
+  GL2_Busy busy;
   GL2_SetupArrays(0, 0);
-  gl2wrap_real.DrawElements(mode, count, type, indices);
+  ctx.real.DrawElements(mode, count, type, indices);
 }
 
 void APIENTRY GL2_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
                                     const GLvoid *indices) {
+  GL2_Sync();
+  GL2_Busy busy;
   GL2_SetupArrays(start, end);
-  if (gl2wrap_real.DrawRangeElements != nullptr)
-    gl2wrap_real.DrawRangeElements(mode, start, end, count, type, indices);
+  if (ctx.real.DrawRangeElements != nullptr)
+    ctx.real.DrawRangeElements(mode, start, end, count, type, indices);
   else
-    gl2wrap_real.DrawElements(mode, count, type, indices);
+    ctx.real.DrawElements(mode, count, type, indices);
 }
 
 // Entry points with no meaning on this pipeline.
@@ -572,6 +640,11 @@ Replacement g_replacements[] = {
     GL2_REPLACE(PolygonMode, GL2_PolygonMode),
     GL2_REPLACE(PointSize, GL2_PointSize),
     GL2_REPLACE(DrawBuffer, GL2_DrawBuffer),
+    GL2_REPLACE(BlendFunc, GL2_BlendFunc),
+    GL2_REPLACE(DepthMask, GL2_DepthMask),
+    GL2_REPLACE(DepthFunc, GL2_DepthFunc),
+    // Only where the context has it.
+    GL2_REPLACE(BindVertexArray, GL2_BindVertexArrayEntry),
     // Only on contexts that are not desktop GL, which is every context here.
     GL2_REPLACE(TexImage2D, GL2_TexImage2D),
     GL2_REPLACE(TexParameteri, GL2_TexParameteri),
@@ -581,6 +654,43 @@ Replacement g_replacements[] = {
 
 constexpr size_t kReplacementCount = sizeof(g_replacements) / sizeof(g_replacements[0]);
 constexpr size_t kDesktopOnlyReplacements = 2;  // the last two entries above
+
+bool GL2_IsReplaced(void **pointer) {
+  for (const Replacement &r : g_replacements) {
+    if (r.pointer == pointer) return true;
+  }
+  return false;
+}
+
+// Every entry point the emulation does not replace is wrapped: the call first brings the
+// GL up to date (GL2_Sync), so that a batch still waiting is drawn before a texture is
+// bound, a target switched, pixels read, or any other state changed.
+template <typename Fn, Fn *Slot>
+struct GL2_SyncFirst;
+
+template <typename R, typename... Args, R(APIENTRY **Slot)(Args...)>
+struct GL2_SyncFirst<R(APIENTRY *)(Args...), Slot> {
+  static inline R(APIENTRY *real)(Args...) = nullptr;
+  static R APIENTRY Call(Args... args) {
+    GL2_Sync();
+    return real(args...);
+  }
+};
+
+struct Wrapped {
+  void **pointer;
+  void *wrapper;
+  void **real;
+};
+
+#define GL2_WRAP(ret, name, params)                                                                          \
+  {reinterpret_cast<void **>(&pgl##name),                                                                    \
+   reinterpret_cast<void *>(&GL2_SyncFirst<decltype(pgl##name), &pgl##name>::Call),                          \
+   reinterpret_cast<void **>(&GL2_SyncFirst<decltype(pgl##name), &pgl##name>::real)},
+
+Wrapped g_wrapped[] = {QORV_GL_FUNCS_110(GL2_WRAP) QORV_GL_FUNCS_EXT(GL2_WRAP)};
+
+#undef GL2_WRAP
 
 // The entry point a replaced pointer held before: the real one the emulation calls.
 template <typename T>
@@ -594,13 +704,13 @@ T GL2_Saved(T pointer_value_now, void *emulation) {
 }  // namespace
 
 void GL2_ResetMatrices(void) {
-  GL2_SetIdentity(gl2wrap_matrix.mv);
-  GL2_SetIdentity(gl2wrap_matrix.pr);
-  GL2_SetIdentity(gl2wrap_matrix.dummy);
-  GL2_SetIdentity(gl2wrap_matrix.mvp);
-  gl2wrap_matrix.mode = GL_MODELVIEW;
-  gl2wrap_matrix.current = gl2wrap_matrix.mv;
-  gl2wrap_matrix.update = ~0ull;
+  GL2_SetIdentity(ctx.matrix.mv);
+  GL2_SetIdentity(ctx.matrix.pr);
+  GL2_SetIdentity(ctx.matrix.dummy);
+  GL2_SetIdentity(ctx.matrix.mvp);
+  ctx.matrix.mode = GL_MODELVIEW;
+  ctx.matrix.current = ctx.matrix.mv;
+  ctx.matrix.update = ~0ull;
 }
 
 void GL2_InstallEntryPoints(void) {
@@ -608,21 +718,33 @@ void GL2_InstallEntryPoints(void) {
       glConfig.context == CONTEXT_TYPE_GL ? kReplacementCount - kDesktopOnlyReplacements : kReplacementCount;
   for (size_t i = 0; i < count; ++i) {
     Replacement &r = g_replacements[i];
+    // A context without vertex arrays keeps the pointer null, as the renderer tests it.
+    if (r.pointer == reinterpret_cast<void **>(&pglBindVertexArray) && *r.pointer == nullptr) continue;
     // Never take the emulation for the real entry point, which would make it call itself.
     r.saved = *r.pointer == r.emulation ? nullptr : *r.pointer;
     *r.pointer = r.emulation;
   }
-  gl2wrap_real.Enable = GL2_Saved(pglEnable, reinterpret_cast<void *>(GL2_Enable));
-  gl2wrap_real.Disable = GL2_Saved(pglDisable, reinterpret_cast<void *>(GL2_Disable));
-  gl2wrap_real.IsEnabled = GL2_Saved(pglIsEnabled, reinterpret_cast<void *>(GL2_IsEnabled));
-  gl2wrap_real.GetFloatv = GL2_Saved(pglGetFloatv, reinterpret_cast<void *>(GL2_GetFloatv));
-  gl2wrap_real.TexImage2D = GL2_Saved(pglTexImage2D, reinterpret_cast<void *>(GL2_TexImage2D));
-  gl2wrap_real.TexParameteri = GL2_Saved(pglTexParameteri, reinterpret_cast<void *>(GL2_TexParameteri));
-  gl2wrap_real.BindBufferARB = GL2_Saved(pglBindBufferARB, reinterpret_cast<void *>(GL2_BindBuffer));
-  gl2wrap_real.DrawArrays = GL2_Saved(pglDrawArrays, reinterpret_cast<void *>(GL2_DrawArrays));
-  gl2wrap_real.DrawElements = GL2_Saved(pglDrawElements, reinterpret_cast<void *>(GL2_DrawElements));
-  gl2wrap_real.DrawRangeElements =
+  for (Wrapped &w : g_wrapped) {
+    if (*w.pointer == nullptr || *w.pointer == w.wrapper || GL2_IsReplaced(w.pointer)) continue;
+    *w.real = *w.pointer;
+    *w.pointer = w.wrapper;
+  }
+  ctx.real.Enable = GL2_Saved(pglEnable, reinterpret_cast<void *>(GL2_Enable));
+  ctx.real.Disable = GL2_Saved(pglDisable, reinterpret_cast<void *>(GL2_Disable));
+  ctx.real.IsEnabled = GL2_Saved(pglIsEnabled, reinterpret_cast<void *>(GL2_IsEnabled));
+  ctx.real.GetFloatv = GL2_Saved(pglGetFloatv, reinterpret_cast<void *>(GL2_GetFloatv));
+  ctx.real.TexImage2D = GL2_Saved(pglTexImage2D, reinterpret_cast<void *>(GL2_TexImage2D));
+  ctx.real.TexParameteri = GL2_Saved(pglTexParameteri, reinterpret_cast<void *>(GL2_TexParameteri));
+  ctx.real.BindBufferARB = GL2_Saved(pglBindBufferARB, reinterpret_cast<void *>(GL2_BindBuffer));
+  ctx.real.DrawArrays = GL2_Saved(pglDrawArrays, reinterpret_cast<void *>(GL2_DrawArrays));
+  ctx.real.DrawElements = GL2_Saved(pglDrawElements, reinterpret_cast<void *>(GL2_DrawElements));
+  ctx.real.DrawRangeElements =
       GL2_Saved(pglDrawRangeElements, reinterpret_cast<void *>(GL2_DrawRangeElements));
+  ctx.real.BlendFunc = GL2_Saved(pglBlendFunc, reinterpret_cast<void *>(GL2_BlendFunc));
+  ctx.real.DepthMask = GL2_Saved(pglDepthMask, reinterpret_cast<void *>(GL2_DepthMask));
+  ctx.real.DepthFunc = GL2_Saved(pglDepthFunc, reinterpret_cast<void *>(GL2_DepthFunc));
+  ctx.real.BindVertexArray =
+      GL2_Saved(pglBindVertexArray, reinterpret_cast<void *>(GL2_BindVertexArrayEntry));
 }
 
 void GL2_RestoreEntryPoints(void) {
@@ -631,159 +753,9 @@ void GL2_RestoreEntryPoints(void) {
     if (*r.pointer == r.emulation) *r.pointer = r.saved;
     r.saved = nullptr;
   }
-  gl2wrap_real = gl2wrap_real_t{};
-}
-
-// ---------------------------------------------------------------------------------
-// Drawing a batch
-
-namespace {
-
-// Sends one attribute's part of the batch to the GL, by buffer mode. A mapping the driver
-// refuses leaves the attribute's old data, drawn once more, rather than a crash.
-void GL2_UploadAttribute(int attr, GLint location, GLint n) {
-  const int size = gl2wrap_attr_size[attr];
-  const GLfloat *data = gl2wrap.attrbuf[attr] + gl2wrap.begin * size;
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(n) * size * 4;
-  const GLintptr offset = static_cast<GLintptr>(gl2wrap.begin) * size * 4;
-  GLuint *buffers = gl2wrap.attrbufobj[attr];
-
-  if (gl2wrap_config.incremental && gl2wrap_config.buf_storage) {
-    if (!gl2wrap_config.coherent && buffers != nullptr) {
-      gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, buffers[gl2wrap.attrbufcycle]);
-      pglFlushMappedBufferRange(GL_ARRAY_BUFFER, offset, bytes);
-    }
-    return;
+  for (Wrapped &w : g_wrapped) {
+    if (*w.pointer == w.wrapper) *w.pointer = *w.real;
+    *w.real = nullptr;
   }
-  if (gl2wrap_config.incremental) {
-    if (buffers == nullptr) return;
-    gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, buffers[gl2wrap.attrbufcycle]);
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-    if (gl2wrap_config.async) access |= GL_MAP_UNSYNCHRONIZED_BIT;
-    if (gl2wrap_config.force_flush) access |= GL_MAP_FLUSH_EXPLICIT_BIT;
-    void *mapping = pglMapBufferRange(GL_ARRAY_BUFFER, offset, bytes, access);
-    if (mapping != nullptr) {
-      memcpy(mapping, data, bytes);
-      if (gl2wrap_config.force_flush) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, 0, bytes);
-      pglUnmapBufferARB(GL_ARRAY_BUFFER);
-    }
-    return;
-  }
-
-  // Not incremental: the batch goes up from the start of a buffer, or from memory.
-  if (!(gl2wrap_config.vao_mandatory && gl2wrap_config.supports_mapbuffer))
-    pglEnableVertexAttribArrayARB(location);
-  if (!gl2wrap_config.vao_mandatory) {
-    pglVertexAttribPointerARB(location, size, GL_FLOAT, GL_FALSE, 0, data);
-    return;
-  }
-  if (buffers == nullptr) return;
-  gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, buffers[gl2wrap.attrbufcycle]);
-  if (gl2wrap_config.supports_mapbuffer && bytes <= GL2_VAO_MAP_LIMIT) {
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
-    if (gl2wrap_config.async) access |= GL_MAP_UNSYNCHRONIZED_BIT;
-    if (gl2wrap_config.force_flush) access |= GL_MAP_FLUSH_EXPLICIT_BIT;
-    void *mapping = pglMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, access);
-    if (mapping != nullptr) {
-      memcpy(mapping, data, bytes);
-      if (gl2wrap_config.force_flush) pglFlushMappedBufferRange(GL_ARRAY_BUFFER, 0, bytes);
-      pglUnmapBufferARB(GL_ARRAY_BUFFER);
-    }
-  } else {
-    // A buffer holds only 8192 bytes until a longer batch reallocates it here.
-    pglBufferDataARB(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
-    if (gl2wrap_config.supports_mapbuffer) pglEnableVertexAttribArrayARB(location);
-    pglVertexAttribPointerARB(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
-  }
-}
-
-void GL2_DrawBatch(GLenum prim, GLint start, GLint n) {
-  switch (prim) {
-    case GL_QUADS: {
-      if (n == 4) {
-        gl2wrap_real.DrawArrays(GL_TRIANGLE_FAN, start, 4);
-        return;
-      }
-      const GLsizei count = n / 4 * 6;
-      if (count == 0) return;
-      const GLintptr offset = static_cast<GLintptr>(start / 4) * 12;
-      const void *indices = reinterpret_cast<const void *>(offset);
-      if (GL2_QuadsWithBaseVertex()) {
-        const GLuint first = static_cast<GLuint>(start - start % 4);
-        gl2wrap_real.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, gl2wrap.triquads_ibo[0]);
-        pglDrawRangeElementsBaseVertex(GL_TRIANGLES, first, first + n - 1, count, GL_UNSIGNED_SHORT, indices,
-                                       start % 4);
-      } else {
-        gl2wrap_real.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, gl2wrap.triquads_ibo[start % 4]);
-        if (gl2wrap_real.DrawRangeElements != nullptr)
-          gl2wrap_real.DrawRangeElements(GL_TRIANGLES, start, start + n - 1, count, GL_UNSIGNED_SHORT, indices);
-        else
-          gl2wrap_real.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
-      }
-      gl2wrap_real.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
-      return;
-    }
-    case GL_QUAD_STRIP: {
-      // ES has no quad strips; the same vertices in the same order make a triangle
-      // strip covering the same quads. A trailing odd vertex belongs to no quad.
-      const GLint even = n & ~1;
-      if (even >= 4) gl2wrap_real.DrawArrays(GL_TRIANGLE_STRIP, start, even);
-      return;
-    }
-    case GL_POLYGON:
-      gl2wrap_real.DrawArrays(GL_TRIANGLE_FAN, start, n);
-      return;
-    default:
-      gl2wrap_real.DrawArrays(prim, start, n);
-      return;
-  }
-}
-
-}  // namespace
-
-void GL2_FlushPrims(void) {
-  const GLint n = gl2wrap.end - gl2wrap.begin;
-  if (gl2wrap.prim != 0 && n != 0 && gl2wrap_initialized) {
-    const GLuint flags = GL2_AddFeatureFlags(gl2wrap.cur_flags);
-
-    if (!gl2wrap_config.vao_mandatory) {
-      for (GLuint i = 0; i < GL2_ATTR_MAX; ++i) pglDisableVertexAttribArrayARB(i);
-    }
-
-    gl2wrap_prog_t *prog = GL2_SetProg(flags);
-    if (prog == nullptr) {
-      gEngfuncs.Host_Error("%s: Could not find program for flags 0x%04x!\n", "GL2_FlushPrims", flags);
-    } else {
-      GLint start = 0;
-      if (gl2wrap_config.incremental) {
-        for (int attr = 0; attr < GL2_ATTR_MAX; ++attr) {
-          if (prog->attridx[attr] >= 0) GL2_UploadAttribute(attr, prog->attridx[attr], n);
-        }
-        if (prog->vao_begin != nullptr) pglBindVertexArray(prog->vao_begin[gl2wrap.attrbufcycle]);
-        start = gl2wrap.begin;
-      } else {
-        if (gl2wrap_config.vao_mandatory && prog->vao_begin != nullptr)
-          pglBindVertexArray(prog->vao_begin[gl2wrap.attrbufcycle]);
-        // Pointers into client memory are read as offsets while an array buffer is bound.
-        if (!gl2wrap_config.vao_mandatory && gl2wrap_state.vbo != 0) gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, 0);
-        for (int attr = 0; attr < GL2_ATTR_MAX; ++attr) {
-          if (prog->attridx[attr] >= 0) GL2_UploadAttribute(attr, prog->attridx[attr], n);
-        }
-        gl2wrap.attrbufcycle = (gl2wrap.attrbufcycle + 1) % gl2wrap_config.cycle_buffers;
-        start = 0;
-      }
-      GL2_DrawBatch(gl2wrap.prim, start, n);
-    }
-  }
-
-  if (gl2wrap_initialized) {
-    if (gl2wrap_config.vao_mandatory) pglBindVertexArray(0);
-    // The renderer's own array buffer is bound again, so that what it last bound stays
-    // what the GL has.
-    if (gl2wrap_config.vao_mandatory || gl2wrap_config.incremental || gl2wrap_state.vbo != 0)
-      gl2wrap_real.BindBufferARB(GL_ARRAY_BUFFER, gl2wrap_state.vbo);
-  }
-  gl2wrap.prim = 0;
-  gl2wrap.cur_flags = 0;
-  gl2wrap.begin = gl2wrap.end;
+  ctx.real = gl2wrap_real_t{};
 }

@@ -5,8 +5,9 @@
 //
 // It belongs to the GL context it was built on: GL2_ShimInit builds it (from
 // GL_InitExtensions) and GL2_ShimShutdown takes it down again (from R_Shutdown, before
-// the pool its streams live in goes away). The records are visible here so that the
-// renderer's tests can look inside; drawing code only ever calls the pgl pointers.
+// the pool its streams live in goes away). All of its records are one object, visible
+// here through GL2_Context() so that the renderer's tests can look inside; drawing code
+// only ever calls the pgl pointers (and 2D mode turns batching on and off).
 #pragma once
 
 #include <stdint.h>
@@ -119,13 +120,6 @@ struct gl2wrap_arrays_t {
   GLuint vao_dynamic;
 };
 
-extern gl2wrap_config_t gl2wrap_config;
-extern gl2wrap_state_t gl2wrap_state;
-extern gl2wrap_t gl2wrap;
-extern gl2wrap_matrix_t gl2wrap_matrix;
-extern gl2wrap_arrays_t gl2wrap_arrays;
-extern bool gl2wrap_initialized;
-
 // The real entry points the emulation replaces but still calls itself.
 struct gl2wrap_real_t {
   decltype(pglEnable) Enable;
@@ -138,14 +132,75 @@ struct gl2wrap_real_t {
   decltype(pglDrawArrays) DrawArrays;
   decltype(pglDrawElements) DrawElements;
   decltype(pglDrawRangeElements) DrawRangeElements;
+  decltype(pglBlendFunc) BlendFunc;
+  decltype(pglDepthMask) DepthMask;
+  decltype(pglDepthFunc) DepthFunc;
+  decltype(pglBindVertexArray) BindVertexArray;
 };
-extern gl2wrap_real_t gl2wrap_real;
+
+// How vertex data reaches the GL: one strategy, settled from the config at start-up.
+enum gl2wrap_mode_e {
+  GL2_MODE_PLAIN,        // client memory, attribute pointers into it
+  GL2_MODE_VAO,          // vertex arrays; each batch goes up from the start of a buffer
+  GL2_MODE_INCREMENTAL,  // vertex arrays; the streams are GL buffers written range by range
+  GL2_MODE_BUF_STORAGE,  // vertex arrays; the streams are written in place, persistently mapped
+};
+
+// Blend and depth state as the renderer last asked for it. While batches outlive glEnd
+// it reaches the GL only when something draws, reads or changes other state, so that
+// switching it off and on again between two quads costs nothing and does not split a
+// batch; otherwise at once. Either way a call that changes nothing is not issued.
+struct gl2wrap_raster_t {
+  bool blend;
+  GLenum blend_src, blend_dst;
+  bool depth_test;
+  bool depth_mask;
+  GLenum depth_func;
+};
+
+// Batches that glEnd closed but nothing has drawn yet: one contiguous range of the
+// streams, drawn in one call when state changes, the frame buffer is read or 2D drawing
+// ends.
+struct gl2wrap_batch_t {
+  bool pending;
+  GLenum prim;
+  GLuint flags;
+  GLint begin, end;
+  GLfloat color[4];  // the uniform colour, while the flags lack the colour attribute
+  gl2wrap_raster_t raster;
+};
+
+// The whole emulation: one object, reached through GL2_Context().
+struct gl2wrap_context_t {
+  gl2wrap_config_t config;
+  gl2wrap_mode_e mode;
+  gl2wrap_state_t state;
+  gl2wrap_t streams;
+  gl2wrap_matrix_t matrix;
+  gl2wrap_arrays_t arrays;
+  gl2wrap_real_t real;
+  bool initialized;
+  bool base_vertex;     // one quad index buffer, drawn with a base vertex
+  GLuint quad_buffers;  // quad index buffers built
+
+  bool batching;        // batches outlive glEnd (2D drawing)
+  bool batch_2d;        // whether 2D drawing batches; tests draw the same frame both ways
+  gl2wrap_batch_t batch;
+  gl2wrap_raster_t want;  // asked for
+  gl2wrap_raster_t have;  // what the GL has, when have_known
+  bool have_known;
+  int busy;             // inside the emulation's own GL calls: no state is synchronised
+  GLuint bound_vao;     // vertex array bound on the GL
+  GLuint bound_buffer;  // array buffer bound on the GL
+};
+
+extern gl2wrap_context_t gl2wrap_context;
+inline gl2wrap_context_t &GL2_Context() { return gl2wrap_context; }
 
 // Start-up and shut-down (gl2_init.cpp). GL2_ShimShutdown deletes the GL objects only
 // while the context is still up (glw_state.initialized); its memory it always frees.
 void GL2_ShimInit(void);
 void GL2_ShimShutdown(void);
-bool GL2_QuadsWithBaseVertex(void);  // one quad index buffer, drawn with a base vertex
 void GL2_InstallEntryPoints(void);   // gl2_shim.cpp
 void GL2_RestoreEntryPoints(void);   // gl2_shim.cpp
 void GL2_ResetMatrices(void);        // gl2_shim.cpp
@@ -160,5 +215,27 @@ int GL2_BuildShaderSource(GLuint flags, GLenum type, uint32_t version, char *out
 bool GL2_InitProgs(void);  // pre-builds the common flag sets, stepping the version down
 void GL2_FreeProgs(bool delete_gl);
 
-// Draws the current batch.
+// The flag set of a batch: its attributes plus alpha test and fog as they are now.
+GLuint GL2_AddFeatureFlags(GLuint flags);
+// Draws what glEnd left pending, then the current batch.
 void GL2_FlushPrims(void);
+// Draws what glEnd left pending.
+void GL2_FlushBatch(void);
+// Brings the GL up to what the renderer asked for (pending batches drawn, blend and depth
+// state applied) before a GL call the emulation does not handle itself.
+void GL2_Sync(void);
+// How the vertex data of each batch reaches the GL, by the strategy settled at start-up.
+GLbitfield GL2_PersistentAccess(void);
+// Writes bytes into the bound array buffer at offset through a mapping of that range.
+void GL2_WriteMapped(GLintptr offset, const void *data, GLsizeiptr bytes, GLbitfield access);
+// Binds an array buffer or vertex array unless the GL has it bound already.
+void GL2_BindArrayBuffer(GLuint buffer);
+void GL2_BindVertexArray(GLuint array);
+
+// While the emulation makes GL calls of its own, nothing is synchronised around them.
+struct GL2_Busy {
+  GL2_Busy() { ++gl2wrap_context.busy; }
+  ~GL2_Busy() { --gl2wrap_context.busy; }
+  GL2_Busy(const GL2_Busy &) = delete;
+  GL2_Busy &operator=(const GL2_Busy &) = delete;
+};

@@ -60,18 +60,18 @@ protected:
 
   static void SpyOnDraws() {
     g_draws.clear();
-    g_real = gl2wrap_real;
+    g_real = GL2_Context().real;
     g_realBaseVertex = pglDrawRangeElementsBaseVertex;
-    gl2wrap_real.DrawArrays = SpyDrawArrays;
-    gl2wrap_real.DrawElements = SpyDrawElements;
-    if (gl2wrap_real.DrawRangeElements != nullptr) gl2wrap_real.DrawRangeElements = SpyDrawRangeElements;
+    GL2_Context().real.DrawArrays = SpyDrawArrays;
+    GL2_Context().real.DrawElements = SpyDrawElements;
+    if (GL2_Context().real.DrawRangeElements != nullptr) GL2_Context().real.DrawRangeElements = SpyDrawRangeElements;
     if (pglDrawRangeElementsBaseVertex != nullptr) pglDrawRangeElementsBaseVertex = SpyDrawRangeElementsBaseVertex;
     spying_ = true;
   }
 
   static void RestoreDraws() {
-    if (!spying_ || !gl2wrap_initialized) return;
-    gl2wrap_real = g_real;
+    if (!spying_ || !GL2_Context().initialized) return;
+    GL2_Context().real = g_real;
     if (g_realBaseVertex != nullptr) pglDrawRangeElementsBaseVertex = g_realBaseVertex;
     spying_ = false;
   }
@@ -116,7 +116,7 @@ TEST_F(ShimDraw, EveryBufferModeDrawsTheSamePixels) {
       for (int i = 0; i < 8000; ++i) pglVertex3f(-2.0f, -2.0f, 0.0f);
       pglEnd();
     }
-    EXPECT_EQ(8000, gl2wrap.begin) << switches << "the streams started over";
+    EXPECT_EQ(8000, GL2_Context().streams.begin) << switches << "the streams started over";
     SpyOnDraws();
 
     for (int frame = 0; frame < 3; ++frame) {
@@ -291,7 +291,7 @@ TEST_F(ShimDraw, TextureCoordinateStaysCurrentAsInFixedFunctionGL) {
   pglBegin(GL_QUADS);
   for (int i = 0; i < 4; ++i) pglTexCoord2f(9, 9), pglVertex2f(0, 0);
   pglEnd();
-  gl2wrap.begin = gl2wrap.end = 0;
+  GL2_Context().streams.begin = GL2_Context().streams.end = 0;
 
   pglTexCoord2f(0.25f, 0.75f);
   pglBegin(GL_TRIANGLES);
@@ -300,7 +300,7 @@ TEST_F(ShimDraw, TextureCoordinateStaysCurrentAsInFixedFunctionGL) {
   pglTexCoord2f(0.5f, 0.5f);
   pglVertex2f(1, 1);
   pglVertex2f(0, 1);
-  const GLfloat *tc = gl2wrap.attrbuf[GL2_ATTR_TEXCOORD0] + gl2wrap.begin * 2;
+  const GLfloat *tc = GL2_Context().streams.attrbuf[GL2_ATTR_TEXCOORD0] + GL2_Context().streams.begin * 2;
   const GLfloat expected[4][2] = {{0.25f, 0.75f}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
   for (int v = 0; v < 4; ++v) {
     EXPECT_EQ(expected[v][0], tc[v * 2]) << "vertex " << v;
@@ -316,7 +316,7 @@ TEST_F(ShimDraw, TextureCoordinateStaysCurrentAsInFixedFunctionGL) {
   pglVertex2f(0, 0);
   pglTexCoord2f(1.0f, 1.0f);
   pglVertex2f(1, 0);
-  tc = gl2wrap.attrbuf[GL2_ATTR_TEXCOORD0] + gl2wrap.begin * 2;
+  tc = GL2_Context().streams.attrbuf[GL2_ATTR_TEXCOORD0] + GL2_Context().streams.begin * 2;
   EXPECT_EQ(0.125f, tc[0]);
   EXPECT_EQ(0.5f, tc[1]);
   EXPECT_EQ(1.0f, tc[2]);

@@ -62,9 +62,9 @@ TEST_F(ShimTest, ReportsTheBufferModeEachSwitchSettlesOn) {
     host::gl::SetCommandLine(c.switches);
     ASSERT_TRUE(Ref().R_Init()) << switches;
     EXPECT_EQ(Es2Profile() ? c.es2 : c.es3, ConfigLine()) << switches;
-    EXPECT_TRUE(gl2wrap_initialized) << switches;
+    EXPECT_TRUE(GL2_Context().initialized) << switches;
     if (c.version != 0) {
-      EXPECT_EQ(c.version, gl2wrap_config.version) << switches;
+      EXPECT_EQ(c.version, GL2_Context().config.version) << switches;
     }
   }
   EXPECT_TRUE(ConsoleHas("^2Note: ^7GL2_InitProgs: Pre-generating 8 progs, version 100..."));
@@ -131,29 +131,30 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
   ASSERT_TRUE(Start());
   // The driver takes the ES 3.1 language even on a context forced to ES 2.0; what counts
   // is that the first version on the ladder that compiles is kept.
+  const uint32_t version = GL2_Context().config.version;
   if (Es2Profile())
-    EXPECT_TRUE(gl2wrap_config.version == 310 || gl2wrap_config.version == 300 || gl2wrap_config.version == 100);
+    EXPECT_TRUE(version == 310 || version == 300 || version == 100);
   else
-    EXPECT_EQ(310u, gl2wrap_config.version);
+    EXPECT_EQ(310u, version);
   const GLuint prebuilt[] = {0x01, 0x05, 0x07, 0x15, 0x21, 0x25, 0x27, 0x35};
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(prebuilt[i], gl2wrap.progs[i].flags) << "slot " << i;
-  EXPECT_EQ(0u, gl2wrap.progs[8].flags);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(prebuilt[i], GL2_Context().streams.progs[i].flags) << "slot " << i;
+  EXPECT_EQ(0u, GL2_Context().streams.progs[8].flags);
   EXPECT_FALSE(host::Engine().console.Contains("Failed to compile shaders"));
 
   if (access("/usr/bin/glslangValidator", X_OK) != 0) GTEST_SKIP() << "glslangValidator is not installed";
   char dir[] = "/tmp/qorv-shim-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(dir));
-  for (const gl2wrap_prog_t &prog : gl2wrap.progs) {
+  for (const gl2wrap_prog_t &prog : GL2_Context().streams.progs) {
     if (prog.flags == 0) continue;
     for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
       char source[GL2_SOURCE_SIZE];
-      GL2_BuildShaderSource(prog.flags, stage, gl2wrap_config.version, source, sizeof(source));
+      GL2_BuildShaderSource(prog.flags, stage, GL2_Context().config.version, source, sizeof(source));
       char path[128];
       snprintf(path, sizeof(path), "%s/p%02x.%s", dir, prog.flags, stage == GL_VERTEX_SHADER ? "vert" : "frag");
       std::ofstream(path) << source;
       const std::string command = std::string("/usr/bin/glslangValidator ") + path + " > /dev/null 2>&1";
       EXPECT_EQ(0, std::system(command.c_str())) << "flags 0x" << std::hex << prog.flags << " stage " << stage
-                                                 << " version " << std::dec << gl2wrap_config.version << ":\n"
+                                                 << " version " << std::dec << GL2_Context().config.version << ":\n"
                                                  << source;
       unlink(path);
     }
@@ -166,10 +167,10 @@ void ExpectIdentity(const GLfloat *m, const char *what) {
 }
 
 void ExpectFreshMatrices() {
-  ExpectIdentity(gl2wrap_matrix.mv, "model-view");
-  ExpectIdentity(gl2wrap_matrix.pr, "projection");
-  EXPECT_EQ(static_cast<GLenum>(GL_MODELVIEW), gl2wrap_matrix.mode);
-  EXPECT_EQ(gl2wrap_matrix.mv, gl2wrap_matrix.current);
+  ExpectIdentity(GL2_Context().matrix.mv, "model-view");
+  ExpectIdentity(GL2_Context().matrix.pr, "projection");
+  EXPECT_EQ(static_cast<GLenum>(GL_MODELVIEW), GL2_Context().matrix.mode);
+  EXPECT_EQ(GL2_Context().matrix.mv, GL2_Context().matrix.current);
 }
 
 // A video restart (R_Shutdown, then R_Init) builds the emulation afresh: nothing of the
@@ -178,7 +179,7 @@ TEST_F(ShimTest, VideoRestartStartsOverAndDrawsAgain) {
   ASSERT_TRUE(Start());
   ExpectFreshMatrices();
   // No program built so far has received a product yet.
-  EXPECT_EQ(~0ull, gl2wrap_matrix.update);
+  EXPECT_EQ(~0ull, GL2_Context().matrix.update);
   Clear();
   FullQuad(1.0f, 0.0f, 0.0f);
   EXPECT_EQ((Rgba{255, 0, 0, 255}), Pixel(16, 16));
@@ -188,13 +189,13 @@ TEST_F(ShimTest, VideoRestartStartsOverAndDrawsAgain) {
   pglMatrixMode(GL_TEXTURE);
 
   Ref().R_Shutdown();
-  EXPECT_FALSE(gl2wrap_initialized);
-  for (int attr = 0; attr < GL2_ATTR_MAX; ++attr) EXPECT_EQ(nullptr, gl2wrap.attrbuf[attr]);
+  EXPECT_FALSE(GL2_Context().initialized);
+  for (int attr = 0; attr < GL2_ATTR_MAX; ++attr) EXPECT_EQ(nullptr, GL2_Context().streams.attrbuf[attr]);
 
   ASSERT_TRUE(Ref().R_Init());
-  ASSERT_TRUE(gl2wrap_initialized);
+  ASSERT_TRUE(GL2_Context().initialized);
   ExpectFreshMatrices();
-  EXPECT_EQ(~0ull, gl2wrap_matrix.update);
+  EXPECT_EQ(~0ull, GL2_Context().matrix.update);
   Clear();
   FullQuad(1.0f, 0.0f, 0.0f);
   EXPECT_EQ((Rgba{255, 0, 0, 255}), Pixel(16, 16));
@@ -209,14 +210,14 @@ TEST_F(ShimTest, ShutdownAfterContextLossMakesNoGLCall) {
   Ref().GL_ClearExtensions();
   host::gl::ResetRecordedCalls();
   GL2_ShimShutdown();
-  EXPECT_FALSE(gl2wrap_initialized);
+  EXPECT_FALSE(GL2_Context().initialized);
   EXPECT_EQ(0u, host::gl::RecordedCalls("glUseProgram"));
   EXPECT_EQ(0u, host::gl::RecordedCalls("glBindBuffer"));
   EXPECT_EQ(0u, host::gl::RecordedCalls("glBindVertexArray"));
 
   // The next context builds it again, from nothing.
   Ref().GL_InitExtensions();
-  EXPECT_TRUE(gl2wrap_initialized);
+  EXPECT_TRUE(GL2_Context().initialized);
   Clear();
   FullQuad(0.0f, 1.0f, 0.0f);
   EXPECT_EQ((Rgba{0, 255, 0, 255}), Pixel(5, 5));
@@ -227,7 +228,7 @@ TEST_F(ShimTest, ShutdownAfterContextLossMakesNoGLCall) {
 TEST_F(ShimTest, InitExtensionsAgainRebuildsInPlace) {
   ASSERT_TRUE(Start());
   Ref().GL_InitExtensions();
-  ASSERT_TRUE(gl2wrap_initialized);
+  ASSERT_TRUE(GL2_Context().initialized);
   Clear();
   FullQuad(0.0f, 0.0f, 1.0f);
   EXPECT_EQ((Rgba{0, 0, 255, 255}), Pixel(20, 3));

@@ -5,6 +5,7 @@
 bool SB_Init(scrollback_t *sb, size_t cap)
 {
 	sb->first = sb->count = 0;
+	sb->pushed = 0;
 	sb->cap = 0;
 	sb->lines = cap ? (sb_line_t *)calloc(cap, sizeof(sb_line_t)) : nullptr;
 	if (!sb->lines)
@@ -25,12 +26,18 @@ sb_line_t *SB_Push(scrollback_t *sb)
 		line = &sb->lines[(sb->first + sb->count) % sb->cap];
 		sb->count++;
 	}
+	sb->pushed++;
 	return line;
 }
 
 sb_line_t *SB_Line(const scrollback_t *sb, size_t i)
 {
 	return &sb->lines[(sb->first + i) % sb->cap];
+}
+
+uint64_t SB_OldestSeq(const scrollback_t *sb)
+{
+	return sb->pushed - sb->count;
 }
 
 void SB_Clear(scrollback_t *sb)

@@ -24,6 +24,7 @@ struct scrollback_t {
 	size_t cap;
 	size_t first; // oldest line
 	size_t count;
+	uint64_t pushed; // lines ever pushed: the newest line's sequence number + 1
 };
 
 bool SB_Init(scrollback_t *sb, size_t cap);
@@ -32,5 +33,7 @@ bool SB_Init(scrollback_t *sb, size_t cap);
 sb_line_t *SB_Push(scrollback_t *sb);
 // Line i, 0 = oldest.
 sb_line_t *SB_Line(const scrollback_t *sb, size_t i);
+// Sequence number of line 0; line i has this + i. Numbers are never reused.
+uint64_t SB_OldestSeq(const scrollback_t *sb);
 void SB_Clear(scrollback_t *sb);
 void SB_Free(scrollback_t *sb);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
 
 #include "utils/qrcon-tui/qstr.h"
 
@@ -90,6 +89,7 @@ void UI_Shutdown(ui_t *u)
 	Buf_Free(&u->frame);
 	Buf_Free(&u->row);
 	History_Free(&u->history);
+	FI_Free(&u->filter_index);
 	SB_Free(&u->sb);
 }
 
@@ -138,7 +138,25 @@ bool UI_LineVisible(const ui_t *u, const sb_line_t *line)
 {
 	if (u->filter.len == 0)
 		return true;
-	return line->text && strcasestr(line->text, u->filter.buf) != nullptr;
+	return FI_LineMatches(line, u->filter.buf);
+}
+
+// Calls back with the scrollback index of each line the filter shows, newest first,
+// until the callback returns false.
+template <typename F>
+static void UI_ForEachVisibleLine(ui_t *u, F &&on_line)
+{
+	if (u->filter.len > 0 && FI_Sync(&u->filter_index, &u->sb, u->filter.buf, u->filter.len)) {
+		for (size_t k = FI_Count(&u->filter_index); k > 0; k--) {
+			if (!on_line(FI_Line(&u->filter_index, &u->sb, k - 1)))
+				return;
+		}
+		return;
+	}
+	for (size_t i = u->sb.count; i > 0; i--) {
+		if (UI_LineVisible(u, SB_Line(&u->sb, i - 1)) && !on_line(i - 1))
+			return;
+	}
 }
 
 // Walks the wrapped rows of a line: calls back with each row's byte range.
@@ -251,11 +269,10 @@ void UI_ClampScroll(ui_t *u)
 {
 	if (u->scroll > 0) {
 		int64_t total = 0;
-		for (size_t i = 0; i < u->sb.count; i++) {
-			sb_line_t *line = SB_Line(&u->sb, i);
-			if (UI_LineVisible(u, line))
-				total += UI_LineRows(u, line);
-		}
+		UI_ForEachVisibleLine(u, [&](size_t i) {
+			total += UI_LineRows(u, SB_Line(&u->sb, i));
+			return true;
+		});
 		const int64_t highest = total - (u->rows - 2);
 		if (u->scroll > highest)
 			u->scroll = highest > 0 ? (int)highest : 0;
@@ -270,22 +287,22 @@ int UI_CollectView(ui_t *u, int height)
 {
 	int filled = 0;
 	int skip = u->scroll;
-	for (size_t i = u->sb.count; i > 0 && filled < height; i--) {
-		sb_line_t *line = SB_Line(&u->sb, i - 1);
-		if (!UI_LineVisible(u, line))
-			continue;
-		const int rows = UI_LineRows(u, line);
+	UI_ForEachVisibleLine(u, [&](size_t i) {
+		if (filled >= height)
+			return false;
+		const int rows = UI_LineRows(u, SB_Line(&u->sb, i));
 		if (skip >= rows) {
 			skip -= rows;
-			continue;
+			return true;
 		}
 		for (int r = rows - 1 - skip; r >= 0 && filled < height; r--) {
-			u->view[height - 1 - filled].line = i - 1;
+			u->view[height - 1 - filled].line = i;
 			u->view[height - 1 - filled].row = r;
 			filled++;
 		}
 		skip = 0;
-	}
+		return filled < height;
+	});
 	return filled;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "utils/qrcon-tui/edit.h"
+#include "utils/qrcon-tui/filter_index.h"
 #include "utils/qrcon-tui/net.h"
 #include "utils/qrcon-tui/scrollback.h"
 #include "utils/qrcon-tui/sys.h"
@@ -63,6 +64,7 @@ struct ui_t {
 	edit_t draft;
 	size_t hist_pos; // history count when not browsing
 	edit_t filter;
+	filter_index_t filter_index; // the lines the filter shows
 	bool colors;
 	bool show_help;
 	bool quit;
