@@ -5,7 +5,6 @@
 
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/exports.h"
-#include "cl_dll/game_menu.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/stubs/events.h"
@@ -17,6 +16,7 @@
 #include "cl_dll/stubs/weather.h"
 #include "cl_dll/touch_buttons.h"
 #include "common/interface.h"
+#include "engine/game_menu.h"
 
 cl_enginefunc_t gEngfuncs;
 render_api_t gRenderAPI;

@@ -3,8 +3,8 @@
 // here with default visibility is what makes them, and only them, visible.
 #pragma once
 
-#include "cl_dll/cl_records.h"
 #include "engine/cdll_int.h"
+#include "engine/client_records.h"
 #include "engine/mobility_api.h"
 #include "engine/render_api.h"
 #include "engine/studio_api.h"

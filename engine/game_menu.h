@@ -3,7 +3,7 @@
 // operations; the object and its other operations are the engine's.
 #pragma once
 
-#include "common/interface.h"
+#include "engine/interface.h"
 
 #define GAMEMENUEXPORTS_INTERFACE_VERSION "GameMenuExports001"
 
