@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "glrender/gl2_shim/gl2_shim.h"
 #include "glrender/r_entries.h"
 
 ref_api_t gEngfuncs;
