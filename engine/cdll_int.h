@@ -88,7 +88,7 @@ struct cl_enginefuncs_s
 	void (*pfnGetPlayerInfo)(int player, hud_player_info_t *info); /* player 1..64 */
 	void (*pfnPlaySoundByName)(const char *path, float volume);
 	void (*pfnPlaySoundByIndex)(int index, float volume);
-	void (*pfnAngleVectors)(const float *angles, float *forward, float *right, float *up); /* any out may be null */
+	void (*pfnAngleVectors)(const float *angles, float *forward, float *right, float *up);
 	client_textmessage_t *(*pfnTextMessageGet)(const char *name); /* the title table's record; null = none */
 	int (*pfnDrawCharacter)(int x, int y, int character, int r, int g, int b); /* returns the advance in pixels */
 	int (*pfnDrawConsoleString)(int x, int y, char *text); /* console font; returns the x after the text */
@@ -171,7 +171,7 @@ struct cl_enginefuncs_s
 	int (*COM_ExpandFilename)(const char *path, char *out, int out_size);
 	const char *(*PlayerInfo_ValueForKey)(int player, const char *key);
 	void (*PlayerInfo_SetValueForKey)(const char *key, const char *value);
-	qboolean (*GetPlayerUniqueID)(int player, char *id); /* id: 16 bytes */
+	qboolean (*GetPlayerUniqueID)(int player, char *id);
 	int (*GetTrackerIDForPlayer)(int player);
 	int (*GetPlayerForTrackerID)(int tracker_id);
 	int (*pfnServerCmdUnreliable)(char *text);
