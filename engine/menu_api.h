@@ -11,6 +11,7 @@
 
 QORV_EXTERN_C_BEGIN
 
+// Tag names serve as type names in C too.
 typedef struct ui_enginefuncs_s ui_enginefuncs_s;
 typedef struct net_api_s net_api_s;
 typedef struct ui_extendedfuncs_s ui_extendedfuncs_s;

@@ -7,6 +7,7 @@
 
 QORV_EXTERN_C_BEGIN
 
+// Tag names serve as type names in C too.
 typedef struct MenuFunctions MenuFunctions;
 typedef struct MenuExtendedFunctions MenuExtendedFunctions;
 

@@ -7,6 +7,7 @@
 
 QORV_EXTERN_C_BEGIN
 
+// Tag names serve as type names in C too.
 typedef struct entity_state_s entity_state_s;
 typedef struct position_history_s position_history_s;
 typedef struct mouth_s mouth_s;

@@ -6,6 +6,7 @@
 
 QORV_EXTERN_C_BEGIN
 
+// Tag names serve as type names in C too.
 typedef struct wrect_s wrect_s;
 typedef struct netadr_s netadr_s;
 typedef struct ui_globalvars_s ui_globalvars_s;
