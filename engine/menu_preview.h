@@ -4,6 +4,7 @@
 
 #include "engine/basetypes.h"
 #include "engine/records.h"
+#include "engine/view_pass.h"
 
 QORV_EXTERN_C_BEGIN
 
@@ -12,7 +13,6 @@ typedef struct entity_state_s entity_state_s;
 typedef struct position_history_s position_history_s;
 typedef struct mouth_s mouth_s;
 typedef struct cl_entity_s cl_entity_s;
-typedef struct ref_viewpass_s ref_viewpass_s;
 
 struct entity_state_s {
   int32_t entityType;
@@ -121,17 +121,6 @@ struct cl_entity_s {
   colorVec cvFloorColor;
 };
 
-// One view pass of the scene renderer.
-struct ref_viewpass_s {
-  int32_t viewport[4];   // x, y, width, height in pixels
-  vec3_t vieworigin;
-  vec3_t viewangles;
-  int32_t viewentity;
-  float fov_x;           // degrees
-  float fov_y;           // degrees
-  int32_t flags;
-};
-
 // Entity types for CL_CreateVisibleEntity.
 enum { ET_NORMAL = 0, ET_PLAYER = 1 };
 
@@ -143,5 +132,3 @@ QORV_EXTERN_C_END
 static_assert(offsetof(cl_entity_s, player) == 4, "cl_entity_s.player");
 static_assert(offsetof(cl_entity_s, baseline) == 8, "cl_entity_s.baseline");
 static_assert(offsetof(entity_state_s, origin) == 16, "entity_state_s.origin");
-static_assert(sizeof(ref_viewpass_s) == 56, "ref_viewpass_s");
-static_assert(offsetof(ref_viewpass_s, viewentity) == 40, "ref_viewpass_s.viewentity");

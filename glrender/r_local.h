@@ -63,16 +63,6 @@ extern const ref_interface_t gReffuncs;
 // ---------------------------------------------------------------------------------
 // Scene lists and the frame-wide records
 
-// The engine's description of one view, copied whole into RI.rvp.
-struct ref_viewpass_s {
-  int viewport[4];  // x, y, width, height in window pixels, origin top-left
-  vec3_t vieworigin;
-  vec3_t viewangles;
-  int viewentity;
-  float fov_x, fov_y;
-  int flags;  // VIEWPASS_*
-};
-
 typedef struct draw_list_s {
   cl_entity_t *solid_entities[MAX_VISIBLE_PACKET];
   cl_entity_t *trans_entities[MAX_VISIBLE_PACKET];

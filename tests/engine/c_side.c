@@ -22,6 +22,7 @@
 #include "engine/render_api.h"
 #include "engine/studio_api.h"
 #include "engine/triangleapi.h"
+#include "engine/view_pass.h"
 #include "engine/usercmd.h"
 #include "tests/engine/layout_list.h"
 
