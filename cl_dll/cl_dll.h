@@ -2,8 +2,8 @@
 // binding, the engine build number and the game menu.
 #pragma once
 
-#include "cl_dll/cl_records.h"
 #include "engine/cdll_int.h"
+#include "engine/client_records.h"
 #include "engine/mobility_api.h"
 #include "engine/render_api.h"
 

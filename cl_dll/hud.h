@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "cl_dll/cl_records.h"
 #include "cl_dll/hud_base.h"
 #include "cl_dll/text_message.h"
+#include "engine/client_records.h"
 #include "engine/cvar.h"
 #include "public/crtlib.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cl_dll/cl_records.h"
+#include "engine/client_records.h"
 
 #define MAX_PLAYERS 64
 

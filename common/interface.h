@@ -1,25 +1,11 @@
 // Named interfaces between modules: a registry of creators filled by static
 // objects at load, the exported factory CreateInterface that searches it, and
-// module helpers over the platform's dynamic loader.
+// module helpers over the platform's dynamic loader. The base of the interfaces
+// and the factory's type are the engine's (engine/interface.h).
 #pragma once
 
-#define CREATEINTERFACE_PROCNAME "CreateInterface"
+#include "engine/interface.h"
 
-// Base of every interface handed out through a factory.
-class IBaseInterface
-{
-public:
-	virtual ~IBaseInterface() {}
-};
-
-enum
-{
-	IFACE_OK = 0,
-	IFACE_FAILED = 1
-};
-
-// A factory: the interface of that name, or null; *returnCode (when given) says which.
-typedef IBaseInterface *(*CreateInterfaceFn)(const char *pName, int *pReturnCode);
 typedef IBaseInterface *(*InstantiateInterfaceFn)();
 
 // One registration. Constructing one prepends it to the list, so registrations are

@@ -1,9 +1,11 @@
 /*
  * The engine's records that the tables pass by pointer.
  *
- * Most are declared by name only; a record gets its fields in the header of the
- * code that reads them, so that nothing here guesses at a layout. The loaded model,
- * which the renderer and the client both read, has its fields in engine/model.h.
+ * Most are declared by name only; a record gets its fields, as far as our code
+ * reads them, in the header of the table family that passes it
+ * (engine/client_records.h, engine/menu_preview.h), so that nothing here guesses
+ * at a layout. Records that two families pass have a header of their own: the
+ * loaded model (engine/model.h) and the view pass (engine/view_pass.h).
  * The same typedef may be repeated elsewhere with the same tag.
  */
 #pragma once

@@ -3,6 +3,7 @@
 // textured screen rectangles, and raw frames (cinematics) written into a texture.
 #include "glrender/gl_rtarget.h"
 #include "glrender/gl_texture.h"
+#include "glrender/gl2_shim/gl2_shim.h"
 #include "glrender/r_entries.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/exports.h"
-#include "cl_dll/game_menu.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/input/camera.h"
 #include "cl_dll/pm_shared/pm_math.h"
 #include "cl_dll/stubs/view.h"
 #include "cl_dll/stubs/voice_status.h"
+#include "engine/game_menu.h"
 
 kbutton_t in_mlook, in_klook, in_jlook, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown, in_moveleft,
 	in_moveright, in_strafe, in_speed, in_use, in_jump, in_attack, in_attack2, in_up, in_down, in_duck, in_reload,

@@ -3,8 +3,8 @@
 // input and the view angles into one user command.
 #pragma once
 
-#include "cl_dll/input/usercmd.h"
 #include "engine/cvar.h"
+#include "engine/usercmd.h"
 
 // A named key button the engine can ask about (KB_Find).
 struct kblist_t

@@ -1,8 +1,8 @@
 // Stand-in for the HUD text message element until it is built: it joins the HUD list and draws nothing.
 #pragma once
 
-#include "cl_dll/cl_records.h"
 #include "cl_dll/hud_base.h"
+#include "engine/client_records.h"
 
 class CHudMessage : public CHudBase
 {

@@ -204,6 +204,8 @@ void GL2_ShimShutdown(void);
 void GL2_InstallEntryPoints(void);   // gl2_shim.cpp
 void GL2_RestoreEntryPoints(void);   // gl2_shim.cpp
 void GL2_ResetMatrices(void);        // gl2_shim.cpp
+// 2D drawing batches consecutive draws of the same state; turning it off draws what waits.
+void GL2_SetBatching(bool on);       // gl2_draw.cpp
 
 // Programs (gl2_progs.cpp).
 gl2wrap_prog_t *GL2_GetProg(GLuint flags);

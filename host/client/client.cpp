@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cl_dll/cl_records.h"
+#include "engine/client_records.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "cl_dll/cl_records.h"
-#include "cl_dll/game_menu.h"
 #include "engine/cdll_int.h"
+#include "engine/client_records.h"
+#include "engine/game_menu.h"
 #include "engine/mobility_api.h"
 #include "engine/render_api.h"
 #include "engine/studio_api.h"

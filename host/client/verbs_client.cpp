@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cl_dll/cl_records.h"
+#include "engine/client_records.h"
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cl_dll/input/usercmd.h"
 #include "engine/cdll_int.h"
 #include "engine/menu_preview.h"
+#include "engine/usercmd.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/menu_exports.h"
 #include "host/loader/library.h"
-#include "menu/export.h"
 
 namespace host {
 

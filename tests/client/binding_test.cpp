@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "cl_dll/game_menu.h"
 #include "cl_dll/player_info.h"
 #include "client_fixture.h"
 #include "common/interface.h"
+#include "engine/game_menu.h"
 
 namespace {
 

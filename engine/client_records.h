@@ -1,8 +1,8 @@
 /*
  * Engine records the client library reads and the engine fills: screen
  * information, parsed sprite-list records, title messages, player records and the
- * per-frame client data. The engine's own headers only name them; their fields
- * live here, where the code that reads them is.
+ * per-frame client data. The client table (engine/cdll_int.h) names them; their
+ * fields, as far as the client reads them, are here.
  */
 #pragma once
 

@@ -4,7 +4,7 @@
 // engine's.
 #pragma once
 
-#include "common/interface.h"
+#include "engine/interface.h"
 
 #define GAMEMENUEXPORTS_INTERFACE_VERSION "GameMenuExports001"
 
