@@ -92,7 +92,7 @@ int RunFile(const std::string &path, std::ostream &out, std::ostream &err) {
     const Verb *verb = FindVerb(line, &first);
     out << "> " << line.text << "\n";
     try {
-      verb->function(run, Args(line, first));
+      verb->function(run, Args(line, first, verb->usage));
     } catch (const BadInput &bad) {
       out.flush();
       err << where << bad.reason << "\n";
@@ -100,6 +100,14 @@ int RunFile(const std::string &path, std::ostream &out, std::ostream &err) {
     } catch (const Failure &failure) {
       out.flush();
       err << where << failure.reason << "\n";
+      return kFailed;
+    }
+    const std::vector<std::string> faults = Engine().calls.TakeFaults();
+    if (!faults.empty()) {
+      out.flush();
+      err << where << faults.front();
+      if (faults.size() > 1) err << " (and " << faults.size() - 1 << " more)";
+      err << "\n";
       return kFailed;
     }
     const std::vector<std::string> violations = Engine().calls.TakeViolations();

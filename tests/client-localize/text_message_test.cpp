@@ -24,13 +24,13 @@ protected:
 	void SetUp() override
 	{
 		host::Engine().cvars.Get("host_ver", "4190", 0, "");
-		host::ClientEngine().files["resource/bmark_english.txt"] = localize_test::ResourceText({
+		host::Engine().files.Put("resource/bmark_english.txt", localize_test::ResourceText({
 			{"Bmark_Name", "Anna"},
 			{"Bmark_Joined", "%s1 joined"},
 			{"Radio_Fmt", "%s1 (RADIO): %s2"},
 			{"Go", "Go go go!"},
 			{"Deep", "deep text"},
-		});
+		}));
 		host::ClientEngine().AddTitle("Plain", 0, "there");
 		host::ClientEngine().AddTitle("Keyed", 0, "#Deep");
 		host::ClientEngine().AddTitle("TalkTitle", -3, "%s1 says hi");

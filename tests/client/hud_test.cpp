@@ -273,8 +273,8 @@ TEST_F(ClientHud, SpectatorBarsStayOutOfTheSinglePlayerEdition) {
 TEST_F(ClientHud, ShutdownLeavesNoFileOpen) {
   Start();
   HUD_Shutdown();
-  EXPECT_EQ(host::ClientEngine().open_files, 0);
-  EXPECT_EQ(host::ClientEngine().bad_frees, 0);
+  EXPECT_EQ(host::Engine().file_buffers.Open(), 0u);
+  EXPECT_TRUE(host::Engine().calls.TakeFaults().empty());
   EXPECT_EQ(g_pParticleMan, nullptr);
 }
 

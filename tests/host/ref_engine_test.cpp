@@ -15,10 +15,10 @@ using host::Engine;
 
 TEST(RefEngineTable, EveryFunctionSlotIsFilledAndDataSlotsAreReal) {
   const ref_api_t table = host::MakeRefEngineTable();
-  void *slots[host::kRefApiSlots];
+  void *slots[host::RefApiSlots::kCount];
   std::memcpy(slots, &table, sizeof(slots));
-  for (size_t i = 0; i < host::kRefApiSlots; ++i) {
-    const std::string name = host::kRefApiNames[i];
+  for (size_t i = 0; i < host::RefApiSlots::kCount; ++i) {
+    const std::string name = host::RefApiSlots::kNames[i];
     if (name == "drawFuncs") {
       EXPECT_EQ(slots[i], nullptr) << "no client draw hooks";
     } else if (name == "CL_TraceLine") {
@@ -41,9 +41,9 @@ TEST(RefEngineTable, StubsRecordTheirNameAndAnswerZero) {
   EXPECT_EQ(table.R_Init_Video(REF_GL), 0);
   EXPECT_EQ(table.GL_GetProcAddress("glClear"), nullptr);
   EXPECT_EQ(table.Mod_ForName("models/x.mdl", 0, 0), nullptr);
-  table.Con_NPrintf(1, "%s", "overlay");  // variadic stubs take their arguments too
+  table.Con_NXPrintf(nullptr, "%s", "overlay");  // variadic stubs take their arguments too
   const std::vector<std::string> expected = {"EngineGetParm", "R_Init_Video", "GL_GetProcAddress", "Mod_ForName",
-                                             "Con_NPrintf"};
+                                             "Con_NXPrintf"};
   EXPECT_EQ(calls.Calls(), expected);
 }
 

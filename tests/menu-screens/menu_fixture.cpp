@@ -9,7 +9,7 @@ void MenuFixture::SetUp() {
   host::MenuSetScreen(1920, 1080);
   host::MenuFreshEngine();
   host::MenuSyncTime();
-  engine = host::MenuLibraryEngineFuncs();
+  engine = host::MenuEngineFuncs();
   ASSERT_EQ(GetMenuAPI(&funcs, &engine, &host::MenuHost().globals), 1);
   ASSERT_EQ(GetExtAPI(1, &ext, &host::MenuExtendedFuncs()), 1);
   funcs.init();

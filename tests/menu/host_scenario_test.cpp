@@ -27,7 +27,7 @@ namespace {
 // Stands in for the menu library until it is loaded as one: binds the framework to the
 // stand-in engine's tables and draws one frame of widgets.
 void DrawTestBuffer(host::scenario::Run &run, const host::scenario::Args &args) {
-  args.ExpectCount(0, "draw testbuffer");
+  args.ExpectCount(0);
   menu::UiEngine::get().bind(host::MenuEngineFuncs(), &host::MenuHost().globals);
   menu::UiEngine::get().bind_ext(host::MenuExtendedFuncs());
   {
