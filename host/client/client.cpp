@@ -96,10 +96,9 @@ int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payl
   return hook(name.c_str(), static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
 }
 
-void ClientFrame() {
+void ClientFrame(int intermission) {
   ClientLibrary *client = CurrentClient();
   if (client == nullptr) return;
-  const int intermission = ClientEngine().intermission;
   ClientEngineState &state = ClientEngine();
   state.draws.clear();
   const double now = Engine().clock.Now();

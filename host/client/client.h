@@ -45,8 +45,7 @@ ClientLibrary *CurrentClient();
 int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payload);
 
 // The client's step of the engine frame at the engine clock's time: client data, frame,
-// redraw (in intermission when the engine is in one). The draw record starts afresh with
-// every frame.
-void ClientFrame();
+// redraw. The draw record starts afresh with every frame.
+void ClientFrame(int intermission = 0);
 
 }  // namespace host

@@ -83,7 +83,6 @@ struct ClientEngineState {
   std::string game_directory = "bmark";
   int mouse_x = 0, mouse_y = 0;
   float client_time = 0.0f;
-  int intermission = 0;  // handed to HUD_Redraw
 
   // Demo table answers and what the client wrote.
   bool demo_recording = false, demo_playing = false;

@@ -11,7 +11,6 @@
 #include "host/client/client_engine.h"
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
-#include "host/core/frame.h"
 #include "host/menu/menu_library.h"
 #include "host/scenario/verbs.h"
 
@@ -146,8 +145,7 @@ void Intermission(Run &run, const Args &args) {
   const std::string how = args.Word(0);
   if (how != "on" && how != "off") throw BadInput{"intermission is on or off, not " + how};
   Client();
-  ClientEngine().intermission = how == "on" ? 1 : 0;
-  RunEngineFrame();
+  ClientFrame(how == "on" ? 1 : 0);
 }
 
 void WindowCenter(Run &run, const Args &args) {

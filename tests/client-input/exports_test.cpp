@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/folders.h"
+
 namespace {
 
 class ClientLibraryExports : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::string path = std::string(QORV_BIN_DIR_FOR_TESTS) + "/client.so";
+    const std::string path = qorv_test::BinDir() + "/client.so";
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
   }
@@ -39,7 +41,7 @@ TEST_F(ClientLibraryExports, InternalInputFunctionsStayInside) {
 }
 
 TEST_F(ClientLibraryExports, StickLookAndCameraResetAreExportedByPlainName) {
-  std::ifstream map(std::string(QORV_SOURCE_DIR_FOR_TESTS) + "/cl_dll/client.map");
+  std::ifstream map(qorv_test::SourceDir() + "/cl_dll/client.map");
   std::stringstream text;
   text << map.rdbuf();
   if (text.str().find("IN_ClientMoveEvent;") == std::string::npos)

@@ -5,16 +5,17 @@
 #include <fstream>
 #include <string>
 
-#include "tests/host/host_process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class InputVerbs : public ::testing::Test {
 protected:
-  qorv_test::HostRun Run(const std::string &text) {
-    const std::string path = temp.path + "/t.scenario";
+  qorv_test::RunResult Run(const std::string &text) {
+    const std::string path = temp / "t.scenario";
     std::ofstream(path, std::ios::binary) << text;
-    return qorv_test::RunHost(path, temp.path);
+    return qorv_test::RunHost(path);
   }
   qorv_test::TempDir temp;
 };
@@ -35,9 +36,9 @@ TEST_F(InputVerbs, BadInputExitsTwoWithFileAndLine) {
       {"localplayer 1\n", "1: usage: localplayer"},
   };
   for (const auto &c : cases) {
-    const qorv_test::HostRun result = Run(c.text);
-    EXPECT_EQ(result.exit_code, 2) << c.text << result.err;
-    EXPECT_NE(result.err.find(temp.path + "/t.scenario:" + c.message), std::string::npos)
+    const qorv_test::RunResult result = Run(c.text);
+    EXPECT_EQ(result.status, 2) << c.text << result.err;
+    EXPECT_NE(result.err.find(temp.path() + "/t.scenario:" + c.message), std::string::npos)
         << c.text << "\nstderr: " << result.err;
   }
 }
@@ -53,9 +54,9 @@ TEST_F(InputVerbs, FailedExpectationsSayWhatCame) {
       {"load client\nmousebuttons 1\nexpect keyevents \"\"\n", "3: expected the key events \"\", they are \"241 1\""},
   };
   for (const auto &c : cases) {
-    const qorv_test::HostRun result = Run(c.text);
-    EXPECT_EQ(result.exit_code, 1) << c.text << result.err;
-    EXPECT_NE(result.err.find(temp.path + "/t.scenario:" + c.message), std::string::npos)
+    const qorv_test::RunResult result = Run(c.text);
+    EXPECT_EQ(result.status, 1) << c.text << result.err;
+    EXPECT_NE(result.err.find(temp.path() + "/t.scenario:" + c.message), std::string::npos)
         << c.text << "\nstderr: " << result.err;
   }
 }

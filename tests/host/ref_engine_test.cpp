@@ -8,6 +8,7 @@
 
 #include "host/core/engine.h"
 #include "host/ref/ref_slots.h"
+#include "tests/support/folders.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST(RefEngineTable, RandomAndTimeAreTheEnginesDeterministicOnes) {
 
 TEST(RefEngineTable, FileSystemSeesOnlyTheGameFolder) {
   const ref_api_t table = host::MakeRefEngineTable();
-  Engine().files.SetRoot(QORV_SOURCE_DIR_FOR_TESTS);
+  Engine().files.SetRoot(qorv_test::SourceDir());
   EXPECT_EQ(table.fsapi->FileExists("host/CMakeLists.txt", 0), 1);
   EXPECT_EQ(table.fsapi->FileExists("host/none.txt", 0), 0);
   EXPECT_EQ(table.fsapi->FileExists("../etc/passwd", 0), 0);

@@ -3,27 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
-#include "tests/host/host_process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using qorv_test::HostRun;
-using Result = qorv_test::HostRun;
+using Result = qorv_test::RunResult;
 
 class ScenarioRun : public ::testing::Test {
 protected:
   qorv_test::TempDir temp;
-  std::string dir = temp.path;
-  std::string extra_env;  // replaces the variable of the same name for the child
+  std::string dir = temp.path();
+  std::map<std::string, const char *> env;  // replaces variables of the same names for the child
 
   Result RunText(const std::string &text) {
     const std::string path = dir + "/t.scenario";
     std::ofstream(path, std::ios::binary) << text;
     return RunPath(path);
   }
-  Result RunPath(const std::string &path) { return qorv_test::RunHost(path, dir, extra_env); }
+  Result RunPath(const std::string &path) { return qorv_test::RunHost(path, env); }
 };
 
 TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
@@ -53,7 +54,7 @@ TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
   };
   for (const Case &c : cases) {
     const Result result = RunText(c.text);
-    EXPECT_EQ(result.exit_code, 2) << c.text << result.err;
+    EXPECT_EQ(result.status, 2) << c.text << result.err;
     EXPECT_NE(result.err.find(dir + "/t.scenario:" + c.message), std::string::npos)
         << c.text << "\nstderr: " << result.err;
   }
@@ -61,7 +62,7 @@ TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
 
 TEST_F(ScenarioRun, ALaterBadLineStopsTheRunBeforeAnythingRuns) {
   const Result result = RunText("cvar developer 1\ncmd developer\nnonsense\n");
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
 }
 
@@ -79,7 +80,7 @@ TEST_F(ScenarioRun, FailedExpectationsExitOneWithFileAndLine) {
   };
   for (const Case &c : cases) {
     const Result result = RunText(c.text);
-    EXPECT_EQ(result.exit_code, 1) << c.text << result.err;
+    EXPECT_EQ(result.status, 1) << c.text << result.err;
     EXPECT_NE(result.err.find(dir + "/t.scenario:" + c.message), std::string::npos)
         << c.text << "\nstderr: " << result.err;
   }
@@ -92,7 +93,7 @@ TEST_F(ScenarioRun, PassingScenarioPrintsItsTranscript) {
       "cmd \"developer\"\n"
       "print console\n"
       "expect console \"\\\"developer\\\" is \\\"2\\\"\"\n");
-  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             "> cvar developer 2\n"
             "> cmd \"developer\"\n"
@@ -104,16 +105,16 @@ TEST_F(ScenarioRun, PassingScenarioPrintsItsTranscript) {
 
 TEST_F(ScenarioRun, MissingLibraryIsBadInput) {
   // qorv-host itself is found as usual; the deliverables folder it is told about is empty.
-  extra_env = "QORV_BIN_DIR=" + dir;
+  env["QORV_BIN_DIR"] = dir.c_str();
   const Result result = RunText("load nullrender\n");
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("t.scenario:1: cannot find library " + dir + "/nullrender.so"), std::string::npos)
       << result.err;
 }
 
 TEST_F(ScenarioRun, MissingScenarioFileIsBadInput) {
   const Result result = RunPath(dir + "/does-not-exist.scenario");
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("cannot open scenario"), std::string::npos);
 }
 
@@ -122,7 +123,7 @@ TEST_F(ScenarioRun, BinaryGarbageIsBadInputNotACrash) {
   garbage.push_back('\0');
   garbage += "\n";
   const Result result = RunText(garbage);
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
 }
 
 }  // namespace

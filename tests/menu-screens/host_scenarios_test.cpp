@@ -9,14 +9,15 @@
 
 #include "host/menu/pictures.h"
 #include "host/scenario/runner.h"
+#include "tests/support/folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path Stage(const char *scenario) {
-  const fs::path source = fs::path(QORV_SOURCE_DIR_FOR_TESTS) / "tests/menu-screens/data";
-  const fs::path folder = fs::path(QORV_BIN_DIR_FOR_TESTS).parent_path() / "menu-screens-shots";
+  const fs::path source = fs::path(qorv_test::SourceDir()) / "tests/menu-screens/data";
+  const fs::path folder = fs::path(qorv_test::BinDir()).parent_path() / "menu-screens-shots";
   fs::create_directories(folder / "resource");
   fs::copy_file(source / "resource/valley_english.txt", folder / "resource/valley_english.txt",
                 fs::copy_options::overwrite_existing);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "tests/support/folders.h"
+
 namespace menu_test {
 
 void MenuFixture::SetUp() {
-  host::Engine().files.SetRoot(QORV_SOURCE_DIR_FOR_TESTS "/tests/menu-screens/data");
+  host::Engine().files.SetRoot(qorv_test::SourceDir() + "/tests/menu-screens/data");
   host::MenuSetScreen(1920, 1080);
   host::MenuFreshEngine();
   host::MenuSyncTime();

@@ -19,6 +19,7 @@
 #include "menu/term/kit/paragraph.h"
 #include "menu/term/kit/scrollbar.h"
 #include "menu/term/terminal.h"
+#include "tests/support/folders.h"
 
 namespace kit = menu::kit;
 
@@ -79,8 +80,8 @@ const host::scenario::VerbRegistrar kDrawTestBuffer("draw testbuffer", "draw tes
 }  // namespace
 
 TEST(MenuHostScenario, TestBufferScreenshotIsSaved) {
-  const char *bin = MENU_TEST_BIN_DIR;
-  const char *source = MENU_TEST_SOURCE_DIR;
+  const std::string bin = qorv_test::BinDir();
+  const std::string source = qorv_test::SourceDir();
   // The scenario runs from a folder in the build tree, where its screenshot stays for a person to look at.
   const std::filesystem::path folder = std::filesystem::path(bin).parent_path() / "menu-shots";
   std::filesystem::create_directories(folder);

@@ -13,12 +13,12 @@
 #include "host/core/engine.h"
 #include "host/ref/ref_engine.h"
 #include "host/ref/ref_slots.h"
+#include "tests/support/folders.h"
 
 namespace {
 
 REFAPI LoadGetRefAPI() {
-  const char *bin = std::getenv("QORV_BIN_DIR");
-  const std::string path = std::string(bin != nullptr ? bin : ".") + "/nullrender.so";
+  const std::string path = qorv_test::BinDir() + "/nullrender.so";
   void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   EXPECT_NE(handle, nullptr) << dlerror();
   if (handle == nullptr) return nullptr;
