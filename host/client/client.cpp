@@ -79,10 +79,8 @@ BindResult BindClient(Library library, const ClientBindSteps &steps) {
   }
 
   g_client = std::move(client);
-  if (steps.start) {
-    if (g_client->funcs.pHudInitFunc) g_client->funcs.pHudInitFunc();
-    if (g_client->funcs.pHudVidInitFunc) g_client->funcs.pHudVidInitFunc();
-  }
+  if (steps.init && g_client->funcs.pHudInitFunc) g_client->funcs.pHudInitFunc();
+  if (steps.vid_init && g_client->funcs.pHudVidInitFunc) g_client->funcs.pHudVidInitFunc();
   return result;
 }
 

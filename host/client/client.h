@@ -30,8 +30,9 @@ struct ClientLibrary {
 struct ClientBindSteps {
   bool render = true;  // HUD_GetRenderInterface, when exported
   bool mobile = true;  // HUD_MobilityInterface, when exported and the engine offers the table
-  bool studio = true;  // HUD_GetStudioModelInterface, when the table has it
-  bool start = true;   // HUD_Init and HUD_VidInit
+  bool studio = true;    // HUD_GetStudioModelInterface, when the table has it
+  bool init = true;      // HUD_Init
+  bool vid_init = true;  // HUD_VidInit
 };
 
 // Binds the client library; it stays loaded for the rest of the run. Answers
