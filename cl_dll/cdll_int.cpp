@@ -30,51 +30,56 @@ float g_lastFOV = 0.0f;
 
 namespace {
 
-const cldll_func_t kClientFuncs = {
-	Initialize,
-	HUD_Init,
-	HUD_VidInit,
-	HUD_Redraw,
-	HUD_UpdateClientData,
-	HUD_Reset,
-	HUD_PlayerMove,
-	HUD_PlayerMoveInit,
-	HUD_PlayerMoveTexture,
-	IN_ActivateMouse,
-	IN_DeactivateMouse,
-	IN_MouseEvent,
-	IN_ClearStates,
-	IN_Accumulate,
-	CL_CreateMove,
-	CL_IsThirdPerson,
-	CL_CameraOffset,
-	KB_Find,
-	CAM_Think,
-	V_CalcRefdef,
-	HUD_AddEntity,
-	HUD_CreateEntities,
-	HUD_DrawNormalTriangles,
-	HUD_DrawTransparentTriangles,
-	HUD_StudioEvent,
-	HUD_PostRunCmd,
-	HUD_Shutdown,
-	HUD_TxferLocalOverrides,
-	HUD_ProcessPlayerState,
-	HUD_TxferPredictionData,
-	Demo_ReadBuffer,
-	HUD_ConnectionlessPacket,
-	HUD_GetHullBounds,
-	HUD_Frame,
-	HUD_Key_Event,
-	HUD_TempEntUpdate,
-	HUD_GetUserEntity,
-	HUD_VoiceStatus,
-	HUD_DirectorMessage,
-	HUD_GetStudioModelInterface,
-	HUD_ChatInputPosition,
-	HUD_GetPlayerTeam,
-	nullptr, // pClientFactory
-};
+// The client table, filled by slot name; pClientFactory stays null.
+constexpr cldll_func_t ClientFuncs()
+{
+	cldll_func_t t{};
+	t.pInitFunc = Initialize;
+	t.pHudInitFunc = HUD_Init;
+	t.pHudVidInitFunc = HUD_VidInit;
+	t.pHudRedrawFunc = HUD_Redraw;
+	t.pHudUpdateClientDataFunc = HUD_UpdateClientData;
+	t.pHudResetFunc = HUD_Reset;
+	t.pClientMove = HUD_PlayerMove;
+	t.pClientMoveInit = HUD_PlayerMoveInit;
+	t.pClientTextureType = HUD_PlayerMoveTexture;
+	t.pIN_ActivateMouse = IN_ActivateMouse;
+	t.pIN_DeactivateMouse = IN_DeactivateMouse;
+	t.pIN_MouseEvent = IN_MouseEvent;
+	t.pIN_ClearStates = IN_ClearStates;
+	t.pIN_Accumulate = IN_Accumulate;
+	t.pCL_CreateMove = CL_CreateMove;
+	t.pCL_IsThirdPerson = CL_IsThirdPerson;
+	t.pCL_GetCameraOffsets = CL_CameraOffset;
+	t.pFindKey = KB_Find;
+	t.pCamThink = CAM_Think;
+	t.pCalcRefdef = V_CalcRefdef;
+	t.pAddEntity = HUD_AddEntity;
+	t.pCreateEntities = HUD_CreateEntities;
+	t.pDrawNormalTriangles = HUD_DrawNormalTriangles;
+	t.pDrawTransparentTriangles = HUD_DrawTransparentTriangles;
+	t.pStudioEvent = HUD_StudioEvent;
+	t.pPostRunCmd = HUD_PostRunCmd;
+	t.pShutdown = HUD_Shutdown;
+	t.pTxferLocalOverrides = HUD_TxferLocalOverrides;
+	t.pProcessPlayerState = HUD_ProcessPlayerState;
+	t.pTxferPredictionData = HUD_TxferPredictionData;
+	t.pReadDemoBuffer = Demo_ReadBuffer;
+	t.pConnectionlessPacket = HUD_ConnectionlessPacket;
+	t.pGetHullBounds = HUD_GetHullBounds;
+	t.pHudFrame = HUD_Frame;
+	t.pKeyEvent = HUD_Key_Event;
+	t.pTempEntUpdate = HUD_TempEntUpdate;
+	t.pGetUserEntity = HUD_GetUserEntity;
+	t.pVoiceStatus = HUD_VoiceStatus;
+	t.pDirectorMessage = HUD_DirectorMessage;
+	t.pStudioInterface = HUD_GetStudioModelInterface;
+	t.pChatInputPosition = HUD_ChatInputPosition;
+	t.pGetPlayerTeam = HUD_GetPlayerTeam;
+	return t;
+}
+
+constexpr cldll_func_t kClientFuncs = ClientFuncs();
 
 // The decimal build number in text; false (and value untouched) when it is not one.
 bool ParseBuildNumber(const char *text, int *value)

@@ -41,3 +41,29 @@ function(qorv_benchmark target)
   target_link_libraries(${target} PRIVATE benchmark::benchmark)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# Every scenario file of a folder as one test that qorv-host runs. Tests are named by
+# their area, the test folder's name with '_' for '-': test programs <area>_tests (or
+# <area>_<part>_tests), scenarios <area>.scenario.<file name>. What a run writes goes
+# to the build folder. With ES2, each file also runs on a forced GL ES 2.0 context,
+# as <area>.scenario.<file name>.es2.
+function(qorv_scenario_tests folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ES2" "" "")
+  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  string(REPLACE "-" "_" area ${area})
+  file(GLOB scenarios CONFIGURE_DEPENDS ${folder}/*.scenario)
+  if(NOT scenarios)
+    message(FATAL_ERROR "${folder} holds no scenario file")
+  endif()
+  set(env "QORV_BIN_DIR=${QORV_OUTPUT_DIR}" "QORV_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}" "MESA_SHADER_CACHE_DISABLE=true")
+  foreach(scenario ${scenarios})
+    get_filename_component(name ${scenario} NAME_WE)
+    set(test ${area}.scenario.${name})
+    add_test(NAME ${test} COMMAND qorv-host ${scenario} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}")
+    if(arg_ES2)
+      add_test(NAME ${test}.es2 COMMAND qorv-host ${scenario} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${test}.es2 PROPERTIES ENVIRONMENT "${env};MESA_GLES_VERSION_OVERRIDE=2.0")
+    endif()
+  endforeach()
+endfunction()

@@ -4,14 +4,17 @@
 // the same, so that the table keeps its size and order.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
+#include "engine/basetypes.h"
 #include "engine/cvar.h"
 #include "engine/menu_preview.h"
 #include "engine/menu_records.h"
 
-extern "C" {
+QORV_EXTERN_C_BEGIN
+
+// Tag names serve as type names in C too.
+typedef struct ui_enginefuncs_s ui_enginefuncs_s;
+typedef struct net_api_s net_api_s;
+typedef struct ui_extendedfuncs_s ui_extendedfuncs_s;
 
 typedef int HIMAGE;  // engine picture number; 0 = none
 
@@ -163,7 +166,7 @@ struct ui_extendedfuncs_s {
   int (*pfnGetModInfoCount)(void);
 };
 
-}  // extern "C"
+QORV_EXTERN_C_END
 
 static_assert(sizeof(ui_enginefuncs_s) == 83 * sizeof(void *), "ui_enginefuncs_s has 83 slots");
 static_assert(offsetof(ui_enginefuncs_s, pfnFillRGBA) == 11 * sizeof(void *), "slot 11");

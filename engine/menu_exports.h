@@ -2,12 +2,14 @@
 // GetExtAPI(1, ...), and the types of those exports as the engine looks them up.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
+#include "engine/basetypes.h"
 #include "engine/menu_api.h"
 
-extern "C" {
+QORV_EXTERN_C_BEGIN
+
+// Tag names serve as type names in C too.
+typedef struct MenuFunctions MenuFunctions;
+typedef struct MenuExtendedFunctions MenuExtendedFunctions;
 
 // Filled by GetMenuAPI.
 struct MenuFunctions {
@@ -53,7 +55,7 @@ struct MenuExtendedFunctions {
 typedef int (*GetMenuAPI_t)(MenuFunctions *, const ui_enginefuncs_s *, ui_globalvars_s *);
 typedef int (*GetExtAPI_t)(int, MenuExtendedFunctions *, const ui_extendedfuncs_s *);
 
-}  // extern "C"
+QORV_EXTERN_C_END
 
 static_assert(sizeof(MenuFunctions) == 16 * sizeof(void *), "MenuFunctions has 16 slots");
 static_assert(offsetof(MenuFunctions, set_active_menu) == 6 * sizeof(void *), "slot 6");

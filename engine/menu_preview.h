@@ -2,13 +2,17 @@
 // engine's scene rendering. The engine owns the entity; the menu writes a few fields.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "engine/basetypes.h"
 #include "engine/records.h"
+#include "engine/view_pass.h"
 
-extern "C" {
+QORV_EXTERN_C_BEGIN
+
+// Tag names serve as type names in C too.
+typedef struct entity_state_s entity_state_s;
+typedef struct position_history_s position_history_s;
+typedef struct mouth_s mouth_s;
+typedef struct cl_entity_s cl_entity_s;
 
 struct entity_state_s {
   int32_t entityType;
@@ -109,23 +113,12 @@ struct cl_entity_s {
   vec3_t angles;                           // pitch, yaw, roll in degrees
   vec3_t attachment[4];
   int32_t trivial_accept;
-  model_s *model;
-  efrag_s *efrag;
-  mnode_s *topnode;
+  model_t *model;
+  efrag_t *efrag;
+  mnode_t *topnode;
   float syncbase;
   int32_t visframe;
   colorVec cvFloorColor;
-};
-
-// One view pass of the scene renderer.
-struct ref_viewpass_s {
-  int32_t viewport[4];   // x, y, width, height in pixels
-  vec3_t vieworigin;
-  vec3_t viewangles;
-  int32_t viewentity;
-  float fov_x;           // degrees
-  float fov_y;           // degrees
-  int32_t flags;
 };
 
 // Entity types for CL_CreateVisibleEntity.
@@ -134,10 +127,8 @@ enum { ET_NORMAL = 0, ET_PLAYER = 1 };
 // The effects bit that the menu sets on its preview entity.
 enum { EF_PREVIEW_FULLBRIGHT = 1 << 27 };
 
-}  // extern "C"
+QORV_EXTERN_C_END
 
 static_assert(offsetof(cl_entity_s, player) == 4, "cl_entity_s.player");
 static_assert(offsetof(cl_entity_s, baseline) == 8, "cl_entity_s.baseline");
 static_assert(offsetof(entity_state_s, origin) == 16, "entity_state_s.origin");
-static_assert(sizeof(ref_viewpass_s) == 56, "ref_viewpass_s");
-static_assert(offsetof(ref_viewpass_s, viewentity) == 40, "ref_viewpass_s.viewentity");

@@ -2,10 +2,16 @@
 // the globals record and the game description.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "engine/basetypes.h"
 
-extern "C" {
+QORV_EXTERN_C_BEGIN
+
+// Tag names serve as type names in C too.
+typedef struct wrect_s wrect_s;
+typedef struct netadr_s netadr_s;
+typedef struct ui_globalvars_s ui_globalvars_s;
+typedef struct ui_gameinfo2_s ui_gameinfo2_s;
+typedef struct ui_kbutton_s ui_kbutton_s;
 
 // A screen or picture rectangle in pixels.
 struct wrect_s {
@@ -15,8 +21,8 @@ struct wrect_s {
   int32_t bottom;
 };
 
-// Network address types.
-enum netadrtype_t : uint32_t {
+// Network address types (netadr_s.type).
+enum {
   NA_UNUSED = 0,
   NA_LOOPBACK = 1,
   NA_BROADCAST = 2,
@@ -27,7 +33,7 @@ enum netadrtype_t : uint32_t {
 // stored in network order (first octet first) and the port in network byte order
 // (big-endian) at byte 18.
 struct netadr_s {
-  uint32_t type;          // netadrtype_t
+  uint32_t type;          // NA_*
   uint8_t ip[4];          // a.b.c.d as ip[0].ip[1].ip[2].ip[3]
   uint8_t reserved[10];   // zero for the address types above
   uint16_t port;          // big-endian
@@ -77,7 +83,7 @@ struct ui_kbutton_s {
   int32_t state;     // low bit: down now
 };
 
-}  // extern "C"
+QORV_EXTERN_C_END
 
 static_assert(sizeof(wrect_s) == 16, "wrect_s is four ints");
 static_assert(sizeof(netadr_s) == 20, "netadr_s is 20 bytes");

@@ -4,8 +4,8 @@
  * Most are declared by name only; a record gets its fields, as far as our code
  * reads them, in the header of the table family that passes it
  * (engine/client_records.h, engine/menu_preview.h), so that nothing here guesses
- * at a layout. The loaded model, which the renderer and the client both read, has
- * its fields in engine/model.h.
+ * at a layout. Records that two families pass have a header of their own: the
+ * loaded model (engine/model.h) and the view pass (engine/view_pass.h).
  * The same typedef may be repeated elsewhere with the same tag.
  */
 #pragma once

@@ -30,6 +30,7 @@
 #include "engine/image.h"
 #include "engine/records.h"
 #include "engine/triangleapi.h"
+#include "engine/view_pass.h"
 
 QORV_EXTERN_C_BEGIN
 
@@ -223,15 +224,6 @@ typedef enum
 {
 	REF_DOT_SPRITE = 0
 } ref_defaultsprite_t;
-
-/* Bits of ref_viewpass_t.flags. */
-enum
-{
-	VIEWPASS_DRAW_WORLD = 1,
-	VIEWPASS_ENV_SHOT = 2,
-	VIEWPASS_OVERVIEW = 4,
-	VIEWPASS_CLIENT_ONLY = 8
-};
 
 /* Kinds of R_AddEntity's second argument. */
 enum

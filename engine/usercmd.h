@@ -3,9 +3,6 @@
 // "+"/"-" console commands drive.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "engine/basetypes.h"
 #include "engine/cdll_int.h"
 

@@ -20,3 +20,4 @@ void GL_BlitTarget(const gl_rendertarget_t *source, const gl_rendertarget_t *des
 // The scene target into the screen target with the filter gl_fbo_nearest asks for.
 void GL_BlitSceneToScreen(void);
 void GL_DrawTargetQuad(const gl_rendertarget_t *target, int x, int y, int width, int height, GLenum filter);
+void GL_DrawTargetQuad(const gl_rendertarget_t *target, int x, int y, int width, int height);  // nearest

@@ -4,17 +4,9 @@
 // the client library are declared with the other table entries (r_entries.h).
 #pragma once
 
+#include "glrender/r_entries.h"
 #include "glrender/r_local.h"
 
-void GL_SelectTexture(int tmu);
-void GL_Bind(int tmu, unsigned int texnum);
-void GL_TextureTarget(unsigned int target);
-void GL_SetTexCoordArrayMode(unsigned int mode);
-void GL_TexGen(unsigned int coord, unsigned int mode);
-void GL_LoadTexMatrixExt(const float *matrix);  // 16 floats, column-major
-void GL_LoadIdentityTexMatrix(void);
-void GL_CleanUpTextureUnits(int last);
-void GL_SetRenderMode(int mode);
 void GL_PushPolygonOffset(float factor, float units);
 void GL_PopPolygonOffset(void);
 void GL_LoadMatrix(const matrix4x4 source);  // row-major renderer matrix into the current GL matrix

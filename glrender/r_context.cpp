@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "glrender/gl2_shim/gl2_shim.h"
 #include "glrender/r_local.h"
 
 glconfig_t glConfig;

@@ -39,7 +39,7 @@ void R_EndFrame(void);
 void GL_SetRenderMode(int mode);
 void GL_Bind(int tmu, unsigned int texnum);
 void GL_SelectTexture(int tmu);
-void GL_LoadTexMatrixExt(const float *matrix);
+void GL_LoadTexMatrixExt(const float *matrix);  // 16 floats, column-major
 void GL_LoadIdentityTexMatrix(void);
 void GL_CleanUpTextureUnits(int last);
 void GL_TexGen(unsigned int coord, unsigned int mode);

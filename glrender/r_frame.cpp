@@ -1,6 +1,7 @@
 // Frame begin and end: the render targets are checked and the frame enters 2D mode at
 // the start; at the end the screen target (when there is one) reaches the window, 2D
 // mode is left and the engine swaps the picture out.
+#include "glrender/gl_rtarget.h"
 #include "glrender/r_entries.h"
 
 namespace {

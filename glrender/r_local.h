@@ -63,16 +63,6 @@ extern const ref_interface_t gReffuncs;
 // ---------------------------------------------------------------------------------
 // Scene lists and the frame-wide records
 
-// The engine's description of one view, copied whole into RI.rvp.
-struct ref_viewpass_s {
-  int viewport[4];  // x, y, width, height in window pixels, origin top-left
-  vec3_t vieworigin;
-  vec3_t viewangles;
-  int viewentity;
-  float fov_x, fov_y;
-  int flags;  // VIEWPASS_*
-};
-
 typedef struct draw_list_s {
   cl_entity_t *solid_entities[MAX_VISIBLE_PACKET];
   cl_entity_t *trans_entities[MAX_VISIBLE_PACKET];
@@ -338,9 +328,6 @@ extern glstate_t glState;  // defined with the state backend (gl_state.cpp)
 extern poolhandle_t r_temppool;
 extern uint16_t rtable[20][20];
 
-qboolean R_Init(void);
-void R_Shutdown(void);
-
 // ---------------------------------------------------------------------------------
 // Console variables. The engine's records are bound at binding; when the engine lacks
 // one, the pointer goes to a record of the renderer's own, so it is never null.
@@ -423,16 +410,6 @@ extern convar_t gl_polyoffset_bmodels;
 // ---------------------------------------------------------------------------------
 // What start-up, shut-down and the frame call in the other parts of the renderer.
 
-// Immediate-mode emulation (gl2_shim/).
-void GL2_ShimInit(void);
-void GL2_ShimShutdown(void);  // forgets the GL objects of a lost context; safe without GL
-
-// GL state backend (gl_state.cpp).
-void GL_SelectTexture(int tmu);
-void GL_CleanUpTextureUnits(int last);
-void GL_Bind(int tmu, unsigned int texnum);
-void GL_SetRenderMode(int mode);
-
 // Texture table (textures).
 struct gl_texture_s;
 typedef struct gl_texture_s gl_texture_t;
@@ -444,10 +421,6 @@ void R_SetTextureParameters(void);
 // Render targets (gl_rtarget).
 void GL_CheckRenderTargets(void);
 void GL_FreeRenderTargets(void);
-void GL_DrawTargetQuad(const gl_rendertarget_t *target, int x, int y, int w, int h);
-
-// 2D (gl_draw).
-void R_Set2DMode(qboolean enable);
 
 // Frame (r_frame.cpp): software gamma update around a lightmap rebuild.
 void R_RebuildLightmapsForGamma(void);
@@ -460,6 +433,5 @@ void R_SetWorldVBO(bool enabled);             // vbos.enabled, building the buff
 void R_StudioInit(void);
 void R_AliasInit(void);
 void R_ClearDecals(void);
-void R_ClearScene(void);
 void GL_RebuildLightmaps(void);
 void R_GenerateVBO(void);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "glrender/gl2_shim/gl2_shim.h"
 #include "glrender/r_entries.h"
 
 ref_api_t gEngfuncs;
@@ -350,102 +351,106 @@ void R_Shutdown(void) {
 const char *R_GetConfigName(void) { return "opengl"; }
 
 // ---------------------------------------------------------------------------------
-// The renderer's table, slot 0 first.
+// The renderer's table, filled by slot name.
 
-const ref_interface_t gReffuncs = {
-    R_Init,
-    R_Shutdown,
-    R_GetConfigName,
-    R_SetDisplayTransform,
+constexpr ref_interface_t RefFuncs() {
+  ref_interface_t t{};
+  t.R_Init = R_Init;
+  t.R_Shutdown = R_Shutdown;
+  t.R_GetConfigName = R_GetConfigName;
+  t.R_SetDisplayTransform = R_SetDisplayTransform;
 
-    GL_SetupAttributes,
-    GL_InitExtensions,
-    GL_ClearExtensions,
+  t.GL_SetupAttributes = GL_SetupAttributes;
+  t.GL_InitExtensions = GL_InitExtensions;
+  t.GL_ClearExtensions = GL_ClearExtensions;
 
-    R_GammaChanged,
-    R_BeginFrame,
-    R_RenderScene,
-    R_EndFrame,
-    R_PushScene,
-    R_PopScene,
-    GL_BackendStartFrame,
-    GL_BackendEndFrame,
-    R_ClearScreen,
-    R_AllowFog,
-    GL_SetRenderMode,
-    R_AddEntity,
-    R_ProcessEntData,
+  t.R_GammaChanged = R_GammaChanged;
+  t.R_BeginFrame = R_BeginFrame;
+  t.R_RenderScene = R_RenderScene;
+  t.R_EndFrame = R_EndFrame;
+  t.R_PushScene = R_PushScene;
+  t.R_PopScene = R_PopScene;
+  t.GL_BackendStartFrame = GL_BackendStartFrame;
+  t.GL_BackendEndFrame = GL_BackendEndFrame;
+  t.R_ClearScreen = R_ClearScreen;
+  t.R_AllowFog = R_AllowFog;
+  t.GL_SetRenderMode = GL_SetRenderMode;
+  t.R_AddEntity = R_AddEntity;
+  t.R_ProcessEntData = R_ProcessEntData;
 
-    R_ShowTextures,
-    R_GetTextureOriginalBuffer,
-    GL_LoadTextureFromBuffer,
-    GL_ProcessTexture,
-    R_SetupSky,
+  t.R_ShowTextures = R_ShowTextures;
+  t.R_GetTextureOriginalBuffer = R_GetTextureOriginalBuffer;
+  t.GL_LoadTextureFromBuffer = GL_LoadTextureFromBuffer;
+  t.GL_ProcessTexture = GL_ProcessTexture;
+  t.R_SetupSky = R_SetupSky;
 
-    R_Set2DMode,
-    R_Set2DOffset,
-    R_DrawStretchPic,
-    CL_FillRGBA,
-    R_WorldToScreen,
+  t.R_Set2DMode = R_Set2DMode;
+  t.R_Set2DOffset = R_Set2DOffset;
+  t.R_DrawStretchPic = R_DrawStretchPic;
+  t.FillRGBA = CL_FillRGBA;
+  t.WorldToScreen = R_WorldToScreen;
 
-    VID_ScreenShot,
-    VID_CubemapShot,
+  t.VID_ScreenShot = VID_ScreenShot;
+  t.VID_CubemapShot = VID_CubemapShot;
 
-    R_LightPoint,
-    R_DecalShoot,
-    R_DecalRemoveAll,
-    R_CreateDecalList,
-    R_ClearAllDecals,
+  t.R_LightPoint = R_LightPoint;
+  t.R_DecalShoot = R_DecalShoot;
+  t.R_DecalRemoveAll = R_DecalRemoveAll;
+  t.R_CreateDecalList = R_CreateDecalList;
+  t.R_ClearAllDecals = R_ClearAllDecals;
 
-    R_StudioEstimateFrame,
-    R_StudioLerpMovement,
-    R_StudioFillAPI,
-    R_StudioSetDrawInterface,
+  t.R_StudioEstimateFrame = R_StudioEstimateFrame;
+  t.R_StudioLerpMovement = R_StudioLerpMovement;
+  t.R_StudioFillAPI = R_StudioFillAPI;
+  t.R_StudioSetDrawInterface = R_StudioSetDrawInterface;
 
-    R_SetSkyCloudsTextures,
-    GL_SubdivideSurface,
-    CL_RunLightStyles,
-    Mod_ProcessRenderData,
-    Mod_StudioLoadTextures,
+  t.R_SetSkyCloudsTextures = R_SetSkyCloudsTextures;
+  t.GL_SubdivideSurface = GL_SubdivideSurface;
+  t.CL_RunLightStyles = CL_RunLightStyles;
+  t.Mod_ProcessRenderData = Mod_ProcessRenderData;
+  t.Mod_StudioLoadTextures = Mod_StudioLoadTextures;
 
-    CL_DrawParticles,
-    CL_DrawTracers,
-    CL_DrawBeams,
+  t.CL_DrawParticles = CL_DrawParticles;
+  t.CL_DrawTracers = CL_DrawTracers;
+  t.CL_DrawBeams = CL_DrawBeams;
 
-    GL_RefGetParm,
-    R_GetDetailScaleForTexture,
-    R_SetDetailScaleForTexture,
-    GL_CreateTexture,
-    GL_FindTexture,
-    GL_TextureName,
-    GL_TextureData,
-    GL_LoadTexture,
-    GL_FreeTexture,
-    R_OverrideTextureSourceSize,
-    GL_UpdateTexture,
-    GL_Bind,
+  t.RefGetParm = GL_RefGetParm;
+  t.R_GetDetailScaleForTexture = R_GetDetailScaleForTexture;
+  t.R_SetDetailScaleForTexture = R_SetDetailScaleForTexture;
+  t.GL_CreateTexture = GL_CreateTexture;
+  t.GL_FindTexture = GL_FindTexture;
+  t.GL_TextureName = GL_TextureName;
+  t.GL_TextureData = GL_TextureData;
+  t.GL_LoadTexture = GL_LoadTexture;
+  t.GL_FreeTexture = GL_FreeTexture;
+  t.R_OverrideTextureSourceSize = R_OverrideTextureSourceSize;
+  t.GL_UpdateTexture = GL_UpdateTexture;
+  t.GL_Bind = GL_Bind;
 
-    R_RenderFrame,
-    Mod_SetOrthoBounds,
-    R_SpeedsMessage,
-    Mod_GetCurrentVis,
-    R_NewMap,
-    R_ClearScene,
+  t.GL_RenderFrame = R_RenderFrame;
+  t.GL_OrthoBounds = Mod_SetOrthoBounds;
+  t.R_SpeedsMessage = R_SpeedsMessage;
+  t.Mod_GetCurrentVis = Mod_GetCurrentVis;
+  t.R_NewMap = R_NewMap;
+  t.R_ClearScene = R_ClearScene;
 
-    TriRenderMode,
-    TriBegin,
-    TriEnd,
-    _TriColor4f,
-    _TriColor4ub,
-    TriVertex3fv,
-    TriVertex3f,
-    TriCullFace,
+  t.TriRenderMode = TriRenderMode;
+  t.Begin = TriBegin;
+  t.End = TriEnd;
+  t.Color4f = _TriColor4f;
+  t.Color4ub = _TriColor4ub;
+  t.Vertex3fv = TriVertex3fv;
+  t.Vertex3f = TriVertex3f;
+  t.CullFace = TriCullFace;
 
-    R_FillRenderAPI,
-    R_FillTriAPI,
+  t.R_FillRenderAPI = R_FillRenderAPI;
+  t.R_FillTriAPI = R_FillTriAPI;
 
-    MGUI_SetupDrawing,
-};
+  t.MGUI_SetupDrawing = MGUI_SetupDrawing;
+  return t;
+}
+
+const ref_interface_t gReffuncs = RefFuncs();
 
 extern "C" __attribute__((visibility("default"))) int GetRefAPI(int version, ref_interface_t *funcs,
                                                                 ref_api_t *engfuncs, ref_globals_t *globals) {

@@ -87,86 +87,91 @@ void R_FillRenderAPI(render_api_t *) {}
 void R_FillTriAPI(triangleapi_t *) {}
 void MGUI_SetupDrawing(qboolean) {}
 
-const ref_interface_t gReffuncs = {
-    R_Init,
-    R_SimpleStub,  // R_Shutdown
-    R_GetConfigName,
-    R_SetDisplayTransform,
-    GL_SetupAttributes,
-    R_SimpleStub,      // GL_InitExtensions
-    R_SimpleStub,      // GL_ClearExtensions
-    R_SimpleStubBool,  // R_GammaChanged
-    R_SimpleStubBool,  // R_BeginFrame
-    R_SimpleStub,      // R_RenderScene
-    R_SimpleStub,      // R_EndFrame
-    R_SimpleStub,      // R_PushScene
-    R_SimpleStub,      // R_PopScene
-    R_SimpleStub,      // GL_BackendStartFrame
-    R_SimpleStub,      // GL_BackendEndFrame
-    R_SimpleStub,      // R_ClearScreen
-    R_SimpleStubBool,  // R_AllowFog
-    R_SimpleStubInt,   // GL_SetRenderMode
-    R_AddEntity,
-    R_ProcessEntData,
-    R_SimpleStub,  // R_ShowTextures
-    R_GetTextureOriginalBuffer,
-    GL_LoadTextureFromBuffer,
-    GL_ProcessTexture,
-    R_SetupSky,
-    R_SimpleStubBool,  // R_Set2DMode
-    R_Set2DOffset,
-    R_DrawStretchPic,
-    FillRGBA,
-    WorldToScreen,
-    VID_ScreenShot,
-    VID_CubemapShot,
-    R_LightPoint,
-    R_DecalShoot,
-    R_SimpleStubInt,  // R_DecalRemoveAll
-    R_CreateDecalList,
-    R_SimpleStubBool,  // R_ClearAllDecals
-    R_StudioEstimateFrame,
-    R_StudioLerpMovement,
-    R_StudioFillAPI,
-    R_StudioSetDrawInterface,
-    R_SetSkyCloudsTextures,
-    GL_SubdivideSurface,
-    CL_RunLightStyles,
-    Mod_ProcessRenderData,
-    Mod_StudioLoadTextures,
-    CL_DrawParticles,
-    CL_DrawTracers,
-    CL_DrawBeams,
-    RefGetParm,
-    R_GetDetailScaleForTexture,
-    R_SetDetailScaleForTexture,
-    GL_CreateTexture,
-    GL_FindTexture,
-    GL_TextureName,
-    GL_TextureData,
-    GL_LoadTexture,
-    R_SimpleStubUInt,  // GL_FreeTexture
-    R_OverrideTextureSourceSize,
-    GL_UpdateTexture,
-    GL_Bind,
-    GL_RenderFrame,
-    GL_OrthoBounds,
-    R_SpeedsMessage,
-    Mod_GetCurrentVis,
-    R_SimpleStub,     // R_NewMap
-    R_SimpleStub,     // R_ClearScene
-    R_SimpleStubInt,  // TriRenderMode
-    R_SimpleStubInt,  // Begin
-    R_SimpleStub,     // End
-    Color4f,
-    Color4ub,
-    Vertex3fv,
-    Vertex3f,
-    CullFace,
-    R_FillRenderAPI,
-    R_FillTriAPI,
-    MGUI_SetupDrawing,
-};
+// The renderer's table, filled by slot name.
+constexpr ref_interface_t RefFuncs() {
+  ref_interface_t t{};
+  t.R_Init = R_Init;
+  t.R_Shutdown = R_SimpleStub;
+  t.R_GetConfigName = R_GetConfigName;
+  t.R_SetDisplayTransform = R_SetDisplayTransform;
+  t.GL_SetupAttributes = GL_SetupAttributes;
+  t.GL_InitExtensions = R_SimpleStub;
+  t.GL_ClearExtensions = R_SimpleStub;
+  t.R_GammaChanged = R_SimpleStubBool;
+  t.R_BeginFrame = R_SimpleStubBool;
+  t.R_RenderScene = R_SimpleStub;
+  t.R_EndFrame = R_SimpleStub;
+  t.R_PushScene = R_SimpleStub;
+  t.R_PopScene = R_SimpleStub;
+  t.GL_BackendStartFrame = R_SimpleStub;
+  t.GL_BackendEndFrame = R_SimpleStub;
+  t.R_ClearScreen = R_SimpleStub;
+  t.R_AllowFog = R_SimpleStubBool;
+  t.GL_SetRenderMode = R_SimpleStubInt;
+  t.R_AddEntity = R_AddEntity;
+  t.R_ProcessEntData = R_ProcessEntData;
+  t.R_ShowTextures = R_SimpleStub;
+  t.R_GetTextureOriginalBuffer = R_GetTextureOriginalBuffer;
+  t.GL_LoadTextureFromBuffer = GL_LoadTextureFromBuffer;
+  t.GL_ProcessTexture = GL_ProcessTexture;
+  t.R_SetupSky = R_SetupSky;
+  t.R_Set2DMode = R_SimpleStubBool;
+  t.R_Set2DOffset = R_Set2DOffset;
+  t.R_DrawStretchPic = R_DrawStretchPic;
+  t.FillRGBA = FillRGBA;
+  t.WorldToScreen = WorldToScreen;
+  t.VID_ScreenShot = VID_ScreenShot;
+  t.VID_CubemapShot = VID_CubemapShot;
+  t.R_LightPoint = R_LightPoint;
+  t.R_DecalShoot = R_DecalShoot;
+  t.R_DecalRemoveAll = R_SimpleStubInt;
+  t.R_CreateDecalList = R_CreateDecalList;
+  t.R_ClearAllDecals = R_SimpleStubBool;
+  t.R_StudioEstimateFrame = R_StudioEstimateFrame;
+  t.R_StudioLerpMovement = R_StudioLerpMovement;
+  t.R_StudioFillAPI = R_StudioFillAPI;
+  t.R_StudioSetDrawInterface = R_StudioSetDrawInterface;
+  t.R_SetSkyCloudsTextures = R_SetSkyCloudsTextures;
+  t.GL_SubdivideSurface = GL_SubdivideSurface;
+  t.CL_RunLightStyles = CL_RunLightStyles;
+  t.Mod_ProcessRenderData = Mod_ProcessRenderData;
+  t.Mod_StudioLoadTextures = Mod_StudioLoadTextures;
+  t.CL_DrawParticles = CL_DrawParticles;
+  t.CL_DrawTracers = CL_DrawTracers;
+  t.CL_DrawBeams = CL_DrawBeams;
+  t.RefGetParm = RefGetParm;
+  t.R_GetDetailScaleForTexture = R_GetDetailScaleForTexture;
+  t.R_SetDetailScaleForTexture = R_SetDetailScaleForTexture;
+  t.GL_CreateTexture = GL_CreateTexture;
+  t.GL_FindTexture = GL_FindTexture;
+  t.GL_TextureName = GL_TextureName;
+  t.GL_TextureData = GL_TextureData;
+  t.GL_LoadTexture = GL_LoadTexture;
+  t.GL_FreeTexture = R_SimpleStubUInt;
+  t.R_OverrideTextureSourceSize = R_OverrideTextureSourceSize;
+  t.GL_UpdateTexture = GL_UpdateTexture;
+  t.GL_Bind = GL_Bind;
+  t.GL_RenderFrame = GL_RenderFrame;
+  t.GL_OrthoBounds = GL_OrthoBounds;
+  t.R_SpeedsMessage = R_SpeedsMessage;
+  t.Mod_GetCurrentVis = Mod_GetCurrentVis;
+  t.R_NewMap = R_SimpleStub;
+  t.R_ClearScene = R_SimpleStub;
+  t.TriRenderMode = R_SimpleStubInt;
+  t.Begin = R_SimpleStubInt;
+  t.End = R_SimpleStub;
+  t.Color4f = Color4f;
+  t.Color4ub = Color4ub;
+  t.Vertex3fv = Vertex3fv;
+  t.Vertex3f = Vertex3f;
+  t.CullFace = CullFace;
+  t.R_FillRenderAPI = R_FillRenderAPI;
+  t.R_FillTriAPI = R_FillTriAPI;
+  t.MGUI_SetupDrawing = MGUI_SetupDrawing;
+  return t;
+}
+
+const ref_interface_t gReffuncs = RefFuncs();
 
 }  // namespace
 

@@ -71,6 +71,11 @@ double Time();
   X(COM_RandomFloat, RandomFloat) X(pfnRandomFloat, RandomFloat) X(COM_RandomLong, RandomLong)      \
   X(pfnRandomLong, RandomLong) X(pfnTime, Time) X(pfnDoubleTime, Time)
 
+// The engine's printf-like slots carry a format attribute that a template argument drops;
+// the slot's type is the same without it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+
 namespace host {
 
 namespace services_detail {
@@ -107,3 +112,5 @@ void InstallEngineServices(Table &table) {
 }
 
 }  // namespace host
+
+#pragma GCC diagnostic pop

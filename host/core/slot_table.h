@@ -17,6 +17,11 @@
 #include "host/core/engine.h"
 #include "host/core/recording_stub.h"
 
+// The engine's printf-like slots carry a format attribute that a template argument drops;
+// the slot's type is the same without it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+
 namespace host {
 
 // The position of a name in a table's name list, or -1.
@@ -131,8 +136,11 @@ void Serve(typename SlotMember<decltype(Member)>::Table &table) {
     if (Member == &Table::name) return name;                                      \
   }
 
-// Declares KIT, the kit of TABLE, from its X-list SLOTS; used inside namespace host.
+// Declares KIT, the kit of TABLE, from its X-list SLOTS; used inside namespace host. The
+// format attributes of the printf-like slots do not survive into template arguments,
+// which is all the kit needs of their types; the closing static_assert takes the ";".
 #define QORV_SLOT_TABLE(KIT, TABLE, SLOTS)                                                         \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wignored-attributes\"")       \
   struct KIT {                                                                                     \
     using Table = TABLE;                                                                           \
     using Self = KIT;                                                                              \
@@ -165,4 +173,7 @@ void Serve(typename SlotMember<decltype(Member)>::Table &table) {
   template <>                                                                                      \
   struct SlotKitOf<TABLE> {                                                                        \
     using type = KIT;                                                                              \
-  }
+  };                                                                                               \
+  _Pragma("GCC diagnostic pop") static_assert(true, "")
+
+#pragma GCC diagnostic pop

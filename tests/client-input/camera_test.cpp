@@ -1,8 +1,8 @@
 // The third-person camera.
 #include "tests/client-input/input_fixture.h"
 
+#include "cl_dll/exports.h"
 #include "cl_dll/input/camera.h"
-#include "cl_dll/input/input_exports.h"
 #include "cl_dll/player_info.h"
 
 namespace {

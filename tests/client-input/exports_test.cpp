@@ -2,8 +2,6 @@
 // stick, look and camera-reset functions by their plain names, and nothing more.
 #include <dlfcn.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,11 +39,6 @@ TEST_F(ClientLibraryExports, InternalInputFunctionsStayInside) {
 }
 
 TEST_F(ClientLibraryExports, StickLookAndCameraResetAreExportedByPlainName) {
-  std::ifstream map(qorv_test::SourceDir() + "/cl_dll/client.map");
-  std::stringstream text;
-  text << map.rdbuf();
-  if (text.str().find("IN_ClientMoveEvent;") == std::string::npos)
-    GTEST_SKIP() << "cl_dll/client.map does not list IN_ClientMoveEvent, IN_ClientLookEvent and CAM_ClearStates yet";
   for (const char *name : {"IN_ClientMoveEvent", "IN_ClientLookEvent", "CAM_ClearStates"})
     EXPECT_TRUE(Exported(name)) << name;
 }

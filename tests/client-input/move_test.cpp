@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "cl_dll/exports.h"
 #include "cl_dll/input/camera.h"
-#include "cl_dll/input/input_exports.h"
 #include "cl_dll/stubs/voice_status.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "cl_dll/input/input_exports.h"
+#include "cl_dll/exports.h"
 #include "cl_dll/stubs/view.h"
 
 namespace {

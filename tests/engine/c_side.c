@@ -1,21 +1,29 @@
-/* The engine is C: this unit includes every engine header as C and builds the C
- * side of the cross-language checks. */
+/* The engine is C: this unit includes every engine header as C (all but the two
+ * headers of C++ objects, interface.h and game_menu.h) and builds the C side of
+ * the cross-language checks. */
 #include "tests/engine/c_side.h"
 
 #include "engine/basetypes.h"
 #include "engine/cdll_int.h"
+#include "engine/client_records.h"
 #include "engine/cvar.h"
 #include "engine/demo_api.h"
 #include "engine/efx_api.h"
 #include "engine/event_api.h"
 #include "engine/fs_api.h"
 #include "engine/image.h"
+#include "engine/menu_api.h"
+#include "engine/menu_exports.h"
+#include "engine/menu_preview.h"
+#include "engine/menu_records.h"
 #include "engine/mobility_api.h"
 #include "engine/records.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
 #include "engine/studio_api.h"
 #include "engine/triangleapi.h"
+#include "engine/view_pass.h"
+#include "engine/usercmd.h"
 #include "tests/engine/layout_list.h"
 
 #define ENTRY_SIZE(type) {"sizeof(" #type ")", sizeof(type)},

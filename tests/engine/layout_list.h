@@ -27,6 +27,26 @@
 	SIZE(wrect_t)                                          \
 	SIZE(decallist_t)                                      \
 	SIZE(render_interface_t)                               \
+	SIZE(SCREENINFO)                                       \
+	SIZE(client_sprite_t)                                  \
+	SIZE(client_textmessage_t)                             \
+	SIZE(hud_player_info_t)                                \
+	SIZE(client_data_t)                                    \
+	SIZE(usercmd_t)                                        \
+	SIZE(kbutton_t)                                        \
+	SIZE(ui_enginefuncs_s)                                 \
+	SIZE(ui_extendedfuncs_s)                               \
+	SIZE(net_api_s)                                        \
+	SIZE(ui_globalvars_s)                                  \
+	SIZE(ui_gameinfo2_s)                                   \
+	SIZE(ui_kbutton_s)                                     \
+	SIZE(netadr_s)                                         \
+	SIZE(wrect_s)                                          \
+	SIZE(entity_state_s)                                   \
+	SIZE(cl_entity_s)                                      \
+	SIZE(ref_viewpass_s)                                   \
+	SIZE(MenuFunctions)                                    \
+	SIZE(MenuExtendedFunctions)                            \
 	OFFSET(ref_globals_t, window_mode)                     \
 	OFFSET(ref_globals_t, wideScreen)                      \
 	OFFSET(ref_globals_t, draw_surfaces)                   \
@@ -49,4 +69,18 @@
 	OFFSET(cl_enginefunc_t, pTriAPI)                       \
 	OFFSET(event_api_t, EV_PlaySound)                      \
 	OFFSET(mobile_engfuncs_t, pfnVibrate)                  \
-	OFFSET(render_api_t, LightVec)
+	OFFSET(render_api_t, LightVec)                         \
+	OFFSET(hud_player_info_t, m_nVessaID)                  \
+	OFFSET(usercmd_t, buttons)                             \
+	OFFSET(usercmd_t, impact_position)                     \
+	OFFSET(ui_enginefuncs_s, Con_Printf)                   \
+	OFFSET(ui_enginefuncs_s, COM_RemoveFile)               \
+	OFFSET(ui_extendedfuncs_s, pNetAPI)                    \
+	OFFSET(ui_gameinfo2_s, size)                           \
+	OFFSET(ui_gameinfo2_s, gamemode)                       \
+	OFFSET(netadr_s, port)                                 \
+	OFFSET(entity_state_s, rendercolor)                    \
+	OFFSET(cl_entity_s, curstate)                          \
+	OFFSET(cl_entity_s, model)                             \
+	OFFSET(cl_entity_s, cvFloorColor)                      \
+	OFFSET(MenuExtendedFunctions, connection_progress_parse_server_info)

@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/cdll_int.h"
+#include "engine/client_records.h"
+#include "engine/menu_exports.h"
 #include "engine/mobility_api.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
 #include "engine/studio_api.h"
+#include "engine/usercmd.h"
 #include "tests/engine/c_side.h"
 #include "tests/engine/layout_list.h"
 

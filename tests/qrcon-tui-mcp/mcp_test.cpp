@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "public/build.h"
+#include "utils/qrcon-tui/build_number.h"
 #include "utils/qrcon-tui/mcp.h"
 #include "utils/qrcon-tui/qstr.h"
 

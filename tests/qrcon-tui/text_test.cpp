@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "public/build.h"
+#include "utils/qrcon-tui/build_number.h"
 #include "utils/qrcon-tui/log_buf.h"
 #include "utils/qrcon-tui/scrollback.h"
 #include "utils/qrcon-tui/text.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "public/build.h"
+#include "utils/qrcon-tui/build_number.h"
 #include "utils/qrcon-tui/qstr.h"
 
 net_t net;

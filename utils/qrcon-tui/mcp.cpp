@@ -9,7 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "public/build.h"
+#include "utils/qrcon-tui/build_number.h"
 #include "utils/qrcon-tui/main.h"
 #include "utils/qrcon-tui/qstr.h"
 #include "utils/qrcon-tui/sys.h"

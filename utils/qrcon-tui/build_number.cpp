@@ -1,6 +1,4 @@
-// Kept as .cc: the utility library collects public/*.cpp, and the client library
-// has a build number function of the same name that must never meet this one.
-#include "public/build.h"
+#include "utils/qrcon-tui/build_number.h"
 
 #include <cstdio>
 
