@@ -5,8 +5,10 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/support/process.h"
+#include "tests/support/scenario_stops.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,11 +30,7 @@ protected:
 };
 
 TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
-  struct Case {
-    const char *text;
-    const char *message;  // after "t.scenario:"
-  };
-  const Case cases[] = {
+  const std::pair<const char *, const char *> cases[] = {  // the text, and the reason after "t.scenario:"
       {"cvar developer 1\nfrobnicate now\n", "2: unknown verb \"frobnicate\""},
       {"# fine\n\nexpect console \"unclosed\n", "3: malformed line: unclosed string"},
       {"print nothing\n", "1: \"print\" takes one of "},
@@ -52,12 +50,7 @@ TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
       {"load nullrender\ncall RefGetParm 34 \"x\"\n", "2: argument 2 of RefGetParm must be an integer"},
       {"load nullrender\nload nullrender\n", "2: a renderer is loaded already"},
   };
-  for (const Case &c : cases) {
-    const Result result = RunText(c.text);
-    EXPECT_EQ(result.status, 2) << c.text << result.err;
-    EXPECT_NE(result.err.find(dir + "/t.scenario:" + c.message), std::string::npos)
-        << c.text << "\nstderr: " << result.err;
-  }
+  for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 2, message);
 }
 
 TEST_F(ScenarioRun, ALaterBadLineStopsTheRunBeforeAnythingRuns) {
@@ -67,23 +60,14 @@ TEST_F(ScenarioRun, ALaterBadLineStopsTheRunBeforeAnythingRuns) {
 }
 
 TEST_F(ScenarioRun, FailedExpectationsExitOneWithFileAndLine) {
-  struct Case {
-    const char *text;
-    const char *message;
-  };
-  const Case cases[] = {
+  const std::pair<const char *, const char *> cases[] = {
       {"cvar developer 1\nexpect console \"never printed\"\n",
        "2: expected a console line containing \"never printed\""},
       {"expect call R_Init_Video\n", "1: expected an engine call of R_Init_Video, there was none"},
       {"load nullrender\nexpect no-call R_Init_Video\n", "2: expected no engine call of R_Init_Video, there were 1"},
       {"strict on\nload nullrender\n", "2: strict mode: engine call R_Init_Video was not allowed"},
   };
-  for (const Case &c : cases) {
-    const Result result = RunText(c.text);
-    EXPECT_EQ(result.status, 1) << c.text << result.err;
-    EXPECT_NE(result.err.find(dir + "/t.scenario:" + c.message), std::string::npos)
-        << c.text << "\nstderr: " << result.err;
-  }
+  for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 1, message);
 }
 
 TEST_F(ScenarioRun, PassingScenarioPrintsItsTranscript) {

@@ -3,46 +3,25 @@
 // file, so that their screenshots stay there for a person to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
-#include "host/menu/pictures.h"
-#include "host/scenario/runner.h"
-#include "tests/support/folders.h"
+#include "tests/support/staged_scenario.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path Stage(const char *scenario) {
-  const fs::path source = fs::path(qorv_test::SourceDir()) / "tests/menu-screens/data";
-  const fs::path folder = fs::path(qorv_test::BinDir()).parent_path() / "menu-screens-shots";
-  fs::create_directories(folder / "resource");
-  fs::copy_file(source / "resource/valley_english.txt", folder / "resource/valley_english.txt",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(source / scenario, folder / scenario, fs::copy_options::overwrite_existing);
-  return folder / scenario;
-}
-
-int RunScenario(const fs::path &scenario, std::string *transcript) {
-  std::ostringstream out, err;
-  const int code = host::scenario::RunFile(scenario.string(), out, err);
-  *transcript = out.str() + err.str();
-  return code;
+// Each runs beside the localisation file its texts come from.
+qorv_test::StagedScenario Stage(const char *scenario) {
+  return qorv_test::StagedScenario("tests/menu-screens/data", scenario, "menu-screens-shots",
+                                   {"resource/valley_english.txt"});
 }
 
 TEST(MenuScenario, MainMenuKeysPopupsAndScreenshot) {
-  const fs::path scenario = Stage("main_menu.scenario");
-  fs::remove(scenario.parent_path() / "main_menu.png");
+  const qorv_test::StagedScenario scenario = Stage("main_menu.scenario");
+  scenario.RemoveShot("main_menu.png");
   std::string transcript;
-  ASSERT_EQ(RunScenario(scenario, &transcript), host::scenario::kPassed) << transcript;
-
-  std::ifstream png(scenario.parent_path() / "main_menu.png", std::ios::binary);
-  ASSERT_TRUE(png) << "no screenshot";
-  const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-  host::MenuPicture picture;
-  ASSERT_TRUE(host::DecodePicture(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), picture, nullptr));
+  ASSERT_EQ(scenario.Run(&transcript), host::scenario::kPassed) << transcript;
+  host::Picture picture;
+  ASSERT_TRUE(scenario.ReadShot("main_menu.png", &picture)) << "no screenshot";
   EXPECT_EQ(picture.width, 1920);
   EXPECT_EQ(picture.height, 1080);
   // The logo sits in the bottom-right corner, its corner at (1904, 1036): some of its
@@ -59,7 +38,7 @@ TEST(MenuScenario, MainMenuKeysPopupsAndScreenshot) {
 
 TEST(MenuScenario, QuitThroughTheQuestion) {
   std::string transcript;
-  ASSERT_EQ(RunScenario(Stage("quit.scenario"), &transcript), host::scenario::kPassed) << transcript;
+  ASSERT_EQ(Stage("quit.scenario").Run(&transcript), host::scenario::kPassed) << transcript;
 }
 
 }  // namespace

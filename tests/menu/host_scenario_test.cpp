@@ -2,14 +2,10 @@
 // scenario that saves a screenshot a person can read.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/core/engine.h"
 #include "host/menu/menu_engine.h"
-#include "host/scenario/runner.h"
 #include "host/scenario/verbs.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/term/kit/block.h"
@@ -19,7 +15,7 @@
 #include "menu/term/kit/paragraph.h"
 #include "menu/term/kit/scrollbar.h"
 #include "menu/term/terminal.h"
-#include "tests/support/folders.h"
+#include "tests/support/staged_scenario.h"
 
 namespace kit = menu::kit;
 
@@ -80,25 +76,12 @@ const host::scenario::VerbRegistrar kDrawTestBuffer("draw testbuffer", "draw tes
 }  // namespace
 
 TEST(MenuHostScenario, TestBufferScreenshotIsSaved) {
-  const std::string bin = qorv_test::BinDir();
-  const std::string source = qorv_test::SourceDir();
-  // The scenario runs from a folder in the build tree, where its screenshot stays for a person to look at.
-  const std::filesystem::path folder = std::filesystem::path(bin).parent_path() / "menu-shots";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path scenario = folder / "test_buffer.scenario";
-  std::filesystem::copy_file(std::filesystem::path(source) / "tests/menu/scenarios/test_buffer.scenario", scenario,
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove(folder / "test_buffer.png");
-
-  std::ostringstream out, err;
-  const int code = host::scenario::RunFile(scenario.string(), out, err);
-  EXPECT_EQ(code, host::scenario::kPassed) << out.str() << err.str();
-
-  std::ifstream png(folder / "test_buffer.png", std::ios::binary);
-  ASSERT_TRUE(png) << "no screenshot";
-  const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-  host::MenuPicture picture;
-  ASSERT_TRUE(host::DecodePicture(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), picture, nullptr));
+  const qorv_test::StagedScenario scenario("tests/menu/scenarios", "test_buffer.scenario", "menu-shots");
+  scenario.RemoveShot("test_buffer.png");
+  std::string transcript;
+  EXPECT_EQ(scenario.Run(&transcript), host::scenario::kPassed) << transcript;
+  host::Picture picture;
+  ASSERT_TRUE(scenario.ReadShot("test_buffer.png", &picture)) << "no screenshot";
   EXPECT_EQ(picture.width, 1280);
   EXPECT_EQ(picture.height, 720);
 }

@@ -6,6 +6,7 @@
 
 #include "tests/support/folders.h"
 #include "tests/support/process.h"
+#include "tests/support/scenario_stops.h"
 
 namespace {
 
@@ -21,19 +22,10 @@ TEST(NullRenderScenario, TranscriptsAreExactlyTheExpectedOnes) {
 }
 
 TEST(NullRenderScenario, FailuresNameTheirLineAndExitOne) {
-  struct Case {
-    const char *name;
-    const char *message;
-  };
-  const Case cases[] = {
-      {"failing_expectation", "failing_expectation.scenario:9: expected no engine call of R_Init_Video, there were 2\n"},
-      {"strict_violation", "strict_violation.scenario:5: strict mode: engine call R_Init_Video was not allowed\n"},
-  };
-  for (const Case &c : cases) {
-    const std::string path = Scenarios() + c.name + ".scenario";
-    const auto run = qorv_test::RunHost(path);
-    EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(run.err, Scenarios() + c.message) << c.name;
+  for (const char *message : {"failing_expectation.scenario:9: expected no engine call of R_Init_Video, there were 2\n",
+                              "strict_violation.scenario:5: strict mode: engine call R_Init_Video was not allowed\n"}) {
+    const std::string scenario = Scenarios() + std::string(message).substr(0, std::string(message).find(':'));
+    EXPECT_EQ(qorv_test::ExpectRunStops(scenario, 1, message).err, Scenarios() + message) << "nothing else said";
   }
 }
 
