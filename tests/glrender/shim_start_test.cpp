@@ -152,7 +152,7 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
       char name[32];
       snprintf(name, sizeof(name), "p%02x.%s", prog.flags, stage == GL_VERTEX_SHADER ? "vert" : "frag");
       ASSERT_TRUE(qorv_test::WriteFile(dir / name, source));
-      EXPECT_EQ(0, qorv_test::RunProgram({{"/usr/bin/glslangValidator", dir / name}}).status)
+      EXPECT_EQ(0, qorv_test::RunProgram(std::vector<std::string>{"/usr/bin/glslangValidator", dir / name}).status)
           << "flags 0x" << std::hex << prog.flags << " stage " << stage << " version " << std::dec
           << gl2wrap_config.version << ":\n"
           << source;

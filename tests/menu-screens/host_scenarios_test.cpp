@@ -16,14 +16,8 @@ qorv_test::StagedScenario Stage(const char *scenario) {
 }
 
 TEST(MenuScenario, MainMenuKeysPopupsAndScreenshot) {
-  const qorv_test::StagedScenario scenario = Stage("main_menu.scenario");
-  scenario.RemoveShot("main_menu.png");
-  std::string transcript;
-  ASSERT_EQ(scenario.Run(&transcript), host::scenario::kPassed) << transcript;
-  host::Picture picture;
-  ASSERT_TRUE(scenario.ReadShot("main_menu.png", &picture)) << "no screenshot";
-  EXPECT_EQ(picture.width, 1920);
-  EXPECT_EQ(picture.height, 1080);
+  const host::Picture picture = Stage("main_menu.scenario").RunForShot("main_menu.png", 1920, 1080);
+  ASSERT_EQ(picture.rgba.size(), 1920u * 1080u * 4u);
   // The logo sits in the bottom-right corner, its corner at (1904, 1036): some of its
   // pixels differ from the background there.
   int logo = 0;

@@ -76,12 +76,6 @@ const host::scenario::VerbRegistrar kDrawTestBuffer("draw testbuffer", "draw tes
 }  // namespace
 
 TEST(MenuHostScenario, TestBufferScreenshotIsSaved) {
-  const qorv_test::StagedScenario scenario("tests/menu/scenarios", "test_buffer.scenario", "menu-shots");
-  scenario.RemoveShot("test_buffer.png");
-  std::string transcript;
-  EXPECT_EQ(scenario.Run(&transcript), host::scenario::kPassed) << transcript;
-  host::Picture picture;
-  ASSERT_TRUE(scenario.ReadShot("test_buffer.png", &picture)) << "no screenshot";
-  EXPECT_EQ(picture.width, 1280);
-  EXPECT_EQ(picture.height, 720);
+  qorv_test::StagedScenario("tests/menu/scenarios", "test_buffer.scenario", "menu-shots")
+      .RunForShot("test_buffer.png", 1280, 720);
 }

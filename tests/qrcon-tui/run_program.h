@@ -18,10 +18,9 @@ inline std::string ProgramPath()
 // Runs path (or, without a slash, a program found on PATH) with args.
 inline ProgramResult RunCommand(const std::string &path, const std::vector<std::string> &args)
 {
-	qorv_test::RunRequest request;
-	request.argv.push_back(path);
-	request.argv.insert(request.argv.end(), args.begin(), args.end());
-	return qorv_test::RunProgram(request);
+	std::vector<std::string> argv = { path };
+	argv.insert(argv.end(), args.begin(), args.end());
+	return qorv_test::RunProgram(std::move(argv));
 }
 
 inline ProgramResult RunProgram(const std::vector<std::string> &args)

@@ -82,6 +82,12 @@ RunResult RunProgram(const RunRequest &request) {
   return result;
 }
 
+RunResult RunProgram(std::vector<std::string> argv) {
+  RunRequest request;
+  request.argv = std::move(argv);
+  return RunProgram(request);
+}
+
 RunResult RunHost(const std::string &scenario, std::map<std::string, const char *> env) {
   RunRequest request;
   request.argv = {BinDir() + "/qorv-host", scenario};

@@ -26,6 +26,8 @@ struct RunResult {
 };
 
 RunResult RunProgram(const RunRequest &request);
+// The program with these arguments and nothing else asked for.
+RunResult RunProgram(std::vector<std::string> argv);
 
 // qorv-host from the deliverables folder on one scenario; `env` as for RunProgram.
 RunResult RunHost(const std::string &scenario, std::map<std::string, const char *> env = {});

@@ -3,6 +3,8 @@
 // to look at. For test programs that link qorv_host_whole.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -40,11 +42,18 @@ struct StagedScenario {
     return code;
   }
 
-  // A screenshot the run saved beside it, afresh: RemoveShot before the run, ReadShot after.
-  void RemoveShot(const std::string &name) const { std::filesystem::remove(folder / name); }
-  bool ReadShot(const std::string &name, host::Picture *picture) const {
-    const std::string bytes = ReadFile((folder / name).string());
-    return host::DecodeStoredPng(std::vector<uint8_t>(bytes.begin(), bytes.end()), picture);
+  // Runs it from a folder without the screenshot `shot`: it must pass and save `shot` at
+  // that size. The screenshot, or an empty picture when it is not there.
+  host::Picture RunForShot(const std::string &shot, int width, int height) const {
+    std::filesystem::remove(folder / shot);
+    std::string transcript;
+    EXPECT_EQ(Run(&transcript), host::scenario::kPassed) << transcript;
+    const std::string bytes = ReadFile((folder / shot).string());
+    host::Picture picture;
+    EXPECT_TRUE(host::DecodeStoredPng(std::vector<uint8_t>(bytes.begin(), bytes.end()), &picture)) << "no " << shot;
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.height, height);
+    return picture;
   }
 };
 
