@@ -135,22 +135,16 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-int ServerCmd(const char *text) {
-  St().commands.push_back(std::string("server: ") + (text ? text : ""));
-  return 1;
-}
-int ServerCmdUnreliable(char *text) {
-  St().commands.push_back(std::string("server: ") + (text ? text : ""));
-  return 1;
-}
-int ClientCmd(const char *text) {
-  St().commands.push_back(std::string("client: ") + (text ? text : ""));
-  return 1;
-}
-int FilteredClientCmd(char *text) {
-  St().commands.push_back(std::string("client: ") + (text ? text : ""));
-  return 1;
-}
+// A command the client sends to the server or runs on the client: "server: TEXT",
+// "client: TEXT".
+constexpr char kServer[] = "server", kClient[] = "client";
+template <const char *kTo>
+struct SendCommand {
+  static int Run(const char *text) {
+    St().commands.push_back(std::string(kTo) + ": " + (text ? text : ""));
+    return 1;
+  }
+};
 
 // Sounds.
 void PlaySoundByName(const char *name, float volume) {
@@ -457,8 +451,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnRegisterVariable, RegisterVariable>(table);
   Serve<&cl_enginefunc_t::pfnAddCommand, AddCommand>(table);
   Serve<&cl_enginefunc_t::pfnHookUserMsg, HookUserMsg>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmd, ServerCmd>(table);
-  Serve<&cl_enginefunc_t::pfnClientCmd, ClientCmd>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmd, SendCommand<kServer>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnClientCmd, SendCommand<kClient>::Run>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByName, PlaySoundByName>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByIndex, PlaySoundByIndex>(table);
   Serve<&cl_enginefunc_t::pfnTextMessageGet, TextMessageGet>(table);
@@ -475,14 +469,14 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, COM_ParseFile>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, ServerCmdUnreliable>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
   Serve<&cl_enginefunc_t::pfnSPR_DrawGeneric, SPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundVoiceByName, PlaySoundVoiceByName>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
   Serve<&cl_enginefunc_t::pfnFillRGBABlend, FillRGBABlend>(table);
-  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, FilteredClientCmd>(table);
+  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
   // carried but never used by the client.

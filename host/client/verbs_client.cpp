@@ -98,6 +98,7 @@ void ExpectTitlesIntact(Run &run, const Args &args) {
   args.ExpectCount(0);
   if (!ClientEngine().TitlesIntact()) throw Failure{"a title message of the engine's table was written to"};
 }
+const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
 
 void SpriteList(Run &run, const Args &args) {
   args.ExpectCount(8);
@@ -114,11 +115,13 @@ void SpriteList(Run &run, const Args &args) {
                static_cast<int>(args.Integer(7))};
   ClientEngine().sprite_lists[args.Text(0)].push_back(record);
 }
+const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
 
 void Title(Run &run, const Args &args) {
   args.ExpectCount(3);
   ClientEngine().AddTitle(args.Text(0), static_cast<int>(args.Integer(1)), args.Text(2));
 }
+const VerbRegistrar kTitle("title", "title NAME EFFECT TEXT", Title);
 
 const LoaderRegistrar kLoadClient("client", LoadClient);
 const CallTableRegistrar kClientTable("client", CallClient);
@@ -127,9 +130,6 @@ const VerbRegistrar kMessage("msg", "msg NAME [byte|char|short|long|coord|angle|
 const RecordRegistrar kDraws("draws", "draw", Draws);
 const RecordRegistrar kCommands("commands", "command", Commands);
 const RecordRegistrar kSounds("sounds", "sound", Sounds);
-const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
-const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
-const VerbRegistrar kTitle("title", "title NAME EFFECT TEXT", Title);
 
 }  // namespace
 

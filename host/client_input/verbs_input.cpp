@@ -58,6 +58,7 @@ void Move(Run &run, const Args &args) {
   state.has_cmd = true;
   run.Say(DescribeCmd(cmd));
 }
+const VerbRegistrar kMove("move", "move MS", Move);
 
 // A button mask in decimal, hexadecimal ("0x") or binary ("0b").
 int Mask(const Args &args, size_t i) {
@@ -80,18 +81,21 @@ void MouseButtons(Run &run, const Args &args) {
   if (client.funcs.pIN_MouseEvent == nullptr) throw Failure{"the client left slot pIN_MouseEvent empty"};
   client.funcs.pIN_MouseEvent(mask);
 }
+const VerbRegistrar kMouseButtons("mousebuttons", "mousebuttons MASK", MouseButtons);
 
 void MoveEvent(Run &run, const Args &args) {
   args.ExpectCount(2);
   using Fn = void (*)(float, float);
   ClientExport<Fn>("IN_ClientMoveEvent")(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)));
 }
+const VerbRegistrar kMoveEvent("moveevent", "moveevent FORWARD SIDE", MoveEvent);
 
 void LookEvent(Run &run, const Args &args) {
   args.ExpectCount(2);
   using Fn = void (*)(float, float);
   ClientExport<Fn>("IN_ClientLookEvent")(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)));
 }
+const VerbRegistrar kLookEvent("lookevent", "lookevent YAW PITCH", LookEvent);
 
 void Key(Run &run, const Args &args) {
   args.ExpectCount(2);
@@ -109,16 +113,19 @@ void Key(Run &run, const Args &args) {
   const int answer = client.funcs.pKeyEvent(how == "down" ? 1 : 0, static_cast<int>(key), nullptr);
   run.Say("HUD_Key_Event = " + std::to_string(answer));
 }
+const VerbRegistrar kKey("key", "key KEYNUM down|up", Key);
 
 void ViewAngles(Run &run, const Args &args) {
   args.ExpectCount(3);
   for (int i = 0; i < 3; ++i) ClientInput().view_angles[i] = static_cast<float>(args.Float(i));
 }
+const VerbRegistrar kViewAngles("viewangles", "viewangles PITCH YAW ROLL", ViewAngles);
 
 void MaxSpeed(Run &run, const Args &args) {
   args.ExpectCount(1);
   ClientInput().max_speed = static_cast<float>(args.Float(0));
 }
+const VerbRegistrar kMaxSpeed("maxspeed", "maxspeed SPEED", MaxSpeed);
 
 void MaxClients(Run &run, const Args &args) {
   args.ExpectCount(1);
@@ -126,6 +133,7 @@ void MaxClients(Run &run, const Args &args) {
   if (count < 0 || count > 64) throw BadInput{"a server has 0 to 64 client slots"};
   ClientEngine().max_clients = static_cast<int>(count);
 }
+const VerbRegistrar kMaxClients("maxclients", "maxclients COUNT", MaxClients);
 
 void LocalPlayer(Run &run, const Args &args) {
   ClientInputState &state = ClientInput();
@@ -138,6 +146,7 @@ void LocalPlayer(Run &run, const Args &args) {
   state.local_player.index = static_cast<int32_t>(args.Integer(0));
   state.local_player.curstate.movetype = static_cast<int32_t>(args.Integer(1));
 }
+const VerbRegistrar kLocalPlayer("localplayer", "localplayer INDEX MOVETYPE | localplayer none", LocalPlayer);
 
 // The HUD learns of an intermission from the engine's frame.
 void Intermission(Run &run, const Args &args) {
@@ -147,17 +156,20 @@ void Intermission(Run &run, const Args &args) {
   Client();
   ClientFrame(how == "on" ? 1 : 0);
 }
+const VerbRegistrar kIntermission("intermission", "intermission on|off", Intermission);
 
 void WindowCenter(Run &run, const Args &args) {
   args.ExpectCount(2);
   ClientInput().window_center_x = static_cast<int>(args.Integer(0));
   ClientInput().window_center_y = static_cast<int>(args.Integer(1));
 }
+const VerbRegistrar kWindowCenter("windowcenter", "windowcenter X Y", WindowCenter);
 
 void Bind(Run &run, const Args &args) {
   args.ExpectCount(2);
   ClientInput().Bind(args.Text(0), args.Text(1));
 }
+const VerbRegistrar kBind("bind", "bind KEY COMMAND", Bind);
 
 double UsercmdField(const usercmd_t &cmd, const std::string &field) {
   if (field == "forwardmove") return cmd.forwardmove;
@@ -196,6 +208,7 @@ void ExpectUsercmd(Run &run, const Args &args) {
   if (!state.has_cmd) throw Failure{"no user command was built yet"};
   ExpectNear("usercmd " + field, UsercmdField(state.last_cmd, field), expected, tolerance);
 }
+const VerbRegistrar kExpectUsercmd("expect usercmd", "expect usercmd FIELD VALUE [TOLERANCE]", ExpectUsercmd);
 
 void ExpectViewAngles(Run &run, const Args &args) {
   args.ExpectBetween(3, 4);
@@ -203,6 +216,7 @@ void ExpectViewAngles(Run &run, const Args &args) {
   const char *names[] = {"view pitch", "view yaw", "view roll"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ClientInput().view_angles[i], args.Float(i), tolerance);
 }
+const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PITCH YAW ROLL [TOLERANCE]", ExpectViewAngles);
 
 void ExpectCamera(Run &run, const Args &args) {
   args.ExpectBetween(3, 4);
@@ -214,6 +228,7 @@ void ExpectCamera(Run &run, const Args &args) {
   const char *names[] = {"camera pitch", "camera yaw", "camera distance"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ofs[i], args.Float(i), tolerance);
 }
+const VerbRegistrar kExpectCamera("expect camera", "expect camera PITCH YAW DISTANCE [TOLERANCE]", ExpectCamera);
 
 std::string KeyEvents() {
   std::string out;
@@ -229,6 +244,7 @@ void PrintKeyEvents(Run &run, const Args &args) {
   for (const auto &event : ClientInput().key_events)
     run.Say("Key_Event " + std::to_string(event.first) + " " + std::to_string(event.second));
 }
+const VerbRegistrar kPrintKeyEvents("print keyevents", "print keyevents", PrintKeyEvents);
 
 void ExpectKeyEvents(Run &run, const Args &args) {
   args.ExpectCount(1);
@@ -236,23 +252,6 @@ void ExpectKeyEvents(Run &run, const Args &args) {
   const std::string actual = KeyEvents();
   if (actual != expected) throw Failure{"expected the key events \"" + expected + "\", they are \"" + actual + "\""};
 }
-
-const VerbRegistrar kMove("move", "move MS", Move);
-const VerbRegistrar kMouseButtons("mousebuttons", "mousebuttons MASK", MouseButtons);
-const VerbRegistrar kMoveEvent("moveevent", "moveevent FORWARD SIDE", MoveEvent);
-const VerbRegistrar kLookEvent("lookevent", "lookevent YAW PITCH", LookEvent);
-const VerbRegistrar kKey("key", "key KEYNUM down|up", Key);
-const VerbRegistrar kViewAngles("viewangles", "viewangles PITCH YAW ROLL", ViewAngles);
-const VerbRegistrar kMaxSpeed("maxspeed", "maxspeed SPEED", MaxSpeed);
-const VerbRegistrar kMaxClients("maxclients", "maxclients COUNT", MaxClients);
-const VerbRegistrar kLocalPlayer("localplayer", "localplayer INDEX MOVETYPE | localplayer none", LocalPlayer);
-const VerbRegistrar kIntermission("intermission", "intermission on|off", Intermission);
-const VerbRegistrar kWindowCenter("windowcenter", "windowcenter X Y", WindowCenter);
-const VerbRegistrar kBind("bind", "bind KEY COMMAND", Bind);
-const VerbRegistrar kExpectUsercmd("expect usercmd", "expect usercmd FIELD VALUE [TOLERANCE]", ExpectUsercmd);
-const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PITCH YAW ROLL [TOLERANCE]", ExpectViewAngles);
-const VerbRegistrar kExpectCamera("expect camera", "expect camera PITCH YAW DISTANCE [TOLERANCE]", ExpectCamera);
-const VerbRegistrar kPrintKeyEvents("print keyevents", "print keyevents", PrintKeyEvents);
 const VerbRegistrar kExpectKeyEvents("expect keyevents", "expect keyevents \"KEY DOWN, ...\"", ExpectKeyEvents);
 
 }  // namespace

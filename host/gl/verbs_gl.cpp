@@ -22,6 +22,7 @@ void CommandLine(Run &run, const Args &args) {
   for (size_t i = 0; i < args.Size(); ++i) words.push_back(args.Text(i));
   gl::SetCommandLine(std::move(words));
 }
+const VerbRegistrar kCmdline("cmdline", "cmdline ARGS...", CommandLine);
 
 const Picture *GLScreen() {
   const Picture &frame = gl::LastFrame();
@@ -42,6 +43,7 @@ void Fill(Run &run, const Args &args) {
                    static_cast<float>(args.Float(2)), static_cast<float>(args.Float(3)), Byte(args, 4), Byte(args, 5),
                    Byte(args, 6), Byte(args, 7));
 }
+const VerbRegistrar kFill("fill", "fill X Y W H R G B A [RENDERMODE]", Fill);
 
 void Pic(Run &run, const Args &args) {
   if (args.Size() != 5 && args.Size() != 9) args.BadUsage();
@@ -59,6 +61,7 @@ void Pic(Run &run, const Args &args) {
                            static_cast<float>(args.Float(2)), static_cast<float>(args.Float(3)), st[0], st[1], st[2],
                            st[3], texnum);
 }
+const VerbRegistrar kPic("pic", "pic X Y W H TEXTURE [S1 T1 S2 T2]", Pic);
 
 // The engine's triangle table keeps the last colour for its brightness entry.
 float g_tri_color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -67,24 +70,29 @@ void TriMode(Run &run, const Args &args) {
   args.ExpectCount(1);
   BoundRenderer().funcs.TriRenderMode(static_cast<int>(args.Integer(0)));
 }
+const VerbRegistrar kTriMode("tri mode", "tri mode RENDERMODE", TriMode);
 void TriBeginVerb(Run &run, const Args &args) {
   args.ExpectCount(1);
   BoundRenderer().funcs.Begin(static_cast<int>(args.Integer(0)));
 }
+const VerbRegistrar kTriBegin("tri begin", "tri begin PRIMITIVE", TriBeginVerb);
 void TriEndVerb(Run &run, const Args &args) {
   args.ExpectCount(0);
   BoundRenderer().funcs.End();
 }
+const VerbRegistrar kTriEnd("tri end", "tri end", TriEndVerb);
 void TriColor(Run &run, const Args &args) {
   args.ExpectCount(4);
   for (int i = 0; i < 4; ++i) g_tri_color[i] = static_cast<float>(args.Float(i));
   BoundRenderer().funcs.Color4f(g_tri_color[0], g_tri_color[1], g_tri_color[2], g_tri_color[3]);
 }
+const VerbRegistrar kTriColor("tri color", "tri color R G B A", TriColor);
 void TriBrightness(Run &run, const Args &args) {
   args.ExpectCount(1);
   const float b = static_cast<float>(args.Float(0));
   BoundRenderer().funcs.Color4f(g_tri_color[0] * b, g_tri_color[1] * b, g_tri_color[2] * b, g_tri_color[3]);
 }
+const VerbRegistrar kTriBrightness("tri brightness", "tri brightness B", TriBrightness);
 void TriTexCoord(Run &run, const Args &args) {
   args.ExpectCount(2);
   const Renderer &r = BoundRenderer();
@@ -93,29 +101,21 @@ void TriTexCoord(Run &run, const Args &args) {
   if (tri.TexCoord2f == nullptr) throw Failure{"the renderer left TexCoord2f empty"};
   tri.TexCoord2f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)));
 }
+const VerbRegistrar kTriTexCoord("tri texcoord", "tri texcoord S T", TriTexCoord);
 void TriVertex(Run &run, const Args &args) {
   args.ExpectCount(3);
   BoundRenderer().funcs.Vertex3f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)),
                          static_cast<float>(args.Float(2)));
 }
+const VerbRegistrar kTriVertex("tri vertex", "tri vertex X Y Z", TriVertex);
 void TriCull(Run &run, const Args &args) {
   args.ExpectCount(1);
   BoundRenderer().funcs.CullFace(static_cast<TRICULLSTYLE>(args.Integer(0)));
 }
+const VerbRegistrar kTriCull("tri cull", "tri cull STYLE", TriCull);
 
 const LoaderRegistrar kLoadGL("glrender", LoadGL);
-const VerbRegistrar kCmdline("cmdline", "cmdline ARGS...", CommandLine);
 const ScreenRegistrar kGLScreen(0, GLScreen);
-const VerbRegistrar kFill("fill", "fill X Y W H R G B A [RENDERMODE]", Fill);
-const VerbRegistrar kPic("pic", "pic X Y W H TEXTURE [S1 T1 S2 T2]", Pic);
-const VerbRegistrar kTriMode("tri mode", "tri mode RENDERMODE", TriMode);
-const VerbRegistrar kTriBegin("tri begin", "tri begin PRIMITIVE", TriBeginVerb);
-const VerbRegistrar kTriEnd("tri end", "tri end", TriEndVerb);
-const VerbRegistrar kTriColor("tri color", "tri color R G B A", TriColor);
-const VerbRegistrar kTriBrightness("tri brightness", "tri brightness B", TriBrightness);
-const VerbRegistrar kTriTexCoord("tri texcoord", "tri texcoord S T", TriTexCoord);
-const VerbRegistrar kTriVertex("tri vertex", "tri vertex X Y Z", TriVertex);
-const VerbRegistrar kTriCull("tri cull", "tri cull STYLE", TriCull);
 
 }  // namespace
 

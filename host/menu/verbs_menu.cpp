@@ -20,12 +20,12 @@ void Screen(Run &run, const Args &args) {
   MenuSetScreen(static_cast<int>(width), static_cast<int>(height));
   run.Say("screen " + std::to_string(width) + "x" + std::to_string(height));
 }
+const VerbRegistrar kScreen("menu screen", "menu screen WIDTH HEIGHT", Screen);
 
 const std::vector<std::string> &Draws() { return MenuHost().draws; }
 const std::vector<std::string> &Commands() { return MenuHost().commands; }
 const std::vector<std::string> &Sounds() { return MenuHost().sounds; }
 
-const VerbRegistrar kScreen("menu screen", "menu screen WIDTH HEIGHT", Screen);
 const RecordRegistrar kDraws("menu-draws", "menu-draw", Draws);
 const RecordRegistrar kCommands("menu-commands", "menu-command", Commands);
 const RecordRegistrar kSounds("menu-sounds", "menu-sound", Sounds);

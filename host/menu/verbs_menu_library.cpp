@@ -32,6 +32,7 @@ void Key(Run &run, const Args &args) {
   if (direction != "down" && direction != "up") args.BadUsage();
   MenuKey(key, direction == "down");
 }
+const VerbRegistrar kKey("menu key", "menu key NUM|NAME down|up", Key);
 
 void MouseMove(Run &run, const Args &args) {
   args.ExpectCount(2);
@@ -40,6 +41,7 @@ void MouseMove(Run &run, const Args &args) {
   if (x < -65536 || x > 65536 || y < -65536 || y > 65536) throw BadInput{"pointer coordinates out of range"};
   MenuMouseMove(static_cast<int>(x), static_cast<int>(y));
 }
+const VerbRegistrar kMouseMove("mousemove", "mousemove X Y", MouseMove);
 
 void ShowHide(Run &run, const Args &args, bool show) {
   args.ExpectCount(0);
@@ -49,13 +51,16 @@ void ShowHide(Run &run, const Args &args, bool show) {
 }
 
 void Show(Run &run, const Args &args) { ShowHide(run, args, true); }
+const VerbRegistrar kShow("menu show", "menu show", Show);
 void Hide(Run &run, const Args &args) { ShowHide(run, args, false); }
+const VerbRegistrar kHide("menu hide", "menu hide", Hide);
 
 void Redraw(Run &run, const Args &args) {
   args.ExpectCount(0);
   Loaded();
   MenuRedraw();
 }
+const VerbRegistrar kRedraw("menu redraw", "menu redraw", Redraw);
 
 // "menu game off" or "menu game on MAXCLIENTS": whether a game runs and for how many.
 void Game(Run &run, const Args &args) {
@@ -72,6 +77,7 @@ void Game(Run &run, const Args &args) {
     args.BadUsage();
   }
 }
+const VerbRegistrar kGame("menu game", "menu game off | menu game on MAXCLIENTS", Game);
 
 void ExpectVisible(Run &run, const Args &args) {
   args.ExpectCount(1);
@@ -80,6 +86,7 @@ void ExpectVisible(Run &run, const Args &args) {
   const int is = MenuIsVisible() ? 1 : 0;
   if (want != is) throw Failure{"expected the menu visible " + std::to_string(want) + ", it answered " + std::to_string(is)};
 }
+const VerbRegistrar kExpectVisible("expect menu-visible", "expect menu-visible 0|1", ExpectVisible);
 
 void ExpectKeyDest(Run &run, const Args &args) {
   args.ExpectCount(1);
@@ -88,16 +95,9 @@ void ExpectKeyDest(Run &run, const Args &args) {
     throw Failure{"expected keys to go to " + std::to_string(want) + ", they go to " + std::to_string(MenuHost().key_dest)};
   }
 }
+const VerbRegistrar kExpectKeyDest("expect key-dest", "expect key-dest 0|1|2", ExpectKeyDest);
 
 const LoaderRegistrar kLoadMenu("menu", LoadMenu);
-const VerbRegistrar kKey("menu key", "menu key NUM|NAME down|up", Key);
-const VerbRegistrar kMouseMove("mousemove", "mousemove X Y", MouseMove);
-const VerbRegistrar kShow("menu show", "menu show", Show);
-const VerbRegistrar kHide("menu hide", "menu hide", Hide);
-const VerbRegistrar kRedraw("menu redraw", "menu redraw", Redraw);
-const VerbRegistrar kGame("menu game", "menu game off | menu game on MAXCLIENTS", Game);
-const VerbRegistrar kExpectVisible("expect menu-visible", "expect menu-visible 0|1", ExpectVisible);
-const VerbRegistrar kExpectKeyDest("expect key-dest", "expect key-dest 0|1|2", ExpectKeyDest);
 
 }  // namespace
 

@@ -25,6 +25,7 @@ void Load(Run &run, const Args &args) {
   }
   load(run, name);
 }
+const VerbRegistrar kLoad("load", "load NAME", Load);
 
 void Call(Run &run, const Args &args) {
   args.ExpectAtLeast(1);
@@ -36,6 +37,7 @@ void Call(Run &run, const Args &args) {
   }
   throw BadInput{name + " is not a slot of any table (" + tables + ")"};
 }
+const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
 
 void Strict(Run &run, const Args &args) {
   args.ExpectCount(1);
@@ -43,11 +45,13 @@ void Strict(Run &run, const Args &args) {
   if (mode != "on" && mode != "off") args.BadUsage();
   Engine().calls.SetStrict(mode == "on");
 }
+const VerbRegistrar kStrict("strict", "strict on|off", Strict);
 
 void Allow(Run &run, const Args &args) {
   args.ExpectAtLeast(1);
   for (size_t i = 0; i < args.Size(); ++i) Engine().calls.Allow(args.Word(i));
 }
+const VerbRegistrar kAllow("allow", "allow NAME...", Allow);
 
 void Cvar(Run &run, const Args &args) {
   args.ExpectCount(2);
@@ -58,6 +62,7 @@ void Cvar(Run &run, const Args &args) {
   if (engine.cvars.Find(name) == nullptr) engine.cvars.Get(name.c_str(), value.c_str(), 0, "");
   engine.cvars.Set(name.c_str(), value.c_str());
 }
+const VerbRegistrar kCvar("cvar", "cvar NAME VALUE", Cvar);
 
 void Cmd(Run &run, const Args &args) {
   args.ExpectAtLeast(1);
@@ -68,11 +73,13 @@ void Cmd(Run &run, const Args &args) {
   engine.commands.Execute(text);
   engine.commands.ExecuteBuffer();
 }
+const VerbRegistrar kCmd("cmd", "cmd TEXT", Cmd);
 
 void Time(Run &run, const Args &args) {
   args.ExpectCount(1);
   Engine().clock.Set(args.Float(0));
 }
+const VerbRegistrar kTime("time", "time SECONDS", Time);
 
 void File(Run &run, const Args &args) {
   args.ExpectCount(2);
@@ -81,26 +88,31 @@ void File(Run &run, const Args &args) {
     throw BadInput{"file paths stay inside the game folder: \"" + path + "\""};
   }
 }
+const VerbRegistrar kFile("file", "file PATH CONTENT", File);
 
 void Frame(Run &run, const Args &args) {
   args.ExpectCount(0);
   if (RunEngineFrame() == 0) throw BadInput{"no library is loaded to run a frame"};
 }
+const VerbRegistrar kFrame("frame", "frame", Frame);
 
 void PrintConsole(Run &run, const Args &args) {
   args.ExpectCount(0);
   for (const std::string &line : Engine().console.Lines()) run.Say("console: " + line);
 }
+const VerbRegistrar kPrintConsole("print console", "print console", PrintConsole);
 
 void PrintCalls(Run &run, const Args &args) {
   args.ExpectCount(0);
   for (const std::string &name : Engine().calls.Calls()) run.Say("engine call: " + name);
 }
+const VerbRegistrar kPrintCalls("print calls", "print calls", PrintCalls);
 
 void PrintErrors(Run &run, const Args &args) {
   args.ExpectCount(0);
   for (const std::string &message : Engine().errors.Messages()) run.Say("Host_Error: " + message);
 }
+const VerbRegistrar kPrintErrors("print errors", "print errors", PrintErrors);
 
 void PrintPools(Run &run, const Args &args) {
   args.ExpectCount(0);
@@ -113,18 +125,21 @@ void PrintPools(Run &run, const Args &args) {
             std::to_string(block.line));
   }
 }
+const VerbRegistrar kPrintPools("print pools", "print pools", PrintPools);
 
 void ExpectConsole(Run &run, const Args &args) {
   args.ExpectCount(1);
   const std::string text = args.Text(0);
   if (!Engine().console.Contains(text)) throw Failure{"expected a console line containing \"" + text + "\""};
 }
+const VerbRegistrar kExpectConsole("expect console", "expect console \"TEXT\"", ExpectConsole);
 
 void ExpectCall(Run &run, const Args &args) {
   args.ExpectCount(1);
   const std::string name = args.Word(0);
   if (!Engine().calls.Called(name)) throw Failure{"expected an engine call of " + name + ", there was none"};
 }
+const VerbRegistrar kExpectCall("expect call", "expect call NAME", ExpectCall);
 
 void ExpectNoCall(Run &run, const Args &args) {
   args.ExpectCount(1);
@@ -134,6 +149,7 @@ void ExpectNoCall(Run &run, const Args &args) {
     throw Failure{"expected no engine call of " + name + ", there were " + std::to_string(count)};
   }
 }
+const VerbRegistrar kExpectNoCall("expect no-call", "expect no-call NAME", ExpectNoCall);
 
 void ExpectCvar(Run &run, const Args &args) {
   args.ExpectCount(2);
@@ -144,12 +160,14 @@ void ExpectCvar(Run &run, const Args &args) {
   const std::string actual = var->string ? var->string : "";
   if (actual != value) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it is \"" + actual + "\""};
 }
+const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
 
 void ExpectFilesFreed(Run &run, const Args &args) {
   args.ExpectCount(0);
   const size_t open = Engine().file_buffers.Open();
   if (open != 0) throw Failure{"expected every loaded file to be freed, " + std::to_string(open) + " are not"};
 }
+const VerbRegistrar kExpectFilesFreed("expect files-freed", "expect files-freed", ExpectFilesFreed);
 
 const Picture &Screen() {
   const Picture *screen = CurrentScreen();
@@ -166,6 +184,8 @@ void Screenshot(Run &run, const Args &args) {
   if (!SavePng(screen, run.OutputPath(name), &error)) throw Failure{"cannot write " + name + ": " + error};
   run.Say("saved " + name + " (" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")");
 }
+const VerbRegistrar kScreenshot("screenshot", "screenshot FILE.png", Screenshot);
+const VerbRegistrar kMenuScreenshot("menu screenshot", "menu screenshot FILE.png", Screenshot);
 
 int Channel(const Args &args, size_t i) {
   const long long v = args.Integer(i);
@@ -202,34 +222,13 @@ void ExpectPixel(Run &run, const Args &args) {
   }
   CheckPixel(args, 4, static_cast<int>(tolerance));
 }
+const VerbRegistrar kExpectPixel("expect pixel", "expect pixel X Y R G B A [TOLERANCE]", ExpectPixel);
 
 // The menu's older spelling: red, green and blue exactly.
 void ExpectRgbPixel(Run &run, const Args &args) {
   args.ExpectCount(5);
   CheckPixel(args, 3, 0);
 }
-
-const VerbRegistrar kLoad("load", "load NAME", Load);
-const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
-const VerbRegistrar kStrict("strict", "strict on|off", Strict);
-const VerbRegistrar kAllow("allow", "allow NAME...", Allow);
-const VerbRegistrar kCvar("cvar", "cvar NAME VALUE", Cvar);
-const VerbRegistrar kCmd("cmd", "cmd TEXT", Cmd);
-const VerbRegistrar kTime("time", "time SECONDS", Time);
-const VerbRegistrar kFile("file", "file PATH CONTENT", File);
-const VerbRegistrar kFrame("frame", "frame", Frame);
-const VerbRegistrar kPrintConsole("print console", "print console", PrintConsole);
-const VerbRegistrar kPrintCalls("print calls", "print calls", PrintCalls);
-const VerbRegistrar kPrintErrors("print errors", "print errors", PrintErrors);
-const VerbRegistrar kPrintPools("print pools", "print pools", PrintPools);
-const VerbRegistrar kExpectConsole("expect console", "expect console \"TEXT\"", ExpectConsole);
-const VerbRegistrar kExpectCall("expect call", "expect call NAME", ExpectCall);
-const VerbRegistrar kExpectNoCall("expect no-call", "expect no-call NAME", ExpectNoCall);
-const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
-const VerbRegistrar kExpectFilesFreed("expect files-freed", "expect files-freed", ExpectFilesFreed);
-const VerbRegistrar kScreenshot("screenshot", "screenshot FILE.png", Screenshot);
-const VerbRegistrar kExpectPixel("expect pixel", "expect pixel X Y R G B A [TOLERANCE]", ExpectPixel);
-const VerbRegistrar kMenuScreenshot("menu screenshot", "menu screenshot FILE.png", Screenshot);
 const VerbRegistrar kExpectMenuPixel("expect menu-pixel", "expect menu-pixel X Y R G B", ExpectRgbPixel);
 
 }  // namespace
