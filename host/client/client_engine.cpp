@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "host/client/client_slots.h"
 #include "host/client_input/input_engine.h"
@@ -38,6 +39,35 @@ std::string Quote(const char *text) {
 
 void Draw(std::string line) { St().draws.push_back(std::move(line)); }
 
+// A draw call recorded as its slot's name ("pfn" left out, "Tri " before the triangle
+// table's) and its arguments: numbers, rectangles, quoted texts.
+std::string DrawArg(const char *text) { return Quote(text); }
+std::string DrawArg(const wrect_t *rect) { return RectText(rect); }
+std::string DrawArg(wrect_t rect) { return RectText(&rect); }
+std::string DrawArg(double value) { return Format("%g", value); }
+template <typename T, std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>, int> = 0>
+std::string DrawArg(T value) {
+  return std::to_string(static_cast<long long>(value));
+}
+
+template <auto Slot, typename Fn = typename SlotMember<decltype(Slot)>::Function>
+struct DrawCall;
+template <auto Slot, typename... A>
+struct DrawCall<Slot, void (*)(A...)> {
+  static void Run(A... args) {
+    std::string line = SlotName<Slot>();
+    if (line.compare(0, 3, "pfn") == 0) line.erase(0, 3);
+    if constexpr (std::is_same_v<typename SlotMember<decltype(Slot)>::Table, triangleapi_t>) line = "Tri " + line;
+    ((line += " " + DrawArg(args)), ...);
+    Draw(std::move(line));
+  }
+};
+
+template <auto Slot>
+void ServeDraw(typename SlotMember<decltype(Slot)>::Table &table) {
+  Serve<Slot, DrawCall<Slot>::Run>(table);
+}
+
 int CharWidth(int c) { return St().screen.charWidths[c & 0xFF]; }
 
 int TextWidth(const char *text) {
@@ -66,24 +96,6 @@ int SPR_Height(HSPRITE h, int frame) {
 int SPR_Width(HSPRITE h, int frame) {
   return KnownSprite(h) ? St().sprite_width : 0;
 }
-void SPR_Set(HSPRITE h, int r, int g, int b) {
-  Draw(Format("SPR_Set %d %d %d %d", h, r, g, b));
-}
-void SPR_Draw(int frame, int x, int y, const wrect_t *rc) {
-  Draw(Format("SPR_Draw %d %d %d ", frame, x, y) + RectText(rc));
-}
-void SPR_DrawHoles(int frame, int x, int y, const wrect_t *rc) {
-  Draw(Format("SPR_DrawHoles %d %d %d ", frame, x, y) + RectText(rc));
-}
-void SPR_DrawAdditive(int frame, int x, int y, const wrect_t *rc) {
-  Draw(Format("SPR_DrawAdditive %d %d %d ", frame, x, y) + RectText(rc));
-}
-void SPR_EnableScissor(int x, int y, int w, int h) {
-  Draw(Format("SPR_EnableScissor %d %d %d %d", x, y, w, h));
-}
-void SPR_DisableScissor() {
-  Draw("SPR_DisableScissor");
-}
 client_sprite_t *SPR_GetList(const char *name, int *count) {
   auto &lists = St().sprite_lists;
   auto it = name != nullptr ? lists.find(name) : lists.end();
@@ -94,24 +106,12 @@ client_sprite_t *SPR_GetList(const char *name, int *count) {
   if (count) *count = static_cast<int>(it->second.size());
   return it->second.empty() ? nullptr : it->second.data();
 }
-void SPR_DrawGeneric(int frame, int x, int y, const wrect_t *rc, int src, int dst, int w, int h) {
-  Draw(Format("SPR_DrawGeneric %d %d %d ", frame, x, y) + RectText(rc) + Format(" %d %d %d %d", src, dst, w, h));
-}
 
 // Screen and fills.
-void FillRGBA(int x, int y, int w, int h, int r, int g, int b, int a) {
-  Draw(Format("FillRGBA %d %d %d %d %d %d %d %d", x, y, w, h, r, g, b, a));
-}
-void FillRGBABlend(int x, int y, int w, int h, int r, int g, int b, int a) {
-  Draw(Format("FillRGBABlend %d %d %d %d %d %d %d %d", x, y, w, h, r, g, b, a));
-}
 int GetScreenInfo(SCREENINFO *info) {
   if (info == nullptr || info->iSize != static_cast<int>(sizeof(SCREENINFO))) return 0;
   *info = St().screen;
   return 1;
-}
-void SetCrosshair(HSPRITE h, wrect_t rc, int r, int g, int b) {
-  Draw(Format("SetCrosshair %d ", h) + RectText(&rc) + Format(" %d %d %d", r, g, b));
 }
 
 // Console variables, commands, messages.
@@ -175,9 +175,6 @@ int DrawConsoleString(int x, int y, char *text) {
   Draw(Format("DrawConsoleString %d %d ", x, y) + Quote(text));
   return x + TextWidth(text);
 }
-void DrawSetTextColor(float r, float g, float b) {
-  Draw(Format("DrawSetTextColor %g %g %g", r, g, b));
-}
 void DrawConsoleStringLen(const char *text, int *width, int *height) {
   if (width) *width = TextWidth(text);
   if (height) *height = St().screen.iCharHeight;
@@ -189,9 +186,6 @@ int DrawString(int x, int y, const char *text, int r, int g, int b) {
 int DrawStringReverse(int x, int y, const char *text, int r, int g, int b) {
   Draw(Format("DrawStringReverse %d %d ", x, y) + Quote(text) + Format(" %d %d %d", r, g, b));
   return TextWidth(text);
-}
-void CenterPrint(const char *text) {
-  Draw("CenterPrint " + Quote(text));
 }
 
 int GetMaxClients() {
@@ -256,35 +250,8 @@ char *COM_ParseFile(char *data, char *token) {
 }
 
 // Triangle table.
-void TriRenderMode(int mode) {
-  Draw(Format("Tri RenderMode %d", mode));
-}
-void TriBegin(int primitive) {
-  Draw(Format("Tri Begin %d", primitive));
-}
-void TriEnd() {
-  Draw("Tri End");
-}
-void TriColor4f(float r, float g, float b, float a) {
-  Draw(Format("Tri Color4f %g %g %g %g", r, g, b, a));
-}
-void TriColor4ub(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
-  Draw(Format("Tri Color4ub %d %d %d %d", r, g, b, a));
-}
-void TriTexCoord2f(float u, float v) {
-  Draw(Format("Tri TexCoord2f %g %g", u, v));
-}
 void TriVertex3fv(float *v) {
   Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
-}
-void TriVertex3f(float x, float y, float z) {
-  Draw(Format("Tri Vertex3f %g %g %g", x, y, z));
-}
-void TriBrightness(float brightness) {
-  Draw(Format("Tri Brightness %g", brightness));
-}
-void TriCullFace(TRICULLSTYLE style) {
-  Draw(Format("Tri CullFace %d", static_cast<int>(style)));
 }
 int TriSpriteTexture(model_t *model, int frame) {
   Draw(Format("Tri SpriteTexture %d", frame));
@@ -293,12 +260,6 @@ int TriSpriteTexture(model_t *model, int frame) {
 void TriFog(float *color, float start, float end, int on) {
   Draw(color ? Format("Tri Fog %g %g %g %g %g %d", color[0], color[1], color[2], start, end, on)
              : Format("Tri Fog null %g %g %d", start, end, on));
-}
-void TriColor4fRendermode(float r, float g, float b, float a, int mode) {
-  Draw(Format("Tri Color4fRendermode %g %g %g %g %d", r, g, b, a, mode));
-}
-void TriFogParams(float density, int skybox) {
-  Draw(Format("Tri FogParams %g %d", density, skybox));
 }
 
 // Event and demo tables.
@@ -438,16 +399,16 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnSPR_Frames, SPR_Frames>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Height, SPR_Height>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Width, SPR_Width>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_Set, SPR_Set>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_Draw, SPR_Draw>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_DrawHoles, SPR_DrawHoles>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_DrawAdditive, SPR_DrawAdditive>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_EnableScissor, SPR_EnableScissor>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_DisableScissor, SPR_DisableScissor>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_Set>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_Draw>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawHoles>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawAdditive>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_EnableScissor>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_DisableScissor>(table);
   Serve<&cl_enginefunc_t::pfnSPR_GetList, SPR_GetList>(table);
-  Serve<&cl_enginefunc_t::pfnFillRGBA, FillRGBA>(table);
+  ServeDraw<&cl_enginefunc_t::pfnFillRGBA>(table);
   Serve<&cl_enginefunc_t::pfnGetScreenInfo, GetScreenInfo>(table);
-  Serve<&cl_enginefunc_t::pfnSetCrosshair, SetCrosshair>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSetCrosshair>(table);
   Serve<&cl_enginefunc_t::pfnRegisterVariable, RegisterVariable>(table);
   Serve<&cl_enginefunc_t::pfnAddCommand, AddCommand>(table);
   Serve<&cl_enginefunc_t::pfnHookUserMsg, HookUserMsg>(table);
@@ -458,9 +419,9 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnTextMessageGet, TextMessageGet>(table);
   Serve<&cl_enginefunc_t::pfnDrawCharacter, DrawCharacter>(table);
   Serve<&cl_enginefunc_t::pfnDrawConsoleString, DrawConsoleString>(table);
-  Serve<&cl_enginefunc_t::pfnDrawSetTextColor, DrawSetTextColor>(table);
+  ServeDraw<&cl_enginefunc_t::pfnDrawSetTextColor>(table);
   Serve<&cl_enginefunc_t::pfnDrawConsoleStringLen, DrawConsoleStringLen>(table);
-  Serve<&cl_enginefunc_t::pfnCenterPrint, CenterPrint>(table);
+  ServeDraw<&cl_enginefunc_t::pfnCenterPrint>(table);
   Serve<&cl_enginefunc_t::GetMaxClients, GetMaxClients>(table);
   Serve<&cl_enginefunc_t::GetMousePosition, GetMousePosition>(table);
   Serve<&cl_enginefunc_t::GetClientTime, GetClientTime>(table);
@@ -470,32 +431,32 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, COM_ParseFile>(table);
   Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_DrawGeneric, SPR_DrawGeneric>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundVoiceByName, PlaySoundVoiceByName>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
-  Serve<&cl_enginefunc_t::pfnFillRGBABlend, FillRGBABlend>(table);
+  ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend>(table);
   Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
   // carried but never used by the client.
   g_tri = TriApiSlots::Stubbed();
   g_tri.version = 1;
-  Serve<&triangleapi_t::RenderMode, TriRenderMode>(g_tri);
-  Serve<&triangleapi_t::Begin, TriBegin>(g_tri);
-  Serve<&triangleapi_t::End, TriEnd>(g_tri);
-  Serve<&triangleapi_t::Color4f, TriColor4f>(g_tri);
-  Serve<&triangleapi_t::Color4ub, TriColor4ub>(g_tri);
-  Serve<&triangleapi_t::TexCoord2f, TriTexCoord2f>(g_tri);
+  ServeDraw<&triangleapi_t::RenderMode>(g_tri);
+  ServeDraw<&triangleapi_t::Begin>(g_tri);
+  ServeDraw<&triangleapi_t::End>(g_tri);
+  ServeDraw<&triangleapi_t::Color4f>(g_tri);
+  ServeDraw<&triangleapi_t::Color4ub>(g_tri);
+  ServeDraw<&triangleapi_t::TexCoord2f>(g_tri);
   Serve<&triangleapi_t::Vertex3fv, TriVertex3fv>(g_tri);
-  Serve<&triangleapi_t::Vertex3f, TriVertex3f>(g_tri);
-  Serve<&triangleapi_t::Brightness, TriBrightness>(g_tri);
-  Serve<&triangleapi_t::CullFace, TriCullFace>(g_tri);
+  ServeDraw<&triangleapi_t::Vertex3f>(g_tri);
+  ServeDraw<&triangleapi_t::Brightness>(g_tri);
+  ServeDraw<&triangleapi_t::CullFace>(g_tri);
   Serve<&triangleapi_t::SpriteTexture, TriSpriteTexture>(g_tri);
   Serve<&triangleapi_t::Fog, TriFog>(g_tri);
-  Serve<&triangleapi_t::Color4fRendermode, TriColor4fRendermode>(g_tri);
-  Serve<&triangleapi_t::FogParams, TriFogParams>(g_tri);
+  ServeDraw<&triangleapi_t::Color4fRendermode>(g_tri);
+  ServeDraw<&triangleapi_t::FogParams>(g_tri);
 
   g_efx = EfxApiSlots::Stubbed();
   g_event = EventApiSlots::Stubbed();
