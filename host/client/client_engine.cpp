@@ -87,15 +87,9 @@ HSPRITE SPR_Load(const char *name) {
   return static_cast<HSPRITE>(sprites.size());
 }
 bool KnownSprite(HSPRITE h) { return h > 0 && static_cast<size_t>(h) <= St().sprites.size(); }
-int SPR_Frames(HSPRITE h) {
-  return KnownSprite(h) ? St().sprite_frames : 0;
-}
-int SPR_Height(HSPRITE h, int frame) {
-  return KnownSprite(h) ? St().sprite_height : 0;
-}
-int SPR_Width(HSPRITE h, int frame) {
-  return KnownSprite(h) ? St().sprite_width : 0;
-}
+int SPR_Frames(HSPRITE h) { return KnownSprite(h) ? St().sprite_frames : 0; }
+int SPR_Height(HSPRITE h, int frame) { return KnownSprite(h) ? St().sprite_height : 0; }
+int SPR_Width(HSPRITE h, int frame) { return KnownSprite(h) ? St().sprite_width : 0; }
 client_sprite_t *SPR_GetList(const char *name, int *count) {
   auto &lists = St().sprite_lists;
   auto it = name != nullptr ? lists.find(name) : lists.end();
@@ -150,9 +144,7 @@ struct SendCommand {
 void PlaySoundByName(const char *name, float volume) {
   St().sounds.push_back(Format("%s %g", name ? name : "", volume));
 }
-void PlaySoundByIndex(int index, float volume) {
-  St().sounds.push_back(Format("#%d %g", index, volume));
-}
+void PlaySoundByIndex(int index, float volume) { St().sounds.push_back(Format("#%d %g", index, volume)); }
 void PlaySoundByNameAtLocation(char *name, float volume, float *origin) {
   St().sounds.push_back(Format("%s %g", name ? name : "", volume));
 }
@@ -164,9 +156,7 @@ void PlaySoundByNameAtPitch(const char *name, float volume, int pitch) {
 }
 
 // Text.
-client_textmessage_t *TextMessageGet(const char *name) {
-  return name ? St().FindTitle(name) : nullptr;
-}
+client_textmessage_t *TextMessageGet(const char *name) { return name ? St().FindTitle(name) : nullptr; }
 int DrawCharacter(int x, int y, int c, int r, int g, int b) {
   Draw(Format("DrawCharacter %d %d %d %d %d %d", x, y, c, r, g, b));
   return CharWidth(c);
@@ -188,22 +178,14 @@ int DrawStringReverse(int x, int y, const char *text, int r, int g, int b) {
   return TextWidth(text);
 }
 
-int GetMaxClients() {
-  return St().max_clients;
-}
+int GetMaxClients() { return St().max_clients; }
 void GetMousePosition(int *x, int *y) {
   if (x) *x = St().mouse_x;
   if (y) *y = St().mouse_y;
 }
-float GetClientTime() {
-  return St().client_time;
-}
-const char *GetGameDirectory() {
-  return St().game_directory.c_str();
-}
-const char *GetLevelName() {
-  return St().level_name.c_str();
-}
+float GetClientTime() { return St().client_time; }
+const char *GetGameDirectory() { return St().game_directory.c_str(); }
+const char *GetLevelName() { return St().level_name.c_str(); }
 
 // Files of the game folder: the engine's, whatever the mode.
 byte *COM_LoadFile(const char *name, int mode, int *length) { return services::LoadFile(name, length); }
@@ -263,21 +245,15 @@ void TriFog(float *color, float start, float end, int on) {
 }
 
 // Event and demo tables.
-int DemoIsRecording() {
-  return St().demo_recording ? 1 : 0;
-}
-int DemoIsPlayingback() {
-  return St().demo_playing ? 1 : 0;
-}
+int DemoIsRecording() { return St().demo_recording ? 1 : 0; }
+int DemoIsPlayingback() { return St().demo_playing ? 1 : 0; }
 void DemoWriteBuffer(int size, unsigned char *buffer) {
   if (size < 0 || (size > 0 && buffer == nullptr)) return;
   St().demo_writes.emplace_back(buffer, buffer + size);
 }
 
 // Render table.
-int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
-  return St().next_texture++;
-}
+int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) { return St().next_texture++; }
 
 // Mobile table.
 void TouchAddButton(const char *what, const char *name, const char *texture, const char *command, float x1, float y1,

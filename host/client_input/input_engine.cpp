@@ -9,31 +9,17 @@ namespace host {
 
 namespace {
 
-int GetWindowCenterX() {
-  return ClientInput().window_center_x;
-}
-int GetWindowCenterY() {
-  return ClientInput().window_center_y;
-}
-void GetViewAngles(float *angles) {
-  if (angles) std::memcpy(angles, ClientInput().view_angles, sizeof(vec3_t));
-}
-void SetViewAngles(float *angles) {
-  if (angles) std::memcpy(ClientInput().view_angles, angles, sizeof(vec3_t));
-}
-float GetClientMaxspeed() {
-  return ClientInput().max_speed;
-}
-void Key_Event(int key, int down) {
-  ClientInput().key_events.emplace_back(key, down);
-}
+int GetWindowCenterX() { return ClientInput().window_center_x; }
+int GetWindowCenterY() { return ClientInput().window_center_y; }
+void GetViewAngles(float *angles) { if (angles) std::memcpy(angles, ClientInput().view_angles, sizeof(vec3_t)); }
+void SetViewAngles(float *angles) { if (angles) std::memcpy(ClientInput().view_angles, angles, sizeof(vec3_t)); }
+float GetClientMaxspeed() { return ClientInput().max_speed; }
+void Key_Event(int key, int down) { ClientInput().key_events.emplace_back(key, down); }
 cl_entity_t *GetLocalPlayer() {
   ClientInputState &state = ClientInput();
   return state.has_local_player ? &state.local_player : nullptr;
 }
-const char *Key_LookupBinding(const char *command) {
-  return ClientInput().LookupBinding(command);
-}
+const char *Key_LookupBinding(const char *command) { return ClientInput().LookupBinding(command); }
 
 }  // namespace
 

@@ -130,25 +130,15 @@ qboolean R_Init_Video(ref_graphic_apis_t type) {
   return OpenVideo(callbacks, WindowWidth(), WindowHeight()) ? 1 : 0;
 }
 
-void R_Free_Video() {
-  CloseVideo();
-}
+void R_Free_Video() { CloseVideo(); }
 
-int GL_SetAttribute(int attr, int value) {
-  return SetAttribute(attr, value);
-}
+int GL_SetAttribute(int attr, int value) { return SetAttribute(attr, value); }
 
-int GL_GetAttribute(int attr, int *value) {
-  return GetAttribute(attr, value);
-}
+int GL_GetAttribute(int attr, int *value) { return GetAttribute(attr, value); }
 
-void *GL_GetProcAddress(const char *name) {
-  return GetProcAddress(name);
-}
+void *GL_GetProcAddress(const char *name) { return GetProcAddress(name); }
 
-void GL_SwapBuffers() {
-  SwapBuffers();
-}
+void GL_SwapBuffers() { SwapBuffers(); }
 
 void CL_ExtraUpdate() {}
 

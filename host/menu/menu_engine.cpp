@@ -31,9 +31,7 @@ HIMAGE PIC_Load(const char *path, const uint8_t *data, int length, int flags) {
   return MenuHost().pictures.Load(path, bytes->data(), bytes->size());
 }
 
-void PIC_Free(const char *path) {
-  if (path) MenuHost().pictures.Free(path);
-}
+void PIC_Free(const char *path) { if (path) MenuHost().pictures.Free(path); }
 
 int PIC_Width(HIMAGE pic) {
   const MenuPicture *p = MenuHost().pictures.Get(pic);
@@ -61,13 +59,9 @@ struct PIC_DrawMode {
   }
 };
 
-void PIC_EnableScissor(int x, int y, int width, int height) {
-  MenuHost().compositor.SetScissor(x, y, width, height);
-}
+void PIC_EnableScissor(int x, int y, int width, int height) { MenuHost().compositor.SetScissor(x, y, width, height); }
 
-void PIC_DisableScissor() {
-  MenuHost().compositor.ClearScissor();
-}
+void PIC_DisableScissor() { MenuHost().compositor.ClearScissor(); }
 
 void FillRGBA(int x, int y, int width, int height, int r, int g, int b, int a) {
   Draw(Format("%s %d %d %d %d %d %d %d %d", SlotName<&ui_enginefuncs_s::pfnFillRGBA>(), x, y, width, height, r, g, b,
@@ -87,25 +81,17 @@ void ClientCmd(int execute_now, const char *text) {
   }
 }
 
-void PlayLocalSound(const char *path) {
-  if (path) MenuHost().sounds.emplace_back(path);
-}
+void PlayLocalSound(const char *path) { if (path) MenuHost().sounds.emplace_back(path); }
 
 // Preview scene.
 
-cl_entity_s *GetPlayerModel() {
-  return &MenuHost().player_model;
-}
+cl_entity_s *GetPlayerModel() { return &MenuHost().player_model; }
 
 // Files and games.
 
-void GetGameDir(char *buffer) {
-  if (buffer) std::snprintf(buffer, 1024, "%s", MenuHost().game.gamefolder);
-}
+void GetGameDir(char *buffer) { if (buffer) std::snprintf(buffer, 1024, "%s", MenuHost().game.gamefolder); }
 
-int ClientInGame() {
-  return MenuHost().in_game;
-}
+int ClientInGame() { return MenuHost().in_game; }
 
 // The port is stored in network byte order.
 unsigned PortOf(const netadr_s &a) { return static_cast<unsigned>(a.port >> 8 | (a.port & 0xFF) << 8) & 0xFFFF; }
@@ -140,13 +126,9 @@ void **GetGamesList(int *count) {
 
 void KeyClearStates() {}
 
-void SetKeyDest(int dest) {
-  MenuHost().key_dest = dest;
-}
+void SetKeyDest(int dest) { MenuHost().key_dest = dest; }
 
-const char *KeynumToString(int key) {
-  return MenuKeyName(key);
-}
+const char *KeynumToString(int key) { return MenuKeyName(key); }
 
 const char *KeyGetBinding(int key) {
   const auto found = MenuHost().bindings.find(key);
@@ -161,9 +143,7 @@ void KeySetBinding(int key, const char *command) {
   }
 }
 
-ui_kbutton_s *KeyGetState(const char *) {
-  return &MenuHost().button_state;
-}
+ui_kbutton_s *KeyGetState(const char *) { return &MenuHost().button_state; }
 
 const char *GetModeString(int mode) {
   static const char *const kModes[] = {"640x480", "800x600", "1024x768", "1280x720", "1920x1080"};
@@ -181,17 +161,11 @@ int GetRenderers(unsigned int index, char *short_name, size_t short_size, char *
   return 1;
 }
 
-ui_gameinfo2_s *GetGameInfo(int version) {
-  return version == 2 ? &MenuHost().game : nullptr;
-}
+ui_gameinfo2_s *GetGameInfo(int version) { return version == 2 ? &MenuHost().game : nullptr; }
 
-ui_gameinfo2_s *GetModInfo(int version, int index) {
-  return version == 2 && index == 0 ? &MenuHost().game : nullptr;
-}
+ui_gameinfo2_s *GetModInfo(int version, int index) { return version == 2 && index == 0 ? &MenuHost().game : nullptr; }
 
-int GetModInfoCount() {
-  return 1;
-}
+int GetModInfoCount() { return 1; }
 
 // net_api.
 
