@@ -62,7 +62,7 @@ int FileExists(const char *filename, int gamedironly) {
 void AllowDirectPaths(qboolean enable) { g_direct_paths_requested = enable != 0; }
 
 fs_api_t MakeFileSystem() {
-  fs_api_t table{};
+  fs_api_t table = FsApiSlots::Stubbed();
   Serve<&fs_api_t::FileExists, FileExists>(table);
   Serve<&fs_api_t::AllowDirectPaths, AllowDirectPaths>(table);
   return table;
