@@ -22,16 +22,13 @@ function(qorv_static_library target)
 endfunction()
 
 # One GoogleTest program; every test case runs in its own process, because the
-# libraries keep static state.
+# libraries keep static state. tests/support gives it the folders of the tree and of the
+# built deliverables, child processes and temporary folders.
 function(qorv_test target)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE qorv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Test programs know where the tree and the built deliverables are; the test presets
-  # also put both into the environment, with the settings every test shares.
-  target_compile_definitions(${target} PRIVATE
-    QORV_SOURCE_DIR_FOR_TESTS="${CMAKE_SOURCE_DIR}" QORV_BIN_DIR_FOR_TESTS="${QORV_OUTPUT_DIR}")
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR}"

@@ -43,7 +43,7 @@ size_t CountedCalls() {
 
 const ref_interface_t *Renderer() {
   static const ref_interface_t *funcs = [] {
-    host::gl::SetWindowSize(kWidth, kHeight);
+    host::SetWindowSize(kWidth, kHeight);
     // The emulation's switches may be tried from the environment ("-noincremental" ...).
     if (const char *switches = std::getenv("GLRENDER_BENCH_SWITCHES")) {
       std::vector<std::string> words;
@@ -60,12 +60,12 @@ const ref_interface_t *Renderer() {
       host::gl::SetCommandLine(words);
     }
     host::gl::RecordCalls(kCounted);
-    const host::gl::GLBindResult bound = host::gl::BindGLRenderer("glrender", GetRefAPI);
-    if (!bound.init) {
+    const host::BindResult bound = host::gl::BindLinked(GetRefAPI);
+    if (bound.Answer("R_Init") == 0) {
       std::fprintf(stderr, "glrender did not start on this GL driver\n");
       std::exit(1);
     }
-    return &host::gl::CurrentGLRenderer()->funcs;
+    return &host::CurrentRenderer()->funcs;
   }();
   return funcs;
 }

@@ -24,7 +24,7 @@ constexpr int kBatchVertices = 8190;   // one long batch: 2730 triangles
 
 void StartRenderer() {
   static const bool started = [] {
-    host::gl::SetWindowSize(64, 64);
+    host::SetWindowSize(64, 64);
     // Other buffer modes may be measured with the emulation's switches from the
     // environment ("-noincremental -nobufstor" ...).
     if (const char *switches = std::getenv("GLRENDER_BENCH_SWITCHES")) {
@@ -41,8 +41,8 @@ void StartRenderer() {
       }
       host::gl::SetCommandLine(words);
     }
-    const host::gl::GLBindResult bound = host::gl::BindGLRenderer("glrender", GetRefAPI);
-    if (!bound.init) {
+    const host::BindResult bound = host::gl::BindLinked(GetRefAPI);
+    if (bound.Answer("R_Init") == 0) {
       std::fprintf(stderr, "glrender did not start on this GL driver\n");
       std::exit(1);
     }

@@ -22,13 +22,13 @@ constexpr size_t kBytes = static_cast<size_t>(kSide) * kSide * 4;
 
 const ref_interface_t *Renderer() {
   static const ref_interface_t *funcs = [] {
-    host::gl::SetWindowSize(64, 64);
-    const host::gl::GLBindResult bound = host::gl::BindGLRenderer("glrender", GetRefAPI);
-    if (!bound.init) {
+    host::SetWindowSize(64, 64);
+    const host::BindResult bound = host::gl::BindLinked(GetRefAPI);
+    if (bound.Answer("R_Init") == 0) {
       std::fprintf(stderr, "glrender did not start on this GL driver\n");
       std::exit(1);
     }
-    return &host::gl::CurrentGLRenderer()->funcs;
+    return &host::CurrentRenderer()->funcs;
   }();
   return funcs;
 }

@@ -5,6 +5,7 @@
 #include "engine/client_records.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "host/core/frame.h"
 
 namespace host {
 
@@ -27,60 +28,59 @@ void EnsureEngineCvars() {
   cvars.Get("con_charset", "cp1251", 0, "code page of the console font");
 }
 
+bool FrameStep() {
+  if (CurrentClient() == nullptr) return false;
+  ClientFrame();
+  return true;
+}
+
+const FrameStepRegistrar kFrameStep(kFrameClient, FrameStep);
+
 }  // namespace
 
-ClientBindResult BindClient() {
-  ClientBindResult result;
+BindResult BindClient(Library library, const ClientBindSteps &steps) {
   auto client = std::make_unique<ClientLibrary>();
-  if (!client->library.Open("client", &result.error)) {
-    result.status = ClientBindResult::Status::NotFound;
-    return result;
-  }
-
+  client->library = std::move(library);
   using FFn = void (*)(cldll_func_t *);
   using RenderFn = int (*)(int, render_api_t *);
   using MobileFn = int (*)(mobile_engfuncs_t *);
   auto f = Export<FFn>(client->library, "F");
   auto get_render = Export<RenderFn>(client->library, "HUD_GetRenderInterface");
   auto mobility = Export<MobileFn>(client->library, "HUD_MobilityInterface");
-  if (f == nullptr) {
-    result.status = ClientBindResult::Status::NoExport;
-    result.error = client->library.Path() + " does not export F";
-    return result;
-  }
+  if (f == nullptr) return BindResult::Failed(BindResult::Status::NoExport, client->library.Path() + " does not export F");
 
   EnsureEngineCvars();
   f(&client->funcs);
-  if (client->funcs.pInitFunc == nullptr) {
-    result.status = ClientBindResult::Status::Refused;
-    result.error = "F left Initialize empty";
-    return result;
-  }
+  if (client->funcs.pInitFunc == nullptr) return BindResult::Failed(BindResult::Status::Refused, "F left Initialize empty");
 
+  BindResult result;
   client->engine = MakeClientEngineTable();
-  result.initialize = client->funcs.pInitFunc(&client->engine, CLDLL_INTERFACE_VERSION);
-  if (result.initialize != 1) {
-    result.status = ClientBindResult::Status::Refused;
-    result.error = "Initialize(" + std::to_string(CLDLL_INTERFACE_VERSION) + ") answered " + std::to_string(result.initialize);
+  const std::string initialize = "Initialize(" + std::to_string(CLDLL_INTERFACE_VERSION) + ")";
+  const int answer = result.Note(initialize, client->funcs.pInitFunc(&client->engine, CLDLL_INTERFACE_VERSION));
+  if (answer != 1) {
+    result.status = BindResult::Status::Refused;
+    result.error = initialize + " answered " + std::to_string(answer);
     return result;
   }
 
-  if (get_render != nullptr) {
+  if (steps.render && get_render != nullptr) {
     client->render = MakeClientRenderTable();
-    result.render = get_render(CL_RENDER_INTERFACE_VERSION, &client->render);
+    result.Note("HUD_GetRenderInterface(" + std::to_string(CL_RENDER_INTERFACE_VERSION) + ")",
+                get_render(CL_RENDER_INTERFACE_VERSION, &client->render));
   }
-  if (mobility != nullptr && ClientEngine().mobile) {
+  if (steps.mobile && mobility != nullptr && ClientEngine().mobile) {
     client->mobile = MakeClientMobileTable();
-    result.mobile = mobility(&client->mobile);
+    result.Note("HUD_MobilityInterface", mobility(&client->mobile));
   }
-  if (client->funcs.pStudioInterface != nullptr) {
+  if (steps.studio && client->funcs.pStudioInterface != nullptr) {
     client->studio = MakeClientStudioTable();
-    result.studio = client->funcs.pStudioInterface(STUDIO_INTERFACE_VERSION, &client->studio_interface, &client->studio);
+    result.Note("HUD_GetStudioModelInterface(" + std::to_string(STUDIO_INTERFACE_VERSION) + ")",
+                client->funcs.pStudioInterface(STUDIO_INTERFACE_VERSION, &client->studio_interface, &client->studio));
   }
 
   g_client = std::move(client);
-  if (g_client->funcs.pHudInitFunc) g_client->funcs.pHudInitFunc();
-  if (g_client->funcs.pHudVidInitFunc) g_client->funcs.pHudVidInitFunc();
+  if (steps.init && g_client->funcs.pHudInitFunc) g_client->funcs.pHudInitFunc();
+  if (steps.vid_init && g_client->funcs.pHudVidInitFunc) g_client->funcs.pHudVidInitFunc();
   return result;
 }
 

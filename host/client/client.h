@@ -12,7 +12,7 @@
 #include "engine/mobility_api.h"
 #include "engine/render_api.h"
 #include "engine/studio_api.h"
-#include "host/loader/library.h"
+#include "host/loader/bind_result.h"
 
 namespace host {
 
@@ -26,26 +26,27 @@ struct ClientLibrary {
   r_studio_interface_t *studio_interface = nullptr;
 };
 
-struct ClientBindResult {
-  enum class Status { Bound, NotFound, NoExport, Refused };
-  Status status = Status::Bound;
-  std::string error;
-  int initialize = 0;  // Initialize's answer
-  int render = 0;      // HUD_GetRenderInterface's answer
-  int mobile = -1;     // HUD_MobilityInterface's answer; -1 when not offered
-  int studio = 0;      // HUD_GetStudioModelInterface's answer
+// How far BindClient goes; a test may stop part-way to look at one step.
+struct ClientBindSteps {
+  bool render = true;  // HUD_GetRenderInterface, when exported
+  bool mobile = true;  // HUD_MobilityInterface, when exported and the engine offers the table
+  bool studio = true;    // HUD_GetStudioModelInterface, when the table has it
+  bool init = true;      // HUD_Init
+  bool vid_init = true;  // HUD_VidInit
 };
 
-// Loads "client.so" and binds it; it stays loaded for the rest of the run.
-ClientBindResult BindClient();
+// Binds the client library; it stays loaded for the rest of the run. Answers
+// "Initialize(7)", "HUD_GetRenderInterface(37)", "HUD_MobilityInterface" and
+// "HUD_GetStudioModelInterface(1)", those that were asked.
+BindResult BindClient(Library library, const ClientBindSteps &steps = {});
 ClientLibrary *CurrentClient();
 
 // Hands one user message to the client's hook of that name. Returns the handler's
 // answer, or -1 when the client hooked no such message.
 int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payload);
 
-// One engine frame of the client at the engine clock's time: client data, frame, redraw.
-// The draw record starts afresh with every frame.
+// The client's step of the engine frame at the engine clock's time: client data, frame,
+// redraw. The draw record starts afresh with every frame.
 void ClientFrame(int intermission = 0);
 
 }  // namespace host

@@ -1,13 +1,12 @@
 // The engine side of the client library: the 135-slot cl_enginefunc_t and its
 // sub-tables, the render and mobile tables, and the services behind them.
 //
-// Real services: sprites and sprite lists, the HUD screen, console variables,
-// commands, user-message hooks with delivery of raw payloads, files of the game
-// folder with the engine's tokenizer (and a count of files not freed), the title
-// message table, the mobile table with touch buttons, and a game-menu object behind
-// "MenuFactory". Draw calls, commands sent to the server or the client and sounds
-// are recorded in order with their arguments. Every other function slot is a
-// recording stub that answers zero.
+// Real services: the engine services of host/core/services.h, sprites and sprite
+// lists, the HUD screen, user-message hooks with delivery of raw payloads, the engine's
+// tokenizer, the title message table, the mobile table with touch buttons, and a
+// game-menu object behind "MenuFactory". Draw calls, commands sent to the server or the
+// client and sounds are recorded in order with their arguments. Every other function
+// slot is a recording stub that answers zero.
 #pragma once
 
 #include <cstdint>
@@ -65,11 +64,6 @@ struct ClientEngineState {
   // User-message hooks by name, in hook order.
   std::vector<std::pair<std::string, pfnUserMsgHook>> hooks;
   pfnUserMsgHook FindHook(const std::string &name) const;
-
-  // Files put into the game folder by the scenario or a test; they shadow the disk.
-  std::map<std::string, std::string> files;
-  int open_files = 0;  // COM_LoadFile results not yet given back
-  int bad_frees = 0;   // COM_FreeFile of something COM_LoadFile did not give out
 
   // The title-message table; host-owned, so a library writing into it is caught.
   void AddTitle(const std::string &name, int effect, const std::string &text);

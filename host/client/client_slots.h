@@ -1,13 +1,16 @@
-// The slot names of the tables the stand-in engine hands the client library, in slot
-// order, for its recording stubs and call log. Each list is checked against the declared
-// table at compile time (client_slots.cpp), so a slot moved there fails the build.
-// FN names a function slot, DATA a data slot.
+// The client library's tables and those the stand-in engine hands it, one X-list each in
+// slot order; the kit of host/core/slot_table.h turns each into its positions, checks and
+// names. FN names a function slot, DATA a data slot.
 #pragma once
 
-#include <cstddef>
+#include "engine/cdll_int.h"
+#include "engine/mobility_api.h"
+#include "engine/render_api.h"
+#include "engine/studio_api.h"
+#include "host/core/slot_table.h"
 
 // cldll_func_t: the client's 43 slots.
-#define QORV_CLIENT_SLOTS(X) \
+#define QORV_CLIENT_SLOTS(X, DATA) \
   X(pInitFunc) X(pHudInitFunc) X(pHudVidInitFunc) X(pHudRedrawFunc) X(pHudUpdateClientDataFunc) \
   X(pHudResetFunc) X(pClientMove) X(pClientMoveInit) X(pClientTextureType) X(pIN_ActivateMouse) \
   X(pIN_DeactivateMouse) X(pIN_MouseEvent) X(pIN_ClearStates) X(pIN_Accumulate) X(pCL_CreateMove) \
@@ -132,17 +135,14 @@
 
 namespace host {
 
-extern const char *const kClientNames[43];
-extern const char *const kClEngineNames[135];
-
-// The position of a client table slot by name, or -1.
-int ClientSlot(const char *name);
-extern const char *const kTriNames[20];
-extern const char *const kEfxNames[73];
-extern const char *const kEventNames[22];
-extern const char *const kDemoNames[4];
-extern const char *const kRenderNames[66];
-extern const char *const kMobileNames[12];
-extern const char *const kStudioNames[46];
+QORV_SLOT_TABLE(ClientFuncSlots, cldll_func_t, QORV_CLIENT_SLOTS);
+QORV_SLOT_TABLE(ClEngineSlots, cl_enginefunc_t, QORV_CL_ENGINE_SLOTS);
+QORV_SLOT_TABLE(TriApiSlots, triangleapi_t, QORV_TRI_SLOTS);
+QORV_SLOT_TABLE(EfxApiSlots, efx_api_t, QORV_EFX_SLOTS);
+QORV_SLOT_TABLE(EventApiSlots, event_api_t, QORV_EVENT_SLOTS);
+QORV_SLOT_TABLE(DemoApiSlots, demo_api_t, QORV_DEMO_SLOTS);
+QORV_SLOT_TABLE(RenderApiSlots, render_api_t, QORV_RENDER_SLOTS);
+QORV_SLOT_TABLE(MobileSlots, mobile_engfuncs_t, QORV_MOBILE_SLOTS);
+QORV_SLOT_TABLE(StudioApiSlots, engine_studio_api_t, QORV_STUDIO_SLOTS);
 
 }  // namespace host

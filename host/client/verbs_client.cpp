@@ -1,5 +1,5 @@
-// Scenario verbs of the client library: loading it ("load client"), user messages, time and frames,
-// game files, sprite lists and title messages, and what it drew.
+// Scenario verbs of the client library: loading it ("load client"), its table's slots,
+// user messages, sprite lists and title messages, and what it drew, sent and played.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,9 +11,6 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"
-#include "host/core/engine.h"
-#include "host/gl/gl_engine.h"
-#include "host/ref/renderer.h"
 #include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
 
@@ -23,47 +20,24 @@ namespace {
 
 void LoadClient(Run &run, const std::string &library) {
   if (CurrentClient() != nullptr) throw BadInput{"the client library is already loaded"};
-  const ClientBindResult result = BindClient();
-  switch (result.status) {
-    case ClientBindResult::Status::Bound: break;
-    case ClientBindResult::Status::NotFound:
-    case ClientBindResult::Status::NoExport: throw BadInput{"cannot load the client library: " + result.error};
-    case ClientBindResult::Status::Refused: throw Failure{"the client library refused binding: " + result.error};
-  }
-  run.Say("Initialize(" + std::to_string(CLDLL_INTERFACE_VERSION) + ") = " + std::to_string(result.initialize));
-  run.Say("HUD_GetRenderInterface(" + std::to_string(CL_RENDER_INTERFACE_VERSION) + ") = " + std::to_string(result.render));
-  if (result.mobile >= 0) run.Say("HUD_MobilityInterface = " + std::to_string(result.mobile));
-  run.Say("HUD_GetStudioModelInterface(" + std::to_string(STUDIO_INTERFACE_VERSION) + ") = " + std::to_string(result.studio));
+  SayBound(run, library, OpenAndBind(library, [](Library opened) { return BindClient(std::move(opened)); }));
 }
 
-// Slots whose parameters a scenario line cannot spell (callbacks) are refused.
-template <typename Fn>
-void CallClientSlot(Fn fn, const char *slot, Run &run, const Args &args) {
-  if constexpr (std::is_same_v<Fn, decltype(cldll_func_t::pTempEntUpdate)>) {
-    throw BadInput{std::string(slot) + " takes engine callbacks and cannot be called from a scenario"};
-  } else {
-    CallSlot(fn, slot, run, args, 1);
-  }
-}
-
-// "call SLOT ARGS...": a slot of the client table F filled, by its member name.
+// "call SLOT ARGS...": a slot of the client table F filled, by its member name. Slots
+// whose parameters a scenario line cannot spell (callbacks) are refused.
 bool CallClient(Run &run, const std::string &name, const Args &args) {
-  const int slot = ClientSlot(name.c_str());
+  const int slot = ClientFuncSlots::Find(name);
   if (slot < 0) return false;
   ClientLibrary *client = CurrentClient();
   if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  const cldll_func_t &funcs = client->funcs;
-  switch (slot) {
-#define QORV_CASE(member)                                                                  \
-  case static_cast<int>(offsetof(cldll_func_t, member) / sizeof(void *)):                  \
-    if (funcs.member == nullptr) throw Failure{"the client left slot " #member " empty"}; \
-    CallClientSlot(funcs.member, #member, run, args);                                      \
-    break;
-    QORV_CLIENT_SLOTS(QORV_CASE)
-#undef QORV_CASE
-    default:
-      break;
-  }
+  ClientFuncSlots::VisitFunction(client->funcs, static_cast<size_t>(slot), [&](auto function, const char *member) {
+    if constexpr (std::is_same_v<decltype(function), decltype(cldll_func_t::pTempEntUpdate)>) {
+      throw BadInput{std::string(member) + " takes engine callbacks and cannot be called from a scenario"};
+    } else {
+      if (function == nullptr) throw Failure{std::string("the client left slot ") + member + " empty"};
+      CallSlot(function, member, run, args, 1);
+    }
+  });
   return true;
 }
 
@@ -72,14 +46,13 @@ void Put(std::vector<uint8_t> &out, uint64_t value, int bytes) {
 }
 
 void Message(Run &run, const Args &args) {
-  const char *usage = "msg NAME [byte|char|short|long|coord|angle|float|string VALUE]... [cut BYTES]";
-  args.ExpectAtLeast(1, usage);
+  args.ExpectAtLeast(1);
   const std::string name = args.Word(0);
   std::vector<uint8_t> payload;
   size_t i = 1;
   for (; i < args.Size(); i += 2) {
     const std::string type = args.Word(i);
-    if (i + 1 >= args.Size()) throw BadInput{std::string("usage: ") + usage};
+    if (i + 1 >= args.Size()) args.BadUsage();
     if (type == "byte" || type == "char") {
       Put(payload, static_cast<uint64_t>(args.Integer(i + 1)), 1);
     } else if (type == "short") {
@@ -106,7 +79,7 @@ void Message(Run &run, const Args &args) {
       if (static_cast<size_t>(keep) < payload.size()) payload.resize(static_cast<size_t>(keep));
       if (i + 2 != args.Size()) throw BadInput{"cut must come last"};
     } else {
-      throw BadInput{"unknown field type \"" + type + "\"; " + usage};
+      throw BadInput{"unknown field type \"" + type + "\" (byte, char, short, long, coord, angle, float, string, cut)"};
     }
   }
   const int answer = DeliverUserMessage(name, payload);
@@ -117,82 +90,18 @@ void Message(Run &run, const Args &args) {
   }
 }
 
-void Time(Run &run, const Args &args) {
-  args.ExpectCount(1, "time SECONDS");
-  Engine().clock.Set(args.Float(0));
-}
-
-// One engine frame: the renderer's frame around the client's per-frame entries, for
-// whichever of the two is loaded.
-void Frame(Run &run, const Args &args) {
-  args.ExpectCount(0, "frame");
-  ref_interface_t *renderer = nullptr;
-  if (Renderer *bound = CurrentRenderer()) renderer = &bound->funcs;
-  if (gl::GLRenderer *bound = gl::CurrentGLRenderer()) renderer = &bound->funcs;
-  if (CurrentClient() == nullptr && renderer == nullptr) throw BadInput{"no library is loaded to run a frame"};
-  if (renderer != nullptr && renderer->R_BeginFrame) renderer->R_BeginFrame(1);
-  ClientFrame();
-  if (renderer != nullptr && renderer->R_EndFrame) renderer->R_EndFrame();
-}
-
-void PrintDraws(Run &run, const Args &args) {
-  args.ExpectCount(0, "print draws");
-  for (const std::string &draw : ClientEngine().draws) run.Say("draw: " + draw);
-}
-
-void PrintCommands(Run &run, const Args &args) {
-  args.ExpectCount(0, "print commands");
-  for (const std::string &command : ClientEngine().commands) run.Say("command " + command);
-}
-
-void PrintSounds(Run &run, const Args &args) {
-  args.ExpectCount(0, "print sounds");
-  for (const std::string &sound : ClientEngine().sounds) run.Say("sound: " + sound);
-}
-
-void ExpectDraw(Run &run, const Args &args) {
-  args.ExpectCount(1, "expect draw \"CALL ARGS\"");
-  const std::string text = args.Text(0);
-  for (const std::string &draw : ClientEngine().draws) {
-    if (draw == text) return;
-  }
-  throw Failure{"expected the draw call \"" + text + "\" in the last frame, there was none"};
-}
-
-void ExpectCvar(Run &run, const Args &args) {
-  args.ExpectCount(2, "expect cvar NAME VALUE");
-  const std::string name = args.Word(0);
-  const std::string value = args.Text(1);
-  const cvar_t *var = Engine().cvars.Find(name);
-  if (var == nullptr) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it does not exist"};
-  const std::string actual = var->string ? var->string : "";
-  if (actual != value) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it is \"" + actual + "\""};
-}
-
-void ExpectFilesFreed(Run &run, const Args &args) {
-  args.ExpectCount(0, "expect files-freed");
-  const ClientEngineState &state = ClientEngine();
-  if (state.open_files != 0) throw Failure{"expected every loaded file to be freed, " + std::to_string(state.open_files) + " are not"};
-  if (state.bad_frees != 0) throw Failure{"COM_FreeFile was given " + std::to_string(state.bad_frees) + " buffers it never handed out"};
-}
+const std::vector<std::string> &Draws() { return ClientEngine().draws; }
+const std::vector<std::string> &Commands() { return ClientEngine().commands; }
+const std::vector<std::string> &Sounds() { return ClientEngine().sounds; }
 
 void ExpectTitlesIntact(Run &run, const Args &args) {
-  args.ExpectCount(0, "expect titles-intact");
+  args.ExpectCount(0);
   if (!ClientEngine().TitlesIntact()) throw Failure{"a title message of the engine's table was written to"};
 }
-
-void File(Run &run, const Args &args) {
-  args.ExpectCount(2, "file PATH CONTENT");
-  const std::string path = args.Text(0);
-  if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos || path.find('\\') != std::string::npos) {
-    throw BadInput{"file paths stay inside the game folder: \"" + path + "\""};
-  }
-  ClientEngine().files[path] = args.Text(1);
-}
+const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
 
 void SpriteList(Run &run, const Args &args) {
-  const char *usage = "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM";
-  args.ExpectCount(8, usage);
+  args.ExpectCount(8);
   client_sprite_t record{};
   const std::string name = args.Text(1);
   const std::string sprite = args.Text(2);
@@ -206,27 +115,21 @@ void SpriteList(Run &run, const Args &args) {
                static_cast<int>(args.Integer(7))};
   ClientEngine().sprite_lists[args.Text(0)].push_back(record);
 }
+const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
 
 void Title(Run &run, const Args &args) {
-  args.ExpectCount(3, "title NAME EFFECT TEXT");
+  args.ExpectCount(3);
   ClientEngine().AddTitle(args.Text(0), static_cast<int>(args.Integer(1)), args.Text(2));
 }
+const VerbRegistrar kTitle("title", "title NAME EFFECT TEXT", Title);
 
 const LoaderRegistrar kLoadClient("client", LoadClient);
 const CallTableRegistrar kClientTable("client", CallClient);
-const VerbRegistrar kMessage("msg", "msg NAME [TYPE VALUE]... [cut BYTES]", Message);
-const VerbRegistrar kTime("time", "time SECONDS", Time);
-const VerbRegistrar kFrame("frame", "frame", Frame);
-const VerbRegistrar kPrintDraws("print draws", "print draws", PrintDraws);
-const VerbRegistrar kPrintCommands("print commands", "print commands", PrintCommands);
-const VerbRegistrar kPrintSounds("print sounds", "print sounds", PrintSounds);
-const VerbRegistrar kExpectDraw("expect draw", "expect draw \"CALL ARGS\"", ExpectDraw);
-const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
-const VerbRegistrar kExpectFilesFreed("expect files-freed", "expect files-freed", ExpectFilesFreed);
-const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
-const VerbRegistrar kFile("file", "file PATH CONTENT", File);
-const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
-const VerbRegistrar kTitle("title", "title NAME EFFECT TEXT", Title);
+const VerbRegistrar kMessage("msg", "msg NAME [byte|char|short|long|coord|angle|float|string VALUE]... [cut BYTES]",
+                             Message);
+const RecordRegistrar kDraws("draws", "draw", Draws);
+const RecordRegistrar kCommands("commands", "command", Commands);
+const RecordRegistrar kSounds("sounds", "sound", Sounds);
 
 }  // namespace
 

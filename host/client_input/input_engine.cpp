@@ -3,48 +3,23 @@
 #include <cstring>
 #include <strings.h>
 
-#include "host/client/client.h"
-#include "host/core/engine.h"
+#include "host/client/client_slots.h"
 
 namespace host {
 
 namespace {
 
-void Record(const char *name) { Engine().calls.Record(name); }
-
-int GetWindowCenterX() {
-  Record("GetWindowCenterX");
-  return ClientInput().window_center_x;
-}
-int GetWindowCenterY() {
-  Record("GetWindowCenterY");
-  return ClientInput().window_center_y;
-}
-void GetViewAngles(float *angles) {
-  Record("GetViewAngles");
-  if (angles) std::memcpy(angles, ClientInput().view_angles, sizeof(vec3_t));
-}
-void SetViewAngles(float *angles) {
-  Record("SetViewAngles");
-  if (angles) std::memcpy(ClientInput().view_angles, angles, sizeof(vec3_t));
-}
-float GetClientMaxspeed() {
-  Record("GetClientMaxspeed");
-  return ClientInput().max_speed;
-}
-void Key_Event(int key, int down) {
-  Record("Key_Event");
-  ClientInput().key_events.emplace_back(key, down);
-}
+int GetWindowCenterX() { return ClientInput().window_center_x; }
+int GetWindowCenterY() { return ClientInput().window_center_y; }
+void GetViewAngles(float *angles) { if (angles) std::memcpy(angles, ClientInput().view_angles, sizeof(vec3_t)); }
+void SetViewAngles(float *angles) { if (angles) std::memcpy(ClientInput().view_angles, angles, sizeof(vec3_t)); }
+float GetClientMaxspeed() { return ClientInput().max_speed; }
+void Key_Event(int key, int down) { ClientInput().key_events.emplace_back(key, down); }
 cl_entity_t *GetLocalPlayer() {
-  Record("GetLocalPlayer");
   ClientInputState &state = ClientInput();
   return state.has_local_player ? &state.local_player : nullptr;
 }
-const char *Key_LookupBinding(const char *command) {
-  Record("Key_LookupBinding");
-  return ClientInput().LookupBinding(command);
-}
+const char *Key_LookupBinding(const char *command) { return ClientInput().LookupBinding(command); }
 
 }  // namespace
 
@@ -74,14 +49,14 @@ ClientInputState &ClientInput() {
 }
 
 void InstallInputSlots(cl_enginefunc_t *table) {
-  table->GetWindowCenterX = GetWindowCenterX;
-  table->GetWindowCenterY = GetWindowCenterY;
-  table->GetViewAngles = GetViewAngles;
-  table->SetViewAngles = SetViewAngles;
-  table->GetClientMaxspeed = GetClientMaxspeed;
-  table->Key_Event = Key_Event;
-  table->GetLocalPlayer = GetLocalPlayer;
-  table->Key_LookupBinding = Key_LookupBinding;
+  Serve<&cl_enginefunc_t::GetWindowCenterX, GetWindowCenterX>(*table);
+  Serve<&cl_enginefunc_t::GetWindowCenterY, GetWindowCenterY>(*table);
+  Serve<&cl_enginefunc_t::GetViewAngles, GetViewAngles>(*table);
+  Serve<&cl_enginefunc_t::SetViewAngles, SetViewAngles>(*table);
+  Serve<&cl_enginefunc_t::GetClientMaxspeed, GetClientMaxspeed>(*table);
+  Serve<&cl_enginefunc_t::Key_Event, Key_Event>(*table);
+  Serve<&cl_enginefunc_t::GetLocalPlayer, GetLocalPlayer>(*table);
+  Serve<&cl_enginefunc_t::Key_LookupBinding, Key_LookupBinding>(*table);
 }
 
 }  // namespace host

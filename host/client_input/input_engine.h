@@ -19,7 +19,6 @@ struct ClientInputState {
   float max_speed = 0.0f;  // 0: the server sets no limit
   bool has_local_player = false;
   cl_entity_s local_player{};
-  int intermission = 0;
   int window_center_x = 320, window_center_y = 240;
   // Key name and the command bound to it, in binding order.
   std::vector<std::pair<std::string, std::string>> bindings;

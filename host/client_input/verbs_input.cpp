@@ -10,8 +10,8 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/client_input/input_engine.h"
-#include "host/menu/menu_library.h"
 #include "host/core/engine.h"
+#include "host/menu/menu_library.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -45,7 +45,7 @@ std::string DescribeCmd(const usercmd_t &cmd) {
 }
 
 void Move(Run &run, const Args &args) {
-  args.ExpectCount(1, "move MS");
+  args.ExpectCount(1);
   const double ms = args.Float(0);
   if (ms < 0 || ms > 255) throw BadInput{"a command lasts 0 to 255 milliseconds"};
   ClientLibrary &client = Client();
@@ -58,6 +58,7 @@ void Move(Run &run, const Args &args) {
   state.has_cmd = true;
   run.Say(DescribeCmd(cmd));
 }
+const VerbRegistrar kMove("move", "move MS", Move);
 
 // A button mask in decimal, hexadecimal ("0x") or binary ("0b").
 int Mask(const Args &args, size_t i) {
@@ -74,27 +75,30 @@ int Mask(const Args &args, size_t i) {
 }
 
 void MouseButtons(Run &run, const Args &args) {
-  args.ExpectCount(1, "mousebuttons MASK");
+  args.ExpectCount(1);
   const int mask = Mask(args, 0);
   ClientLibrary &client = Client();
   if (client.funcs.pIN_MouseEvent == nullptr) throw Failure{"the client left slot pIN_MouseEvent empty"};
   client.funcs.pIN_MouseEvent(mask);
 }
+const VerbRegistrar kMouseButtons("mousebuttons", "mousebuttons MASK", MouseButtons);
 
 void MoveEvent(Run &run, const Args &args) {
-  args.ExpectCount(2, "moveevent FORWARD SIDE");
+  args.ExpectCount(2);
   using Fn = void (*)(float, float);
   ClientExport<Fn>("IN_ClientMoveEvent")(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)));
 }
+const VerbRegistrar kMoveEvent("moveevent", "moveevent FORWARD SIDE", MoveEvent);
 
 void LookEvent(Run &run, const Args &args) {
-  args.ExpectCount(2, "lookevent YAW PITCH");
+  args.ExpectCount(2);
   using Fn = void (*)(float, float);
   ClientExport<Fn>("IN_ClientLookEvent")(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)));
 }
+const VerbRegistrar kLookEvent("lookevent", "lookevent YAW PITCH", LookEvent);
 
 void Key(Run &run, const Args &args) {
-  args.ExpectCount(2, "key KEYNUM down|up");
+  args.ExpectCount(2);
   const long long key = args.Integer(0);
   const std::string how = args.Word(1);
   if (how != "down" && how != "up") throw BadInput{"a key goes down or up, not " + how};
@@ -109,23 +113,27 @@ void Key(Run &run, const Args &args) {
   const int answer = client.funcs.pKeyEvent(how == "down" ? 1 : 0, static_cast<int>(key), nullptr);
   run.Say("HUD_Key_Event = " + std::to_string(answer));
 }
+const VerbRegistrar kKey("key", "key KEYNUM down|up", Key);
 
 void ViewAngles(Run &run, const Args &args) {
-  args.ExpectCount(3, "viewangles PITCH YAW ROLL");
+  args.ExpectCount(3);
   for (int i = 0; i < 3; ++i) ClientInput().view_angles[i] = static_cast<float>(args.Float(i));
 }
+const VerbRegistrar kViewAngles("viewangles", "viewangles PITCH YAW ROLL", ViewAngles);
 
 void MaxSpeed(Run &run, const Args &args) {
-  args.ExpectCount(1, "maxspeed SPEED");
+  args.ExpectCount(1);
   ClientInput().max_speed = static_cast<float>(args.Float(0));
 }
+const VerbRegistrar kMaxSpeed("maxspeed", "maxspeed SPEED", MaxSpeed);
 
 void MaxClients(Run &run, const Args &args) {
-  args.ExpectCount(1, "maxclients COUNT");
+  args.ExpectCount(1);
   const long long count = args.Integer(0);
   if (count < 0 || count > 64) throw BadInput{"a server has 0 to 64 client slots"};
   ClientEngine().max_clients = static_cast<int>(count);
 }
+const VerbRegistrar kMaxClients("maxclients", "maxclients COUNT", MaxClients);
 
 void LocalPlayer(Run &run, const Args &args) {
   ClientInputState &state = ClientInput();
@@ -133,32 +141,35 @@ void LocalPlayer(Run &run, const Args &args) {
     state.has_local_player = false;
     return;
   }
-  args.ExpectCount(2, "localplayer INDEX MOVETYPE | localplayer none");
+  args.ExpectCount(2);
   state.has_local_player = true;
   state.local_player.index = static_cast<int32_t>(args.Integer(0));
   state.local_player.curstate.movetype = static_cast<int32_t>(args.Integer(1));
 }
+const VerbRegistrar kLocalPlayer("localplayer", "localplayer INDEX MOVETYPE | localplayer none", LocalPlayer);
 
 // The HUD learns of an intermission from the engine's frame.
 void Intermission(Run &run, const Args &args) {
-  args.ExpectCount(1, "intermission on|off");
+  args.ExpectCount(1);
   const std::string how = args.Word(0);
   if (how != "on" && how != "off") throw BadInput{"intermission is on or off, not " + how};
   Client();
-  ClientInput().intermission = how == "on" ? 1 : 0;
-  ClientFrame(ClientInput().intermission);
+  ClientFrame(how == "on" ? 1 : 0);
 }
+const VerbRegistrar kIntermission("intermission", "intermission on|off", Intermission);
 
 void WindowCenter(Run &run, const Args &args) {
-  args.ExpectCount(2, "windowcenter X Y");
+  args.ExpectCount(2);
   ClientInput().window_center_x = static_cast<int>(args.Integer(0));
   ClientInput().window_center_y = static_cast<int>(args.Integer(1));
 }
+const VerbRegistrar kWindowCenter("windowcenter", "windowcenter X Y", WindowCenter);
 
 void Bind(Run &run, const Args &args) {
-  args.ExpectCount(2, "bind KEY COMMAND");
+  args.ExpectCount(2);
   ClientInput().Bind(args.Text(0), args.Text(1));
 }
+const VerbRegistrar kBind("bind", "bind KEY COMMAND", Bind);
 
 double UsercmdField(const usercmd_t &cmd, const std::string &field) {
   if (field == "forwardmove") return cmd.forwardmove;
@@ -189,9 +200,7 @@ double Tolerance(const Args &args, size_t i) {
 }
 
 void ExpectUsercmd(Run &run, const Args &args) {
-  const char *usage = "expect usercmd FIELD VALUE [TOLERANCE]";
-  args.ExpectAtLeast(2, usage);
-  if (args.Size() > 3) throw BadInput{std::string("usage: ") + usage};
+  args.ExpectBetween(2, 3);
   const ClientInputState &state = ClientInput();
   const std::string field = args.Word(0);
   const double expected = args.Float(1);
@@ -199,20 +208,18 @@ void ExpectUsercmd(Run &run, const Args &args) {
   if (!state.has_cmd) throw Failure{"no user command was built yet"};
   ExpectNear("usercmd " + field, UsercmdField(state.last_cmd, field), expected, tolerance);
 }
+const VerbRegistrar kExpectUsercmd("expect usercmd", "expect usercmd FIELD VALUE [TOLERANCE]", ExpectUsercmd);
 
 void ExpectViewAngles(Run &run, const Args &args) {
-  const char *usage = "expect viewangles PITCH YAW ROLL [TOLERANCE]";
-  args.ExpectAtLeast(3, usage);
-  if (args.Size() > 4) throw BadInput{std::string("usage: ") + usage};
+  args.ExpectBetween(3, 4);
   const double tolerance = Tolerance(args, 3);
   const char *names[] = {"view pitch", "view yaw", "view roll"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ClientInput().view_angles[i], args.Float(i), tolerance);
 }
+const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PITCH YAW ROLL [TOLERANCE]", ExpectViewAngles);
 
 void ExpectCamera(Run &run, const Args &args) {
-  const char *usage = "expect camera PITCH YAW DISTANCE [TOLERANCE]";
-  args.ExpectAtLeast(3, usage);
-  if (args.Size() > 4) throw BadInput{std::string("usage: ") + usage};
+  args.ExpectBetween(3, 4);
   ClientLibrary &client = Client();
   if (client.funcs.pCL_GetCameraOffsets == nullptr) throw Failure{"the client left slot pCL_GetCameraOffsets empty"};
   float ofs[3] = {};
@@ -221,6 +228,7 @@ void ExpectCamera(Run &run, const Args &args) {
   const char *names[] = {"camera pitch", "camera yaw", "camera distance"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ofs[i], args.Float(i), tolerance);
 }
+const VerbRegistrar kExpectCamera("expect camera", "expect camera PITCH YAW DISTANCE [TOLERANCE]", ExpectCamera);
 
 std::string KeyEvents() {
   std::string out;
@@ -232,34 +240,18 @@ std::string KeyEvents() {
 }
 
 void PrintKeyEvents(Run &run, const Args &args) {
-  args.ExpectCount(0, "print keyevents");
+  args.ExpectCount(0);
   for (const auto &event : ClientInput().key_events)
     run.Say("Key_Event " + std::to_string(event.first) + " " + std::to_string(event.second));
 }
+const VerbRegistrar kPrintKeyEvents("print keyevents", "print keyevents", PrintKeyEvents);
 
 void ExpectKeyEvents(Run &run, const Args &args) {
-  args.ExpectCount(1, "expect keyevents \"KEY DOWN, ...\"");
+  args.ExpectCount(1);
   const std::string expected = args.Text(0);
   const std::string actual = KeyEvents();
   if (actual != expected) throw Failure{"expected the key events \"" + expected + "\", they are \"" + actual + "\""};
 }
-
-const VerbRegistrar kMove("move", "move MS", Move);
-const VerbRegistrar kMouseButtons("mousebuttons", "mousebuttons MASK", MouseButtons);
-const VerbRegistrar kMoveEvent("moveevent", "moveevent FORWARD SIDE", MoveEvent);
-const VerbRegistrar kLookEvent("lookevent", "lookevent YAW PITCH", LookEvent);
-const VerbRegistrar kKey("key", "key KEYNUM down|up", Key);
-const VerbRegistrar kViewAngles("viewangles", "viewangles PITCH YAW ROLL", ViewAngles);
-const VerbRegistrar kMaxSpeed("maxspeed", "maxspeed SPEED", MaxSpeed);
-const VerbRegistrar kMaxClients("maxclients", "maxclients COUNT", MaxClients);
-const VerbRegistrar kLocalPlayer("localplayer", "localplayer INDEX MOVETYPE | localplayer none", LocalPlayer);
-const VerbRegistrar kIntermission("intermission", "intermission on|off", Intermission);
-const VerbRegistrar kWindowCenter("windowcenter", "windowcenter X Y", WindowCenter);
-const VerbRegistrar kBind("bind", "bind KEY COMMAND", Bind);
-const VerbRegistrar kExpectUsercmd("expect usercmd", "expect usercmd FIELD VALUE [TOLERANCE]", ExpectUsercmd);
-const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PITCH YAW ROLL [TOLERANCE]", ExpectViewAngles);
-const VerbRegistrar kExpectCamera("expect camera", "expect camera PITCH YAW DISTANCE [TOLERANCE]", ExpectCamera);
-const VerbRegistrar kPrintKeyEvents("print keyevents", "print keyevents", PrintKeyEvents);
 const VerbRegistrar kExpectKeyEvents("expect keyevents", "expect keyevents \"KEY DOWN, ...\"", ExpectKeyEvents);
 
 }  // namespace

@@ -21,9 +21,16 @@ std::vector<std::string> CallLog::TakeViolations() {
   return out;
 }
 
+std::vector<std::string> CallLog::TakeFaults() {
+  std::vector<std::string> out;
+  out.swap(faults_);
+  return out;
+}
+
 void CallLog::Clear() {
   calls_.clear();
   violations_.clear();
+  faults_.clear();
 }
 
 }  // namespace host

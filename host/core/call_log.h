@@ -1,5 +1,6 @@
-// The record of every engine function a library called, in order, and the strict mode
-// that turns a call the scenario did not allow into a failure of the run.
+// The record of every engine function a library called, in order; the strict mode that
+// turns a call the scenario did not allow into a failure of the run; and faults, misuse
+// of an engine call (a buffer freed that was never handed out), which fail it always.
 #pragma once
 
 #include <set>
@@ -28,6 +29,11 @@ public:
   // Violations since the last call of this function.
   std::vector<std::string> TakeViolations();
 
+  // A library used an engine call wrongly; the call itself returns normally.
+  void Fault(std::string reason) { faults_.push_back(std::move(reason)); }
+  // Faults since the last call of this function.
+  std::vector<std::string> TakeFaults();
+
   void Clear();
 
 private:
@@ -35,6 +41,7 @@ private:
   std::set<std::string> allowed_;
   std::vector<std::string> calls_;
   std::vector<std::string> violations_;
+  std::vector<std::string> faults_;
 };
 
 }  // namespace host

@@ -21,6 +21,14 @@ std::string VFormat(const char *format, va_list args) {
   return out;
 }
 
+std::string Format(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string out = VFormat(format, args);
+  va_end(args);
+  return out;
+}
+
 void Console::Print(std::string_view text) {
   for (char c : text) {
     if (c == '\n') {
@@ -49,6 +57,12 @@ std::vector<std::string> Console::Lines() const {
   std::vector<std::string> out = lines_;
   if (!partial_.empty()) out.push_back(partial_);
   return out;
+}
+
+std::string Console::Text() const {
+  std::string out;
+  for (const std::string &line : lines_) out += line + "\n";
+  return out + partial_;
 }
 
 bool Console::Contains(std::string_view text) const {

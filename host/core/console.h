@@ -22,6 +22,8 @@ public:
 
   // Complete lines, followed by the unterminated tail when there is one.
   std::vector<std::string> Lines() const;
+  // Everything printed, line ends included.
+  std::string Text() const;
   bool Contains(std::string_view text) const;
   void Clear();
 
@@ -32,5 +34,6 @@ private:
 
 // printf into a std::string, any length; a null format gives an empty text.
 std::string VFormat(const char *format, va_list args);
+std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace host

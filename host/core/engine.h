@@ -8,6 +8,7 @@
 #include "host/core/commands.h"
 #include "host/core/console.h"
 #include "host/core/cvars.h"
+#include "host/core/file_buffers.h"
 #include "host/core/game_files.h"
 #include "host/core/host_error.h"
 #include "host/core/mem_pools.h"
@@ -28,6 +29,7 @@ struct EngineState {
   Clock clock;
   MemPools pools;
   GameFiles files;
+  FileBuffers file_buffers;
   Cvars cvars;
   Commands commands;
 };

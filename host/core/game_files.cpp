@@ -32,20 +32,31 @@ void GameFiles::SetRoot(std::string root) {
   if (auto canonical = Canonical(root)) root_ = *canonical;
 }
 
-std::optional<std::string> GameFiles::Resolve(std::string_view relative) const {
-  if (root_.empty() || relative.empty() || relative.front() == '/') return std::nullopt;
+bool GameFiles::SafeName(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/') return false;
   // The engine's names use "/" only; a backslash, a NUL or a ".." step is never a game file.
   size_t start = 0;
   while (start <= relative.size()) {
     size_t end = relative.find('/', start);
     if (end == std::string_view::npos) end = relative.size();
     const std::string_view part = relative.substr(start, end - start);
-    if (part == "..") return std::nullopt;
+    if (part == "..") return false;
     start = end + 1;
   }
   for (char c : relative) {
-    if (c == '\\' || c == '\0') return std::nullopt;
+    if (c == '\\' || c == '\0') return false;
   }
+  return true;
+}
+
+bool GameFiles::Put(const std::string &relative, std::string content) {
+  if (!SafeName(relative)) return false;
+  put_[relative] = std::move(content);
+  return true;
+}
+
+std::optional<std::string> GameFiles::Resolve(std::string_view relative) const {
+  if (root_.empty() || !SafeName(relative)) return std::nullopt;
   std::string full = root_ + "/" + std::string(relative);
 
   // Follow links as far as the path exists: the deepest existing ancestor must stay inside.
@@ -63,12 +74,15 @@ std::optional<std::string> GameFiles::Resolve(std::string_view relative) const {
 }
 
 bool GameFiles::Exists(std::string_view relative) const {
+  if (put_.count(relative) != 0) return true;
   const auto path = Resolve(relative);
   struct stat st;
   return path && stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::vector<uint8_t>> GameFiles::Load(std::string_view relative) const {
+  const auto put = put_.find(relative);
+  if (put != put_.end()) return std::vector<uint8_t>(put->second.begin(), put->second.end());
   const auto path = Resolve(relative);
   if (!path) return std::nullopt;
   std::FILE *f = std::fopen(path->c_str(), "rb");

@@ -1,9 +1,11 @@
 // File access confined to one game folder. Libraries name files with relative paths
 // ("sprites/hud.txt"); nothing they pass can reach outside the folder: absolute paths,
-// ".." steps and symbolic links that lead out are refused.
+// ".." steps and symbolic links that lead out are refused. A scenario or a test may put a
+// file in place by name; it shadows the disk.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,13 +25,19 @@ public:
   // leave the folder. The file need not exist.
   std::optional<std::string> Resolve(std::string_view relative) const;
 
+  // A file by name, read before the disk; the name follows the rules of Resolve.
+  bool Put(const std::string &relative, std::string content);
+
   bool Exists(std::string_view relative) const;
   std::optional<std::vector<uint8_t>> Load(std::string_view relative) const;
   // Creates or replaces a file; missing folders are not created.
   bool Save(std::string_view relative, const void *data, size_t size) const;
 
 private:
+  static bool SafeName(std::string_view relative);
+
   std::string root_;  // canonical, without a trailing "/"
+  std::map<std::string, std::string, std::less<>> put_;
 };
 
 }  // namespace host

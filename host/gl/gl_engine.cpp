@@ -8,6 +8,7 @@
 #include "host/gl/gl_images.h"
 #include "host/gl/gl_video.h"
 #include "host/ref/ref_engine.h"
+#include "host/ref/ref_slots.h"
 
 namespace host::gl {
 
@@ -15,7 +16,6 @@ namespace {
 
 struct EngineSide {
   std::vector<std::string> command_line;
-  int width = 640, height = 480;
   std::set<std::string> omitted;
   int connection_state = ca_disconnected;
   render_interface_t *draw_funcs = nullptr;
@@ -23,7 +23,6 @@ struct EngineSide {
 };
 
 EngineSide g_side;
-std::unique_ptr<GLRenderer> g_renderer;
 
 // The parameter blocks the renderer reads; zeroed records stand for the engine's client,
 // host, world and movement state, which nothing in the renderer core looks into.
@@ -93,10 +92,7 @@ const std::pair<const char *, const char *> kEngineCvars[] = {
     {"gl_msaa_samples", "0"},
 };
 
-void Record(const char *name) { Engine().calls.Record(name); }
-
 intptr_t EngineGetParm(int parm, int arg) {
-  Record("EngineGetParm");
   ParameterBlocks &b = Blocks();
   switch (parm) {
     case PARM_GET_CLIENT_PTR: return reinterpret_cast<intptr_t>(b.client.data());
@@ -118,7 +114,6 @@ intptr_t EngineGetParm(int parm, int arg) {
 }
 
 int Sys_CheckParm(const char *flag) {
-  Record("Sys_CheckParm");
   if (flag == nullptr) return 0;
   for (size_t i = 0; i < g_side.command_line.size(); ++i) {
     if (g_side.command_line[i] == flag) return static_cast<int>(i) + 1;
@@ -127,50 +122,29 @@ int Sys_CheckParm(const char *flag) {
 }
 
 qboolean R_Init_Video(ref_graphic_apis_t type) {
-  Record("R_Init_Video");
   if (type != REF_GL || g_side.funcs == nullptr) return false;
   ContextCallbacks callbacks;
   callbacks.setup_attributes = g_side.funcs->GL_SetupAttributes;
   callbacks.init_extensions = g_side.funcs->GL_InitExtensions;
   callbacks.clear_extensions = g_side.funcs->GL_ClearExtensions;
-  return OpenVideo(callbacks, g_side.width, g_side.height) ? 1 : 0;
+  return OpenVideo(callbacks, WindowWidth(), WindowHeight()) ? 1 : 0;
 }
 
-void R_Free_Video() {
-  Record("R_Free_Video");
-  CloseVideo();
-}
+void R_Free_Video() { CloseVideo(); }
 
-int GL_SetAttribute(int attr, int value) {
-  Record("GL_SetAttribute");
-  return SetAttribute(attr, value);
-}
+int GL_SetAttribute(int attr, int value) { return SetAttribute(attr, value); }
 
-int GL_GetAttribute(int attr, int *value) {
-  Record("GL_GetAttribute");
-  return GetAttribute(attr, value);
-}
+int GL_GetAttribute(int attr, int *value) { return GetAttribute(attr, value); }
 
-void *GL_GetProcAddress(const char *name) {
-  Record("GL_GetProcAddress");
-  return GetProcAddress(name);
-}
+void *GL_GetProcAddress(const char *name) { return GetProcAddress(name); }
 
-void GL_SwapBuffers() {
-  Record("GL_SwapBuffers");
-  SwapBuffers();
-}
+void GL_SwapBuffers() { SwapBuffers(); }
 
-void CL_ExtraUpdate() { Record("CL_ExtraUpdate"); }
+void CL_ExtraUpdate() {}
 
 }  // namespace
 
 void SetCommandLine(std::vector<std::string> args) { g_side.command_line = std::move(args); }
-
-void SetWindowSize(int width, int height) {
-  g_side.width = width;
-  g_side.height = height;
-}
 
 void OmitEngineCvars(std::set<std::string> names) { g_side.omitted = std::move(names); }
 
@@ -184,77 +158,51 @@ void RegisterEngineCvars() {
 void SetConnectionState(int state) { g_side.connection_state = state; }
 void SetDrawFuncs(render_interface_t *funcs) { g_side.draw_funcs = funcs; }
 
-ref_api_t MakeGLEngineTable(const ref_interface_t *funcs) {
+void ServeGL(ref_api_t &table, const ref_interface_t *funcs) {
   g_side.funcs = funcs;
-  ref_api_t table = MakeRefEngineTable();
-  table.EngineGetParm = EngineGetParm;
-  table.Sys_CheckParm = Sys_CheckParm;
-  table.CL_ExtraUpdate = CL_ExtraUpdate;
-  table.R_Init_Video = R_Init_Video;
-  table.R_Free_Video = R_Free_Video;
-  table.GL_SetAttribute = GL_SetAttribute;
-  table.GL_GetAttribute = GL_GetAttribute;
-  table.GL_GetProcAddress = GL_GetProcAddress;
-  table.GL_SwapBuffers = GL_SwapBuffers;
-  table.FS_LoadImage = FS_LoadImage;
-  table.FS_SaveImage = FS_SaveImage;
-  table.FS_CopyImage = FS_CopyImage;
-  table.FS_FreeImage = FS_FreeImage;
-  table.Image_Process = Image_Process;
-  table.Image_GetPFDesc = Image_GetPFDesc;
-  table.Image_CalcImageSize = Image_CalcImageSize;
+  Serve<&ref_api_t::EngineGetParm, EngineGetParm>(table);
+  Serve<&ref_api_t::Sys_CheckParm, Sys_CheckParm>(table);
+  Serve<&ref_api_t::CL_ExtraUpdate, CL_ExtraUpdate>(table);
+  Serve<&ref_api_t::R_Init_Video, R_Init_Video>(table);
+  Serve<&ref_api_t::R_Free_Video, R_Free_Video>(table);
+  Serve<&ref_api_t::GL_SetAttribute, GL_SetAttribute>(table);
+  Serve<&ref_api_t::GL_GetAttribute, GL_GetAttribute>(table);
+  Serve<&ref_api_t::GL_GetProcAddress, GL_GetProcAddress>(table);
+  Serve<&ref_api_t::GL_SwapBuffers, GL_SwapBuffers>(table);
+  Serve<&ref_api_t::FS_LoadImage, FS_LoadImage>(table);
+  Serve<&ref_api_t::FS_SaveImage, FS_SaveImage>(table);
+  Serve<&ref_api_t::FS_CopyImage, FS_CopyImage>(table);
+  Serve<&ref_api_t::FS_FreeImage, FS_FreeImage>(table);
+  Serve<&ref_api_t::Image_Process, Image_Process>(table);
+  Serve<&ref_api_t::Image_GetPFDesc, Image_GetPFDesc>(table);
+  Serve<&ref_api_t::Image_CalcImageSize, Image_CalcImageSize>(table);
   table.drawFuncs = g_side.draw_funcs;
+}
+
+ref_api_t MakeGLEngineTable(const ref_interface_t *funcs) {
+  ref_api_t table = MakeRefEngineTable();
+  ServeGL(table, funcs);
   return table;
 }
 
-GLBindResult BindGLRenderer(const std::string &name, REFAPI get_ref_api) {
-  GLBindResult result;
-  auto renderer = std::make_unique<GLRenderer>();
-  renderer->name = name;
-  if (get_ref_api == nullptr) {
-    if (!renderer->library.Open(name, &result.error)) return result;
-    get_ref_api = reinterpret_cast<REFAPI>(renderer->library.Symbol("GetRefAPI"));
-    if (get_ref_api == nullptr) {
-      result.error = renderer->library.Path() + " does not export GetRefAPI";
-      return result;
-    }
-  }
-  result.loaded = true;
-
-  RegisterEngineCvars();
-  renderer->engine = MakeGLEngineTable(&renderer->funcs);
-  ref_globals_t &globals = renderer->globals;
-  globals.width = g_side.width;
-  globals.height = g_side.height;
-  globals.window_mode = WINDOW_MODE_WINDOWED;
-  globals.desktopBitsPixel = 32;
-  globals.scale_x = globals.scale_y = 1.0f;
-  globals.developer = Engine().Developer() != 0;
-
-  result.version = get_ref_api(REF_API_VERSION, &renderer->funcs, &renderer->engine, &globals);
-  if (result.version != REF_API_VERSION || renderer->funcs.R_Init == nullptr) {
-    result.error = "GetRefAPI(" + std::to_string(REF_API_VERSION) + ") answered " + std::to_string(result.version);
-    return result;
-  }
-  g_renderer = std::move(renderer);
-  result.init = g_renderer->funcs.R_Init();
-  if (result.init) CreateSpecialTextures();
-  return result;
+const RendererSetup &Setup() {
+  static const RendererSetup setup{
+      [](Renderer &renderer) {
+        RegisterEngineCvars();
+        ServeGL(renderer.engine, &renderer.funcs);
+      },
+      [](Renderer &) { CreateSpecialTextures(); },
+      [] { g_side.funcs = nullptr; },
+  };
+  return setup;
 }
 
-GLRenderer *CurrentGLRenderer() { return g_renderer.get(); }
-
-void UnbindGLRenderer() {
-  // The library stays mapped (Library never unloads), but the engine lets go of its
-  // variable records as it would before unloading it: the values stay with the engine
-  // and are handed to the next renderer that registers those names.
-  Engine().cvars.ReleaseLibraryRecords();
-  g_renderer.reset();
-  g_side.funcs = nullptr;
+BindResult BindLinked(REFAPI get_ref_api) {
+  return BindRenderer(Library::Linked("glrender", {{"GetRefAPI", reinterpret_cast<void *>(get_ref_api)}}), Setup());
 }
 
 void CreateSpecialTextures() {
-  GLRenderer *renderer = CurrentGLRenderer();
+  Renderer *renderer = CurrentRenderer();
   if (renderer == nullptr || renderer->funcs.GL_CreateTexture == nullptr) return;
   const ref_interface_t &f = renderer->funcs;
 

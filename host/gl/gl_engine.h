@@ -2,7 +2,8 @@
 // (a real GL ES context), the image services, the parameter blocks the renderer reads
 // (palette, gamma tables, host and client state), Sys_CheckParm over a settable argument
 // list and the engine's own console variables that the renderer binds to. Binding goes
-// as the engine does it: GetRefAPI(20, ...), R_Init, then the special textures.
+// as the engine does it (host/ref/renderer.h): GetRefAPI(20, ...), R_Init, then the
+// special textures.
 #pragma once
 
 #include <set>
@@ -10,14 +11,12 @@
 #include <vector>
 
 #include "engine/ref_api.h"
-#include "host/loader/library.h"
+#include "host/ref/renderer.h"
 
 namespace host::gl {
 
 // The engine's command line for Sys_CheckParm ("-gldebug", "-minshaders", ...).
 void SetCommandLine(std::vector<std::string> args);
-// The window the next binding opens; the default is 640 x 480.
-void SetWindowSize(int width, int height);
 // Engine variables to leave out of the next RegisterEngineCvars (an engine without them).
 void OmitEngineCvars(std::set<std::string> names);
 // The engine's variables a renderer binds to, and gl_msaa_samples; existing ones stay.
@@ -31,28 +30,11 @@ void SetDrawFuncs(render_interface_t *funcs);
 // renderer's table, filled by GetRefAPI before they are ever called).
 ref_api_t MakeGLEngineTable(const ref_interface_t *funcs);
 
-struct GLRenderer {
-  std::string name;
-  Library library;  // not open when the renderer is linked into the program
-  ref_interface_t funcs{};
-  ref_api_t engine{};
-  ref_globals_t globals{};
-};
-
-struct GLBindResult {
-  bool loaded = false;  // the library was found and exports GetRefAPI
-  std::string error;
-  int version = 0;
-  int init = 0;
-};
-
-// Binds through this GetRefAPI (a renderer linked in) or, when null, the one of
-// "<name>.so"; then R_Init and, when it succeeds, the special textures.
-GLBindResult BindGLRenderer(const std::string &name, REFAPI get_ref_api = nullptr);
-GLRenderer *CurrentGLRenderer();
-// Forgets the bound renderer (after its R_Shutdown) and lets go of the variable records
-// it registered; the library stays mapped.
-void UnbindGLRenderer();
+// What BindRenderer adds for a GL renderer: the engine variables and the table above
+// before GetRefAPI, the special textures after R_Init.
+const RendererSetup &Setup();
+// Binds a GL renderer linked into this program (a test, a benchmark) the same way.
+BindResult BindLinked(REFAPI get_ref_api);
 
 // The engine's textures made after R_Init: "*default", "*white", "*gray", "*black",
 // "*particle".

@@ -141,31 +141,6 @@ void ReplacePixels(rgbdata_t *pic, pixformat_t type, int width, int height, std:
   pic->numMips = 1;
 }
 
-uint32_t Crc32(const uint8_t *data, size_t size, uint32_t crc = 0) {
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void Put32(std::vector<uint8_t> &out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-uint32_t Get32(const uint8_t *p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-void Chunk(std::vector<uint8_t> &out, const char *type, const std::vector<uint8_t> &data) {
-  Put32(out, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32(out, Crc32(body.data(), body.size()));
-}
-
 }  // namespace
 
 void AddImageFixture(const std::string &name, pixformat_t type, int width, int height,
@@ -179,7 +154,6 @@ void ClearSavedImages() { g_saved.clear(); }
 size_t LiveImages() { return g_live; }
 
 rgbdata_t *FS_LoadImage(const char *filename, const byte *buffer, size_t size) {
-  Engine().calls.Record("FS_LoadImage");
   if (filename == nullptr) return nullptr;
   if (buffer != nullptr) return DecodeTga(buffer, size);
 
@@ -196,7 +170,6 @@ rgbdata_t *FS_LoadImage(const char *filename, const byte *buffer, size_t size) {
 }
 
 qboolean FS_SaveImage(const char *filename, rgbdata_t *pix) {
-  Engine().calls.Record("FS_SaveImage");
   if (filename == nullptr || pix == nullptr || pix->buffer == nullptr) return false;
   SavedImage saved;
   saved.name = filename;
@@ -210,7 +183,6 @@ qboolean FS_SaveImage(const char *filename, rgbdata_t *pix) {
 }
 
 rgbdata_t *FS_CopyImage(rgbdata_t *in) {
-  Engine().calls.Record("FS_CopyImage");
   if (in == nullptr) return nullptr;
   rgbdata_t *out = NewImage(in->type, in->width, in->height, in->size, in->flags);
   const uint8_t *keep_buffer = out->buffer;
@@ -227,7 +199,6 @@ rgbdata_t *FS_CopyImage(rgbdata_t *in) {
 }
 
 void FS_FreeImage(rgbdata_t *pack) {
-  Engine().calls.Record("FS_FreeImage");
   if (pack == nullptr) return;
   delete[] pack->buffer;
   delete[] pack->palette;
@@ -236,7 +207,6 @@ void FS_FreeImage(rgbdata_t *pack) {
 }
 
 qboolean Image_Process(rgbdata_t **pix, int width, int height, unsigned int flags, float bumpscale) {
-  Engine().calls.Record("Image_Process");
   if (pix == nullptr || *pix == nullptr) return false;
   rgbdata_t *pic = *pix;
   const bool wants_work = (flags & (IMAGE_FORCE_RGBA | IMAGE_FLIP_X | IMAGE_FLIP_Y | IMAGE_ROT_90 |
@@ -284,13 +254,11 @@ qboolean Image_Process(rgbdata_t **pix, int width, int height, unsigned int flag
 }
 
 const pixformat_desc_t *Image_GetPFDesc(int idx) {
-  Engine().calls.Record("Image_GetPFDesc");
   if (idx < 0 || idx >= PF_TOTALCOUNT) idx = PF_UNKNOWN;
   return &kFormats[idx];
 }
 
 size_t Image_CalcImageSize(int type, int width, int height, int depth) {
-  Engine().calls.Record("Image_CalcImageSize");
   const size_t w = static_cast<size_t>(std::max(width, 1));
   const size_t h = static_cast<size_t>(std::max(height, 1));
   const size_t d = static_cast<size_t>(std::max(depth, 1));
@@ -312,90 +280,6 @@ size_t Image_CalcImageSize(int type, int width, int height, int depth) {
     default:
       return w * h * d * static_cast<size_t>(Bpp(type));
   }
-}
-
-std::vector<uint8_t> EncodePng(const Picture &picture) {
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  Put32(header, static_cast<uint32_t>(picture.width));
-  Put32(header, static_cast<uint32_t>(picture.height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
-  Chunk(out, "IHDR", header);
-
-  // The raw rows, each after a filter byte of 0, in stored deflate blocks.
-  std::vector<uint8_t> raw;
-  const size_t stride = static_cast<size_t>(picture.width) * 4;
-  for (int y = 0; y < picture.height; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), picture.rgba.begin() + y * stride, picture.rgba.begin() + (y + 1) * stride);
-  }
-  std::vector<uint8_t> z = {0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t block = std::min<size_t>(raw.size() - at, 65535);
-    const bool last = at + block == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(block));
-    z.push_back(static_cast<uint8_t>(block >> 8));
-    z.push_back(static_cast<uint8_t>(~block));
-    z.push_back(static_cast<uint8_t>(~block >> 8));
-    z.insert(z.end(), raw.begin() + at, raw.begin() + at + block);
-    at += block;
-  } while (at < raw.size());
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte_value : raw) {
-    a = (a + byte_value) % 65521;
-    b = (b + a) % 65521;
-  }
-  Put32(z, (b << 16) | a);
-  Chunk(out, "IDAT", z);
-  Chunk(out, "IEND", {});
-  return out;
-}
-
-bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out) {
-  if (png.size() < 8 + 25 || std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return false;
-  size_t at = 8;
-  std::vector<uint8_t> z;
-  int width = 0, height = 0;
-  while (at + 12 <= png.size()) {
-    const uint32_t length = Get32(&png[at]);
-    if (length > png.size() - at - 12) return false;
-    const char *type = reinterpret_cast<const char *>(&png[at + 4]);
-    const uint8_t *data = &png[at + 8];
-    if (std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
-      width = static_cast<int>(Get32(data));
-      height = static_cast<int>(Get32(data + 4));
-      if (data[8] != 8 || data[9] != 6) return false;
-    } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      z.insert(z.end(), data, data + length);
-    }
-    at += 12 + length;
-  }
-  if (width <= 0 || height <= 0 || z.size() < 2) return false;
-  std::vector<uint8_t> raw;
-  size_t p = 2;
-  for (;;) {
-    if (p + 5 > z.size()) return false;
-    const bool last = (z[p] & 1) != 0;
-    if ((z[p] & 6) != 0) return false;  // only stored blocks
-    const size_t block = z[p + 1] | (z[p + 2] << 8);
-    p += 5;
-    if (block > z.size() - p) return false;
-    raw.insert(raw.end(), z.begin() + p, z.begin() + p + block);
-    p += block;
-    if (last) break;
-  }
-  const size_t stride = static_cast<size_t>(width) * 4;
-  if (raw.size() != (stride + 1) * height) return false;
-  out->width = width;
-  out->height = height;
-  out->rgba.clear();
-  for (int y = 0; y < height; ++y) {
-    if (raw[y * (stride + 1)] != 0) return false;
-    out->rgba.insert(out->rgba.end(), raw.begin() + y * (stride + 1) + 1, raw.begin() + (y + 1) * (stride + 1));
-  }
-  return true;
 }
 
 }  // namespace host::gl

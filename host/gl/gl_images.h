@@ -1,7 +1,7 @@
 // The stand-in engine's image services for renderers: decoded images (rgbdata_t) loaded
 // from in-memory fixtures or from TGA files of the game folder, saved images captured
 // for inspection, copying, freeing, processing (force-RGBA, flips, resampling), the
-// pixel-format table, and a PNG writer for pictures.
+// pixel-format table.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +39,5 @@ void FS_FreeImage(rgbdata_t *pack);
 qboolean Image_Process(rgbdata_t **pix, int width, int height, unsigned int flags, float bumpscale);
 const pixformat_desc_t *Image_GetPFDesc(int idx);
 size_t Image_CalcImageSize(int type, int width, int height, int depth);
-
-// A PNG file of the picture (8-bit RGBA, stored without compression).
-std::vector<uint8_t> EncodePng(const Picture &picture);
-// Reads back what EncodePng wrote; false for anything else.
-bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out);
 
 }  // namespace host::gl

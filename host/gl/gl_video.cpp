@@ -13,12 +13,6 @@
 
 namespace host::gl {
 
-std::array<uint8_t, 4> Picture::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-  const size_t at = (static_cast<size_t>(y) * width + x) * 4;
-  return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
-}
-
 namespace {
 
 // GL enumerants the video itself needs; the driver's headers are not used, only its

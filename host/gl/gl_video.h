@@ -16,18 +16,11 @@
 #include <vector>
 
 #include "engine/ref_api.h"
+#include "host/core/picture.h"
 
 namespace host::gl {
 
-// An RGBA picture, rows from the top.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-
-  // The pixel at (x, y) counted from the top left; zeros outside.
-  std::array<uint8_t, 4> At(int x, int y) const;
-};
+using Picture = host::Picture;
 
 // The renderer's three context slots the video calls while it makes a context.
 struct ContextCallbacks {

@@ -20,12 +20,23 @@ std::string BinDir() {
 }
 
 Library::Library(Library &&other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), name_(std::move(other.name_)), path_(std::move(other.path_)),
+      exports_(std::move(other.exports_)) {}
 
 Library &Library::operator=(Library &&other) noexcept {
   handle_ = std::exchange(other.handle_, nullptr);
+  name_ = std::move(other.name_);
   path_ = std::move(other.path_);
+  exports_ = std::move(other.exports_);
   return *this;
+}
+
+Library Library::Linked(std::string name, std::map<std::string, void *> exports) {
+  Library library;
+  library.path_ = name + " (linked in)";
+  library.name_ = std::move(name);
+  library.exports_ = std::move(exports);
+  return library;
 }
 
 bool Library::Open(const std::string &name, std::string *error) {
@@ -34,6 +45,7 @@ bool Library::Open(const std::string &name, std::string *error) {
     *error = "\"" + name + "\" is not a library name";
     return false;
   }
+  name_ = name;
   path_ = BinDir() + "/" + name + ".so";
   if (access(path_.c_str(), R_OK) != 0) {
     *error = "cannot find library " + path_;
@@ -49,7 +61,10 @@ bool Library::Open(const std::string &name, std::string *error) {
 }
 
 void *Library::Symbol(const char *name) const {
-  if (handle_ == nullptr) return nullptr;
+  if (handle_ == nullptr) {
+    const auto linked = exports_.find(name);
+    return linked != exports_.end() ? linked->second : nullptr;
+  }
   return dlsym(handle_, name);
 }
 

@@ -1,7 +1,10 @@
 // Loading a deliverable the way the engine does: dlopen by file name from the folder the
-// deliverables were installed in, then look its exports up by name.
+// deliverables were installed in, then look its exports up by name. A test that links a
+// deliverable into its program hands its exports over instead (Linked), and the binding
+// goes on the same way.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace host {
@@ -22,13 +25,18 @@ public:
 
   // Loads "<BinDir>/<name>.so". On failure returns false and says why in *error.
   bool Open(const std::string &name, std::string *error);
-  bool IsOpen() const { return handle_ != nullptr; }
+  // A library linked into this program, known by its exports.
+  static Library Linked(std::string name, std::map<std::string, void *> exports);
+  bool IsOpen() const { return handle_ != nullptr || !exports_.empty(); }
+  const std::string &Name() const { return name_; }
   const std::string &Path() const { return path_; }
   void *Symbol(const char *name) const;
 
 private:
   void *handle_ = nullptr;
+  std::string name_;
   std::string path_;
+  std::map<std::string, void *> exports_;  // of a linked library
 };
 
 }  // namespace host

@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace host {
 
@@ -28,23 +17,17 @@ void Blend(uint8_t *dst, int r, int g, int b, int a) {
   dst[3] = 255;
 }
 
-void WriteToVector(void *context, void *data, int size) {
-  auto *out = static_cast<std::vector<uint8_t> *>(context);
-  const auto *bytes = static_cast<const uint8_t *>(data);
-  out->insert(out->end(), bytes, bytes + size);
-}
-
 }  // namespace
 
 void Compositor::Resize(int width, int height) {
-  width_ = std::clamp(width, 0, MenuPictures::kMaxSide);
-  height_ = std::clamp(height, 0, MenuPictures::kMaxSide);
-  frame_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-  for (size_t i = 3; i < frame_.size(); i += 4) frame_[i] = 255;
+  frame_.width = std::clamp(width, 0, MenuPictures::kMaxSide);
+  frame_.height = std::clamp(height, 0, MenuPictures::kMaxSide);
+  frame_.rgba.assign(static_cast<size_t>(frame_.width) * frame_.height * 4, 0);
+  for (size_t i = 3; i < frame_.rgba.size(); i += 4) frame_.rgba[i] = 255;
 }
 
 bool Compositor::Clip(int64_t &x0, int64_t &y0, int64_t &x1, int64_t &y1) const {
-  int64_t lx = 0, ly = 0, hx = width_, hy = height_;
+  int64_t lx = 0, ly = 0, hx = frame_.width, hy = frame_.height;
   if (scissor_) {
     lx = std::max<int64_t>(lx, scissor_rect_[0]);
     ly = std::max<int64_t>(ly, scissor_rect_[1]);
@@ -62,7 +45,7 @@ void Compositor::Fill(int x, int y, int width, int height, int r, int g, int b, 
   if (!Clip(x0, y0, x1, y1)) return;
   r = Clamp255(r), g = Clamp255(g), b = Clamp255(b), a = Clamp255(a);
   for (int64_t py = y0; py < y1; ++py) {
-    uint8_t *row = &frame_[(static_cast<size_t>(py) * width_) * 4];
+    uint8_t *row = &frame_.rgba[(static_cast<size_t>(py) * frame_.width) * 4];
     for (int64_t px = x0; px < x1; ++px) Blend(row + px * 4, r, g, b, a);
   }
 }
@@ -94,7 +77,7 @@ void Compositor::Draw(int x, int y, int width, int height, const wrect_s *source
   const int64_t sw = sr - sl, sh = sb - st;
   for (int64_t py = y0; py < y1; ++py) {
     const int64_t sy = st + (py - y) * sh / height;
-    uint8_t *row = &frame_[(static_cast<size_t>(py) * width_) * 4];
+    uint8_t *row = &frame_.rgba[(static_cast<size_t>(py) * frame_.width) * 4];
     for (int64_t px = x0; px < x1; ++px) {
       const int64_t sx = sl + (px - x) * sw / width;
       const uint8_t *src = &picture->rgba[(static_cast<size_t>(sy) * picture->width + static_cast<size_t>(sx)) * 4];
@@ -115,36 +98,6 @@ void Compositor::Draw(int x, int y, int width, int height, const wrect_s *source
       }
     }
   }
-}
-
-std::array<uint8_t, 4> Compositor::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const uint8_t *p = &frame_[(static_cast<size_t>(y) * width_ + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
-bool Compositor::SavePng(const std::string &path, std::string *error) const {
-  if (width_ == 0 || height_ == 0) {
-    if (error) *error = "the frame is empty";
-    return false;
-  }
-  std::vector<uint8_t> png;
-  if (!stbi_write_png_to_func(WriteToVector, &png, width_, height_, 4, frame_.data(), width_ * 4)) {
-    if (error) *error = "cannot encode the frame";
-    return false;
-  }
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/menu_records.h"
+#include "host/core/picture.h"
 #include "host/menu/pictures.h"
 
 namespace host {
@@ -20,8 +21,8 @@ public:
 
   // A new frame, opaque black.
   void Resize(int width, int height);
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return frame_.width; }
+  int Height() const { return frame_.height; }
 
   // A rectangle blended over the frame by its alpha.
   void Fill(int x, int y, int width, int height, int r, int g, int b, int a);
@@ -34,18 +35,15 @@ public:
   void SetScissor(int x, int y, int width, int height);
   void ClearScissor() { scissor_ = false; }
 
-  std::array<uint8_t, 4> Pixel(int x, int y) const;
-  const std::vector<uint8_t> &Frame() const { return frame_; }
-  bool SavePng(const std::string &path, std::string *error) const;
+  std::array<uint8_t, 4> Pixel(int x, int y) const { return frame_.At(x, y); }
+  const Picture &Frame() const { return frame_; }
 
 private:
   // The destination clipped to the frame and the scissor; false when nothing is left.
   bool Clip(int64_t &x0, int64_t &y0, int64_t &x1, int64_t &y1) const;
 
   const MenuPictures &pictures_;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<uint8_t> frame_;
+  Picture frame_;
   int picture_ = 0;
   int tint_[4] = {255, 255, 255, 255};
   bool scissor_ = false;

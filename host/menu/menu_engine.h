@@ -1,7 +1,7 @@
 // The stand-in engine's menu tables: the 83-slot engine table, the 14-slot extended
-// table with its net_api, and the globals record, over the engine's services (console
-// variables and commands, the game folder, the clock), a picture store, key tables and
-// the software compositor. Drawing, commands and sounds are recorded.
+// table with its net_api, and the globals record, over the engine services of
+// host/core/services.h, a picture store, key tables, map checks and the software
+// compositor. Drawing, commands and sounds are recorded.
 #pragma once
 
 #include <map>
@@ -29,7 +29,6 @@ struct MenuHostState {
   std::vector<std::string> commands;  // "now quit", "queued connect ..."
   std::vector<std::string> sounds;
   std::map<int, std::string> bindings;
-  std::set<const void *> loaded_files;  // COM_LoadFile answers not freed yet
   int key_dest = KEY_GAME;
   int in_game = 0;
   bool record_draws = true;

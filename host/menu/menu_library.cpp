@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "host/core/engine.h"
+#include "host/core/frame.h"
+#include "host/core/picture.h"
 #include "host/menu/menu_engine.h"
 
 namespace host {
@@ -16,22 +18,21 @@ std::unique_ptr<MenuLibrary> g_menu;
 
 void Copy(char *to, size_t size, const char *text) { std::snprintf(to, size, "%s", text); }
 
-// A map is valid when it is one of the running game's maps or its file is among the
-// game files.
-int IsMapValid(const char *name) {
-  Engine().calls.Record("pfnIsMapValid");
-  if (name == nullptr || name[0] == '\0') return 0;
-  const ui_gameinfo2_s &game = MenuHost().game;
-  for (const char *map : {game.startmap, game.trainmap, game.demomap}) {
-    if (std::strncmp(map, name, 64) == 0) return 1;
-  }
-  return Engine().files.Exists(std::string("maps/") + name + ".bsp") ? 1 : 0;
+// The engine's frame draws the menu while it is loaded; its compositor's frame is the
+// screen when no renderer drew one.
+bool RedrawStep() {
+  if (!g_menu) return false;
+  MenuRedraw();
+  return true;
 }
 
-void PlayBackgroundTrack(const char *intro, const char *loop) {
-  Engine().calls.Record("pfnPlayBackgroundTrack");
-  MenuHost().commands.push_back(intro == nullptr && loop == nullptr ? "music stop" : "music play");
+const Picture *MenuScreen() {
+  const Picture &frame = MenuHost().compositor.Frame();
+  return frame.width > 0 ? &frame : nullptr;
 }
+
+const FrameStepRegistrar kRedrawStep(kFrameMenu, RedrawStep);
+const ScreenRegistrar kMenuScreen(1, MenuScreen);
 
 }  // namespace
 
@@ -58,43 +59,29 @@ void MenuFreshEngine() {
   for (const Default &d : kDefaults) Engine().cvars.FullSet(d.name, d.value, 0);
 }
 
-ui_enginefuncs_s MenuLibraryEngineFuncs() {
-  ui_enginefuncs_s funcs = MenuEngineFuncs();
-  funcs.pfnIsMapValid = IsMapValid;
-  funcs.pfnPlayBackgroundTrack = PlayBackgroundTrack;
-  return funcs;
-}
-
-MenuBindResult BindMenu() {
-  MenuBindResult result;
+BindResult BindMenu(Library library) {
   auto menu = std::make_unique<MenuLibrary>();
-  if (!menu->library.Open("menu", &result.error)) {
-    result.status = MenuBindResult::Status::NotFound;
-    return result;
-  }
+  menu->library = std::move(library);
   auto get_menu_api = reinterpret_cast<GetMenuAPI_t>(menu->library.Symbol("GetMenuAPI"));
   auto get_ext_api = reinterpret_cast<GetExtAPI_t>(menu->library.Symbol("GetExtAPI"));
   if (get_menu_api == nullptr || get_ext_api == nullptr) {
-    result.status = MenuBindResult::Status::NoExport;
-    result.error = menu->library.Path() + " lacks GetMenuAPI or GetExtAPI";
-    return result;
+    return BindResult::Failed(BindResult::Status::NoExport, menu->library.Path() + " lacks GetMenuAPI or GetExtAPI");
   }
   MenuFreshEngine();
   MenuSyncTime();
-  menu->engine = MenuLibraryEngineFuncs();
-  result.menu_api = get_menu_api(&menu->funcs, &menu->engine, &MenuHost().globals);
-  result.ext_api = get_ext_api(1, &menu->ext, &MenuExtendedFuncs());
-  if (result.menu_api == 0 || result.ext_api == 0) {
-    result.status = MenuBindResult::Status::Refused;
-    result.error = "GetMenuAPI = " + std::to_string(result.menu_api) + ", GetExtAPI(1) = " + std::to_string(result.ext_api);
+  menu->engine = MenuEngineFuncs();
+  BindResult result;
+  const int menu_api = result.Note("GetMenuAPI", get_menu_api(&menu->funcs, &menu->engine, &MenuHost().globals));
+  const int ext_api = result.Note("GetExtAPI(1)", get_ext_api(1, &menu->ext, &MenuExtendedFuncs()));
+  if (menu_api == 0 || ext_api == 0) {
+    result.status = BindResult::Status::Refused;
+    result.error = "GetMenuAPI = " + std::to_string(menu_api) + ", GetExtAPI(1) = " + std::to_string(ext_api);
     return result;
   }
-  for (const void *slot : {reinterpret_cast<const void *>(menu->funcs.init), reinterpret_cast<const void *>(menu->funcs.vid_init)}) {
-    if (slot == nullptr) {
-      result.status = MenuBindResult::Status::Refused;
-      result.error = "the menu left init or vid_init empty";
-      return result;
-    }
+  if (menu->funcs.init == nullptr || menu->funcs.vid_init == nullptr) {
+    result.status = BindResult::Status::Refused;
+    result.error = "the menu left init or vid_init empty";
+    return result;
   }
   menu->funcs.init();
   menu->funcs.vid_init();

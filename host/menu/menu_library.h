@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/menu_exports.h"
-#include "host/loader/library.h"
+#include "host/loader/bind_result.h"
 
 namespace host {
 
@@ -17,24 +17,14 @@ struct MenuLibrary {
   ui_enginefuncs_s engine{};  // the table handed over
 };
 
-struct MenuBindResult {
-  enum class Status { Bound, NotFound, NoExport, Refused };
-  Status status = Status::Bound;
-  std::string error;
-  int menu_api = 0;  // GetMenuAPI's answer
-  int ext_api = 0;   // GetExtAPI(1, ...)'s answer
-};
-
 // The state of a fresh engine: not in a game, developer 0, a game of both modes with
 // difficulty levels, a valid demo map, a training map other than the start map, and
 // game changes allowed.
 void MenuFreshEngine();
 
-// The engine table the menu gets: the stand-in's menu table, with map checks served.
-ui_enginefuncs_s MenuLibraryEngineFuncs();
-
-// Loads "menu.so" and binds it; it stays loaded for the rest of the run.
-MenuBindResult BindMenu();
+// Binds the menu library; it stays loaded for the rest of the run. Answers "GetMenuAPI"
+// and "GetExtAPI(1)".
+BindResult BindMenu(Library library);
 MenuLibrary *CurrentMenu();
 
 // One engine frame of the menu, at the engine clock's time.

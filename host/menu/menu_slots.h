@@ -1,12 +1,12 @@
-// The slot names of the engine's menu tables, in slot order, for the stand-in engine's
-// stubs and its call log. Each list is checked against the declared tables at compile
-// time (menu_slots.cpp), so a slot moved there fails the build.
+// The engine's menu tables, one X-list each in slot order; the kit of
+// host/core/slot_table.h turns each into its positions, checks and names.
 #pragma once
 
-#include <cstddef>
+#include "engine/menu_api.h"
+#include "host/core/slot_table.h"
 
 // ui_enginefuncs_s: 83 slots.
-#define QORV_UI_ENGINE_SLOTS(X)                                                                     \
+#define QORV_UI_ENGINE_SLOTS(X, DATA)                                                                   \
   X(pfnPIC_Load) X(pfnPIC_Free) X(pfnPIC_Width) X(pfnPIC_Height) X(pfnPIC_Set) X(pfnPIC_Draw)       \
   X(pfnPIC_DrawHoles) X(pfnPIC_DrawTrans) X(pfnPIC_DrawAdditive) X(pfnPIC_EnableScissor)             \
   X(pfnPIC_DisableScissor) X(pfnFillRGBA) X(pfnRegisterVariable) X(pfnGetCvarFloat)                  \
@@ -33,46 +33,14 @@
   FN(pfnGetNativeObject) DATA(pNetAPI) FN(pfnGetGameInfo) FN(pfnGetModInfo) FN(pfnGetModInfoCount)
 
 // net_api_s: 11 slots.
-#define QORV_NET_API_SLOTS(X)                                                                       \
+#define QORV_NET_API_SLOTS(X, DATA)                                                                     \
   X(InitNetworking) X(Status) X(SendRequest) X(CancelRequest) X(CancelAllRequests) X(AdrToString)    \
   X(CompareAdr) X(StringToAdr) X(ValueForKey) X(RemoveKey) X(SetValueForKey)
 
 namespace host {
 
-constexpr size_t kUiEngineSlots = 83;
-constexpr size_t kUiExtendedSlots = 14;
-constexpr size_t kNetApiSlots = 11;
-
-extern const char *const kUiEngineNames[kUiEngineSlots];
-extern const char *const kUiExtendedNames[kUiExtendedSlots];
-extern const char *const kNetApiNames[kNetApiSlots];
-
-// Slot positions by name.
-enum UiEngineSlotIndex {
-#define QORV_INDEX(name) kUiIndex_##name,
-  QORV_UI_ENGINE_SLOTS(QORV_INDEX)
-#undef QORV_INDEX
-};
-enum UiExtendedSlotIndex {
-#define QORV_INDEX(name) kExtIndex_##name,
-  QORV_UI_EXTENDED_SLOTS(QORV_INDEX, QORV_INDEX)
-#undef QORV_INDEX
-};
-enum NetApiSlotIndex {
-#define QORV_INDEX(name) kNetIndex_##name,
-  QORV_NET_API_SLOTS(QORV_INDEX)
-#undef QORV_INDEX
-};
-
-// Tags for the recording stubs.
-struct UiEngineTag {
-  static const char *Name(size_t slot) { return kUiEngineNames[slot]; }
-};
-struct UiExtendedTag {
-  static const char *Name(size_t slot) { return kUiExtendedNames[slot]; }
-};
-struct NetApiTag {
-  static const char *Name(size_t slot) { return kNetApiNames[slot]; }
-};
+QORV_SLOT_TABLE(UiEngineSlots, ui_enginefuncs_s, QORV_UI_ENGINE_SLOTS);
+QORV_SLOT_TABLE(UiExtendedSlots, ui_extendedfuncs_s, QORV_UI_EXTENDED_SLOTS);
+QORV_SLOT_TABLE(NetApiSlots, net_api_s, QORV_NET_API_SLOTS);
 
 }  // namespace host

@@ -1,9 +1,8 @@
 // The engine side of the renderer interface: the 104-slot ref_api_t that the stand-in
 // engine hands to GetRefAPI, its globals block and its file-system table.
 //
-// Real services: console variables, commands and the command buffer, console output
-// (Con_DPrintf and Con_Reportf only in developer mode), Host_Error, random numbers,
-// pfnTime, memory pools, and the file-system table confined to the game folder. Every
+// Real services: the engine services of host/core/services.h, the renderer's own console
+// variables, memory pools, and the file-system table confined to the game folder. Every
 // other function slot is a recording stub that answers zero. drawFuncs is null (no
 // client draw hooks) and fsapi points at the real file-system table.
 #pragma once

@@ -1,13 +1,12 @@
-// The slot names of the two renderer tables, in slot order, for the stand-in engine's
-// stubs, its call log and the scenario's "call" verb. Each list is checked against the
-// declared tables at compile time (ref_slots.cpp), so a slot moved there fails the build.
+// The renderer interface's tables, one X-list each in slot order; the kit of
+// host/core/slot_table.h turns each into its positions, checks and names.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
+#include "engine/ref_api.h"
+#include "host/core/slot_table.h"
 
 // ref_interface_t: the renderer's 78 slots.
-#define QORV_REF_INTERFACE_SLOTS(X)                                                                \
+#define QORV_REF_INTERFACE_SLOTS(X, DATA)                                                                \
   X(R_Init) X(R_Shutdown) X(R_GetConfigName) X(R_SetDisplayTransform) X(GL_SetupAttributes)        \
   X(GL_InitExtensions) X(GL_ClearExtensions) X(R_GammaChanged) X(R_BeginFrame) X(R_RenderScene)     \
   X(R_EndFrame) X(R_PushScene) X(R_PopScene) X(GL_BackendStartFrame) X(GL_BackendEndFrame)          \
@@ -53,16 +52,13 @@
   FN(pfnDrawTransparentTriangles) DATA(drawFuncs) DATA(fsapi) FN(R_GetWindowHandle)                \
   FN(R_GetSpriteFrame)
 
+// fs_api_t: the engine's file-system table for renderers.
+#define QORV_FS_API_SLOTS(FN, DATA) FN(FileExists) FN(AllowDirectPaths)
+
 namespace host {
 
-constexpr size_t kRefInterfaceSlots = 78;
-constexpr size_t kRefApiSlots = 104;
-
-// Slot names by position.
-extern const char *const kRefInterfaceNames[kRefInterfaceSlots];
-extern const char *const kRefApiNames[kRefApiSlots];
-
-// The position of a renderer slot by name, or -1.
-int RefInterfaceSlot(std::string_view name);
+QORV_SLOT_TABLE(RefInterfaceSlots, ref_interface_t, QORV_REF_INTERFACE_SLOTS);
+QORV_SLOT_TABLE(RefApiSlots, ref_api_t, QORV_REF_API_SLOTS);
+QORV_SLOT_TABLE(FsApiSlots, fs_api_t, QORV_FS_API_SLOTS);
 
 }  // namespace host

@@ -92,7 +92,7 @@ int RunFile(const std::string &path, std::ostream &out, std::ostream &err) {
     const Verb *verb = FindVerb(line, &first);
     out << "> " << line.text << "\n";
     try {
-      verb->function(run, Args(line, first));
+      verb->function(run, Args(line, first, verb->usage));
     } catch (const BadInput &bad) {
       out.flush();
       err << where << bad.reason << "\n";
@@ -102,11 +102,15 @@ int RunFile(const std::string &path, std::ostream &out, std::ostream &err) {
       err << where << failure.reason << "\n";
       return kFailed;
     }
-    const std::vector<std::string> violations = Engine().calls.TakeViolations();
-    if (!violations.empty()) {
+    // What the line made the libraries do wrong: faults, then calls strict mode forbids.
+    std::vector<std::string> wrong = Engine().calls.TakeFaults();
+    for (const std::string &call : Engine().calls.TakeViolations()) {
+      wrong.push_back("strict mode: engine call " + call + " was not allowed");
+    }
+    if (!wrong.empty()) {
       out.flush();
-      err << where << "strict mode: engine call " << violations.front() << " was not allowed";
-      if (violations.size() > 1) err << " (and " << violations.size() - 1 << " more)";
+      err << where << wrong.front();
+      if (wrong.size() > 1) err << " (and " << wrong.size() - 1 << " more)";
       err << "\n";
       return kFailed;
     }

@@ -252,4 +252,14 @@ void CallSlot(Fn fn, const char *slot, Run &run, const Args &args, size_t first)
   slot_call::Invoke<Fn>::Call(fn, slot, run, args, first);
 }
 
+// Calls the function slot at `slot` of a table with the line's arguments after the slot
+// name; an empty slot is a Failure naming `owner`.
+template <typename Kit>
+void CallKitSlot(const typename Kit::Table &table, size_t slot, const std::string &owner, Run &run, const Args &args) {
+  Kit::VisitFunction(table, slot, [&](auto function, const char *name) {
+    if (function == nullptr) throw Failure{owner + " left slot " + name + " empty"};
+    CallSlot(function, name, run, args, 1);
+  });
+}
+
 }  // namespace host::scenario

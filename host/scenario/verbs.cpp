@@ -43,12 +43,18 @@ std::string Run::OutputPath(const std::string &name) const {
 
 void Run::Say(std::string_view text) { out_ << "  " << text << "\n"; }
 
-void Args::ExpectCount(size_t count, const char *usage) const {
-  if (Size() != count) throw BadInput{std::string("usage: ") + usage};
+void Args::BadUsage() const { throw BadInput{"usage: " + usage_}; }
+
+void Args::ExpectCount(size_t count) const {
+  if (Size() != count) BadUsage();
 }
 
-void Args::ExpectAtLeast(size_t count, const char *usage) const {
-  if (Size() < count) throw BadInput{std::string("usage: ") + usage};
+void Args::ExpectAtLeast(size_t count) const {
+  if (Size() < count) BadUsage();
+}
+
+void Args::ExpectBetween(size_t least, size_t most) const {
+  if (Size() < least || Size() > most) BadUsage();
 }
 
 std::string Args::Text(size_t i) const {
@@ -85,7 +91,34 @@ void RegisterVerb(const char *name, const char *usage, VerbFunction function) {
     std::fprintf(stderr, "qorv-host: scenario verb \"%s\" registered twice\n", name);
     std::abort();
   }
-  verbs[name] = Verb{name, usage, function};
+  verbs[name] = Verb{name, usage, std::move(function)};
+}
+
+VerbAlias::VerbAlias(const char *old_name, const char *usage, const char *name) {
+  // Looked up when it runs: the newer verb may register after the alias.
+  RegisterVerb(old_name, usage, [target = std::string(name)](Run &run, const Args &args) {
+    Registry().at(target).function(run, args);
+  });
+}
+
+RecordRegistrar::RecordRegistrar(const char *plural, const char *singular, RecordEntries entries) {
+  const std::string print = std::string("print ") + plural, expect = std::string("expect ") + singular;
+  RegisterVerb(print.c_str(), print.c_str(), [singular = std::string(singular), entries](Run &run, const Args &args) {
+    args.ExpectCount(0);
+    for (const std::string &entry : entries()) run.Say(singular + ": " + entry);
+  });
+  RegisterVerb(expect.c_str(), (expect + " \"TEXT\"").c_str(),
+               [singular = std::string(singular), entries](Run &, const Args &args) {
+                 args.ExpectCount(1);
+                 const std::string text = args.Text(0);
+                 const std::vector<std::string> &recorded = entries();
+                 if (std::find(recorded.begin(), recorded.end(), text) != recorded.end()) return;
+                 std::string seen;
+                 for (const std::string &entry : recorded) seen += (seen.empty() ? "" : ", ") + ("\"" + entry + "\"");
+                 if (recorded.size() > 8) seen = std::to_string(recorded.size()) + " others";
+                 throw Failure{"expected the " + singular + " \"" + text + "\", there " +
+                               (recorded.empty() ? std::string("was none") : "were " + seen)};
+               });
 }
 
 const Verb *FindVerb(const Line &line, size_t *first_argument) {
@@ -111,6 +144,16 @@ void RegisterLoader(const char *library, LoadFunction function) {
     std::abort();
   }
   loaders[library] = function;
+}
+
+void SayBound(Run &run, const std::string &library, const BindResult &result) {
+  switch (result.status) {
+    case BindResult::Status::NotFound:
+    case BindResult::Status::NoExport: throw BadInput{result.error};
+    case BindResult::Status::Refused: throw Failure{library + ": " + result.error};
+    case BindResult::Status::Bound: break;
+  }
+  for (const auto &[step, answer] : result.answers) run.Say(step + " = " + std::to_string(answer));
 }
 
 LoadFunction FindLoader(const std::string &library) {

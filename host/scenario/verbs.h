@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "host/loader/bind_result.h"
 #include "host/scenario/lexer.h"
 
 namespace host::scenario {
@@ -50,14 +52,18 @@ private:
 // The arguments of one verb, with checked conversions that throw BadInput.
 class Args {
 public:
-  Args(const Line &line, size_t first) : line_(line), first_(first) {}
+  Args(const Line &line, size_t first, std::string usage = {})
+      : line_(line), first_(first), usage_(std::move(usage)) {}
 
   size_t Size() const { return line_.tokens.size() - first_; }
   const Token &At(size_t i) const { return line_.tokens[first_ + i]; }
   const Line &Source() const { return line_; }
 
-  void ExpectCount(size_t count, const char *usage) const;
-  void ExpectAtLeast(size_t count, const char *usage) const;
+  // Bad input that quotes the verb's usage.
+  [[noreturn]] void BadUsage() const;
+  void ExpectCount(size_t count) const;
+  void ExpectAtLeast(size_t count) const;
+  void ExpectBetween(size_t least, size_t most) const;
   // A word or a quoted string.
   std::string Text(size_t i) const;
   std::string Word(size_t i) const;
@@ -67,9 +73,10 @@ public:
 private:
   const Line &line_;
   size_t first_;
+  std::string usage_;
 };
 
-using VerbFunction = void (*)(Run &run, const Args &args);
+using VerbFunction = std::function<void(Run &run, const Args &args)>;
 
 struct Verb {
   std::string name;
@@ -79,6 +86,7 @@ struct Verb {
 
 // Registering a name twice is a programming error and stops the program at start-up.
 void RegisterVerb(const char *name, const char *usage, VerbFunction function);
+
 // The verb for a line, and the index of its first argument; null when none matches.
 const Verb *FindVerb(const Line &line, size_t *first_argument);
 std::vector<Verb> AllVerbs();
@@ -94,6 +102,11 @@ struct LoaderRegistrar {
   LoaderRegistrar(const char *library, LoadFunction function) { RegisterLoader(library, function); }
 };
 
+// Says what a bound library answered ("R_Init = 1"), each on its own line. A library that
+// cannot be found or lacks its entry points is bad input; one that refuses binding is a
+// failure.
+void SayBound(Run &run, const std::string &library, const BindResult &result);
+
 // Tables whose slots "call NAME ARGS..." reaches, each registered by the area that binds
 // it. A table answers false when NAME is not one of its slots; the slot's arguments start
 // at position 1 of args.
@@ -107,8 +120,21 @@ struct CallTableRegistrar {
 
 struct VerbRegistrar {
   VerbRegistrar(const char *name, const char *usage, VerbFunction function) {
-    RegisterVerb(name, usage, function);
+    RegisterVerb(name, usage, std::move(function));
   }
+};
+
+// An older spelling a landed scenario still uses, run as the verb of the newer name.
+struct VerbAlias {
+  VerbAlias(const char *old_name, const char *usage, const char *name);
+};
+
+// A record an area keeps of what a library sent, in order (draws, commands, sounds).
+// "print PLURAL" prints every entry as "SINGULAR: entry" and leaves the record as it is;
+// "expect SINGULAR "TEXT"" wants an entry equal to TEXT.
+using RecordEntries = const std::vector<std::string> &(*)();
+struct RecordRegistrar {
+  RecordRegistrar(const char *plural, const char *singular, RecordEntries entries);
 };
 
 }  // namespace host::scenario

@@ -1,9 +1,13 @@
-// Verbs of the engine's own services: strict mode, console variables and commands, and
-// what the engine recorded (console lines, engine calls, errors, memory pools).
-#include <cstdio>
+// Verbs of the engine's own services: loading libraries and calling their slots, strict
+// mode, console variables and commands, the clock and the game files, the engine frame,
+// what the engine recorded (console lines, engine calls, errors, memory pools, files not
+// given back) and what it shows (screenshots, pixels).
+#include <cstdlib>
 #include <string>
 
 #include "host/core/engine.h"
+#include "host/core/frame.h"
+#include "host/core/picture.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -11,7 +15,7 @@ namespace host::scenario {
 namespace {
 
 void Load(Run &run, const Args &args) {
-  args.ExpectCount(1, "load NAME");
+  args.ExpectCount(1);
   const std::string name = args.Word(0);
   const LoadFunction load = FindLoader(name);
   if (load == nullptr) {
@@ -21,9 +25,10 @@ void Load(Run &run, const Args &args) {
   }
   load(run, name);
 }
+const VerbRegistrar kLoad("load", "load NAME", Load);
 
 void Call(Run &run, const Args &args) {
-  args.ExpectAtLeast(1, "call NAME ARGS...");
+  args.ExpectAtLeast(1);
   const std::string name = args.Word(0);
   std::string tables;
   for (const auto &[table, call] : CallTables()) {
@@ -32,21 +37,24 @@ void Call(Run &run, const Args &args) {
   }
   throw BadInput{name + " is not a slot of any table (" + tables + ")"};
 }
+const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
 
 void Strict(Run &run, const Args &args) {
-  args.ExpectCount(1, "strict on|off");
+  args.ExpectCount(1);
   const std::string mode = args.Word(0);
-  if (mode != "on" && mode != "off") throw BadInput{"usage: strict on|off"};
+  if (mode != "on" && mode != "off") args.BadUsage();
   Engine().calls.SetStrict(mode == "on");
 }
+const VerbRegistrar kStrict("strict", "strict on|off", Strict);
 
 void Allow(Run &run, const Args &args) {
-  args.ExpectAtLeast(1, "allow NAME...");
+  args.ExpectAtLeast(1);
   for (size_t i = 0; i < args.Size(); ++i) Engine().calls.Allow(args.Word(i));
 }
+const VerbRegistrar kAllow("allow", "allow NAME...", Allow);
 
 void Cvar(Run &run, const Args &args) {
-  args.ExpectCount(2, "cvar NAME VALUE");
+  args.ExpectCount(2);
   const std::string name = args.Word(0);
   const std::string value = args.Text(1);
   EngineState &engine = Engine();
@@ -54,9 +62,10 @@ void Cvar(Run &run, const Args &args) {
   if (engine.cvars.Find(name) == nullptr) engine.cvars.Get(name.c_str(), value.c_str(), 0, "");
   engine.cvars.Set(name.c_str(), value.c_str());
 }
+const VerbRegistrar kCvar("cvar", "cvar NAME VALUE", Cvar);
 
 void Cmd(Run &run, const Args &args) {
-  args.ExpectAtLeast(1, "cmd TEXT");
+  args.ExpectAtLeast(1);
   const Line &line = args.Source();
   // One quoted string is the text itself; otherwise the words as written.
   const std::string text = args.Size() == 1 && args.At(0).kind == Token::Kind::String ? args.At(0).text : line.rest;
@@ -64,24 +73,49 @@ void Cmd(Run &run, const Args &args) {
   engine.commands.Execute(text);
   engine.commands.ExecuteBuffer();
 }
+const VerbRegistrar kCmd("cmd", "cmd TEXT", Cmd);
+
+void Time(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  Engine().clock.Set(args.Float(0));
+}
+const VerbRegistrar kTime("time", "time SECONDS", Time);
+
+void File(Run &run, const Args &args) {
+  args.ExpectCount(2);
+  const std::string path = args.Text(0);
+  if (!Engine().files.Put(path, args.Text(1))) {
+    throw BadInput{"file paths stay inside the game folder: \"" + path + "\""};
+  }
+}
+const VerbRegistrar kFile("file", "file PATH CONTENT", File);
+
+void Frame(Run &run, const Args &args) {
+  args.ExpectCount(0);
+  if (RunEngineFrame() == 0) throw BadInput{"no library is loaded to run a frame"};
+}
+const VerbRegistrar kFrame("frame", "frame", Frame);
 
 void PrintConsole(Run &run, const Args &args) {
-  args.ExpectCount(0, "print console");
+  args.ExpectCount(0);
   for (const std::string &line : Engine().console.Lines()) run.Say("console: " + line);
 }
+const VerbRegistrar kPrintConsole("print console", "print console", PrintConsole);
 
 void PrintCalls(Run &run, const Args &args) {
-  args.ExpectCount(0, "print calls");
+  args.ExpectCount(0);
   for (const std::string &name : Engine().calls.Calls()) run.Say("engine call: " + name);
 }
+const VerbRegistrar kPrintCalls("print calls", "print calls", PrintCalls);
 
 void PrintErrors(Run &run, const Args &args) {
-  args.ExpectCount(0, "print errors");
+  args.ExpectCount(0);
   for (const std::string &message : Engine().errors.Messages()) run.Say("Host_Error: " + message);
 }
+const VerbRegistrar kPrintErrors("print errors", "print errors", PrintErrors);
 
 void PrintPools(Run &run, const Args &args) {
-  args.ExpectCount(0, "print pools");
+  args.ExpectCount(0);
   for (const MemPools::PoolInfo &pool : Engine().pools.Pools()) {
     run.Say("pool \"" + pool.name + "\": " + std::to_string(pool.blocks) + " blocks, " +
             std::to_string(pool.bytes) + " bytes");
@@ -91,41 +125,111 @@ void PrintPools(Run &run, const Args &args) {
             std::to_string(block.line));
   }
 }
+const VerbRegistrar kPrintPools("print pools", "print pools", PrintPools);
 
 void ExpectConsole(Run &run, const Args &args) {
-  args.ExpectCount(1, "expect console \"TEXT\"");
+  args.ExpectCount(1);
   const std::string text = args.Text(0);
   if (!Engine().console.Contains(text)) throw Failure{"expected a console line containing \"" + text + "\""};
 }
+const VerbRegistrar kExpectConsole("expect console", "expect console \"TEXT\"", ExpectConsole);
 
 void ExpectCall(Run &run, const Args &args) {
-  args.ExpectCount(1, "expect call NAME");
+  args.ExpectCount(1);
   const std::string name = args.Word(0);
   if (!Engine().calls.Called(name)) throw Failure{"expected an engine call of " + name + ", there was none"};
 }
+const VerbRegistrar kExpectCall("expect call", "expect call NAME", ExpectCall);
 
 void ExpectNoCall(Run &run, const Args &args) {
-  args.ExpectCount(1, "expect no-call NAME");
+  args.ExpectCount(1);
   const std::string name = args.Word(0);
   const size_t count = Engine().calls.Count(name);
   if (count != 0) {
     throw Failure{"expected no engine call of " + name + ", there were " + std::to_string(count)};
   }
 }
-
-const VerbRegistrar kLoad("load", "load NAME", Load);
-const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
-const VerbRegistrar kStrict("strict", "strict on|off", Strict);
-const VerbRegistrar kAllow("allow", "allow NAME...", Allow);
-const VerbRegistrar kCvar("cvar", "cvar NAME VALUE", Cvar);
-const VerbRegistrar kCmd("cmd", "cmd TEXT", Cmd);
-const VerbRegistrar kPrintConsole("print console", "print console", PrintConsole);
-const VerbRegistrar kPrintCalls("print calls", "print calls", PrintCalls);
-const VerbRegistrar kPrintErrors("print errors", "print errors", PrintErrors);
-const VerbRegistrar kPrintPools("print pools", "print pools", PrintPools);
-const VerbRegistrar kExpectConsole("expect console", "expect console \"TEXT\"", ExpectConsole);
-const VerbRegistrar kExpectCall("expect call", "expect call NAME", ExpectCall);
 const VerbRegistrar kExpectNoCall("expect no-call", "expect no-call NAME", ExpectNoCall);
+
+void ExpectCvar(Run &run, const Args &args) {
+  args.ExpectCount(2);
+  const std::string name = args.Word(0);
+  const std::string value = args.Text(1);
+  const cvar_t *var = Engine().cvars.Find(name);
+  if (var == nullptr) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it does not exist"};
+  const std::string actual = var->string ? var->string : "";
+  if (actual != value) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it is \"" + actual + "\""};
+}
+const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
+
+void ExpectFilesFreed(Run &run, const Args &args) {
+  args.ExpectCount(0);
+  const size_t open = Engine().file_buffers.Open();
+  if (open != 0) throw Failure{"expected every loaded file to be freed, " + std::to_string(open) + " are not"};
+}
+const VerbRegistrar kExpectFilesFreed("expect files-freed", "expect files-freed", ExpectFilesFreed);
+
+const Picture &Screen() {
+  const Picture *screen = CurrentScreen();
+  if (screen == nullptr) throw Failure{"nothing has been drawn yet"};
+  return *screen;
+}
+
+void Screenshot(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  const std::string name = args.Text(0);
+  if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) throw BadInput{"a screenshot is a .png file"};
+  const Picture &screen = Screen();
+  std::string error;
+  if (!SavePng(screen, run.OutputPath(name), &error)) throw Failure{"cannot write " + name + ": " + error};
+  run.Say("saved " + name + " (" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")");
+}
+const VerbRegistrar kScreenshot("screenshot", "screenshot FILE.png", Screenshot);
+const VerbRegistrar kMenuScreenshot("menu screenshot", "menu screenshot FILE.png", Screenshot);
+
+int Channel(const Args &args, size_t i) {
+  const long long v = args.Integer(i);
+  if (v < 0 || v > 255) throw BadInput{"argument " + std::to_string(i + 1) + " must be 0 to 255"};
+  return static_cast<int>(v);
+}
+
+// The screen's pixel at (X, Y) against the channels from argument 2 on, each within the
+// tolerance.
+void CheckPixel(const Args &args, size_t channels, int tolerance) {
+  const Picture &screen = Screen();
+  const int x = static_cast<int>(args.Integer(0)), y = static_cast<int>(args.Integer(1));
+  const std::string where = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) throw Failure{where + " is outside the screen"};
+  const auto got = screen.At(x, y);
+  std::string is, expected;
+  bool same = true;
+  for (size_t i = 0; i < channels; ++i) {
+    const int want = Channel(args, 2 + i);
+    if (std::abs(want - got[i]) > tolerance) same = false;
+    is += (i ? " " : "") + std::to_string(got[i]);
+    expected += (i ? " " : "") + std::to_string(want);
+  }
+  if (!same) throw Failure{where + " is (" + is + "), expected (" + expected + ")"};
+}
+
+// Drivers round blends differently: two steps either way pass unless told otherwise.
+void ExpectPixel(Run &run, const Args &args) {
+  args.ExpectBetween(6, 7);
+  long long tolerance = 2;
+  if (args.Size() == 7) {
+    tolerance = args.Integer(6);
+    if (tolerance < 0 || tolerance > 255) throw BadInput{"a tolerance is 0 to 255"};
+  }
+  CheckPixel(args, 4, static_cast<int>(tolerance));
+}
+const VerbRegistrar kExpectPixel("expect pixel", "expect pixel X Y R G B A [TOLERANCE]", ExpectPixel);
+
+// The menu's older spelling: red, green and blue exactly.
+void ExpectRgbPixel(Run &run, const Args &args) {
+  args.ExpectCount(5);
+  CheckPixel(args, 3, 0);
+}
+const VerbRegistrar kExpectMenuPixel("expect menu-pixel", "expect menu-pixel X Y R G B", ExpectRgbPixel);
 
 }  // namespace
 

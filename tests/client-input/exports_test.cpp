@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/folders.h"
+
 namespace {
 
 class ClientLibraryExports : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::string path = std::string(QORV_BIN_DIR_FOR_TESTS) + "/client.so";
+    const std::string path = qorv_test::BinDir() + "/client.so";
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
   }

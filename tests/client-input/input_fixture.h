@@ -1,5 +1,5 @@
-// The client library bound in-process to the stand-in engine's tables, input slots
-// included, and started the way the engine starts it. Each test runs in its own
+// The client library linked into the test program, bound by the stand-in engine's own
+// binding (input slots included) up to HUD_Init. Each test runs in its own
 // process, so the library's static state starts fresh.
 #pragma once
 
@@ -15,18 +15,16 @@
 #include "host/client/client_engine.h"
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
+#include "tests/client/linked_client.h"
 
 class InputTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    host::Engine().cvars.Get("host_ver", "4190", 0, "");
-    F(&funcs);
-    engine = host::MakeClientEngineTable();
-    host::InstallInputSlots(&engine);
-    ASSERT_EQ(Initialize(&engine, CLDLL_INTERFACE_VERSION), 1);
-    mobile = host::MakeClientMobileTable();
-    HUD_MobilityInterface(&mobile);
-    HUD_Init();
+    host::ClientBindSteps steps;
+    steps.render = steps.studio = steps.vid_init = false;
+    const host::BindResult bound = client_test::BindLinkedClient(steps);
+    ASSERT_TRUE(bound.Bound()) << bound.error;
+    funcs = host::CurrentClient()->funcs;
   }
 
   static void Cmd(const std::string &text) { host::Engine().commands.Execute(text); }
@@ -48,6 +46,4 @@ protected:
   }
 
   cldll_func_t funcs{};
-  cl_enginefunc_t engine{};
-  mobile_engfuncs_t mobile{};
 };

@@ -40,8 +40,8 @@ protected:
 	void TearDown() override
 	{
 		Localize_Free();
-		EXPECT_EQ(host::ClientEngine().open_files, 0) << "a resource file was not freed";
-		EXPECT_EQ(host::ClientEngine().bad_frees, 0);
+		EXPECT_EQ(host::Engine().file_buffers.Open(), 0u) << "a resource file was not freed";
+		EXPECT_TRUE(host::Engine().calls.TakeFaults().empty());
 	}
 
 	static void SetLanguage(const char *lang)
@@ -49,7 +49,7 @@ protected:
 		host::Engine().cvars.Get("ui_language", "english", 1, "");
 		host::Engine().cvars.Set("ui_language", lang);
 	}
-	static void Put(const std::string &path, const localize_test::Pairs &pairs) { host::ClientEngine().files[path] = ResourceText(pairs); }
+	static void Put(const std::string &path, const localize_test::Pairs &pairs) { host::Engine().files.Put(path, ResourceText(pairs)); }
 	static std::string Loaded(const char *folder, const char *lang) { return std::string("resource/") + folder + "_" + lang + ".txt mode 5"; }
 };
 

@@ -14,6 +14,7 @@
 #include "cl_dll/text_message.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "tests/client/linked_client.h"
 #include "localize_test_util.h"
 
 namespace {
@@ -24,13 +25,13 @@ protected:
 	void SetUp() override
 	{
 		host::Engine().cvars.Get("host_ver", "4190", 0, "");
-		host::ClientEngine().files["resource/bmark_english.txt"] = localize_test::ResourceText({
+		host::Engine().files.Put("resource/bmark_english.txt", localize_test::ResourceText({
 			{"Bmark_Name", "Anna"},
 			{"Bmark_Joined", "%s1 joined"},
 			{"Radio_Fmt", "%s1 (RADIO): %s2"},
 			{"Go", "Go go go!"},
 			{"Deep", "deep text"},
-		});
+		}));
 		host::ClientEngine().AddTitle("Plain", 0, "there");
 		host::ClientEngine().AddTitle("Keyed", 0, "#Deep");
 		host::ClientEngine().AddTitle("TalkTitle", -3, "%s1 says hi");
@@ -38,10 +39,10 @@ protected:
 		for (int c = 0; c < 256; ++c)
 			host::ClientEngine().screen.charWidths[c] = 8;
 
-		F(&funcs);
-		engine = host::MakeClientEngineTable();
-		ASSERT_EQ(Initialize(&engine, CLDLL_INTERFACE_VERSION), 1);
-		HUD_Init();
+		host::ClientBindSteps steps;
+		steps.render = steps.mobile = steps.studio = steps.vid_init = false;
+		const host::BindResult bound = client_test::BindLinkedClient(steps);
+		ASSERT_TRUE(bound.Bound()) << bound.error;
 		gHUD.m_scrinfo.iWidth = 640;
 		gHUD.m_scrinfo.iHeight = 480;
 		for (int c = 0; c < 256; ++c)
@@ -75,8 +76,6 @@ protected:
 	static std::vector<std::string> Console() { return host::Engine().console.Lines(); }
 	static std::string LastChat() { return gHUD.m_SayText.m_szLastLine; }
 
-	cldll_func_t funcs{};
-	cl_enginefunc_t engine{};
 };
 
 TEST_F(TextMessage, ElementNeverDrawsOrThinks)

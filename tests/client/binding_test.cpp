@@ -10,6 +10,7 @@
 #include "client_fixture.h"
 #include "common/interface.h"
 #include "engine/game_menu.h"
+#include "tests/support/folders.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ const char *const kTableExports[42] = {
     "HUD_GetStudioModelInterface", "HUD_ChatInputPosition", "HUD_GetPlayerTeam"};
 
 std::string ClientPath() {
-  const char *bin = std::getenv("QORV_BIN_DIR");
-  return std::string(bin ? bin : QORV_BIN_DIR_FOR_TESTS) + "/client.so";
+  return qorv_test::BinDir() + "/client.so";
 }
 
 TEST(ClientModule, TableSlotsAreTheExportsOfTheSameNames) {

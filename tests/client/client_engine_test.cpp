@@ -32,21 +32,22 @@ TEST(ClientEngineFiles, TokenizerQuotesBracesAndComments) {
 
 TEST(ClientEngineFiles, LoadedFilesAreCountedUntilFreed) {
   cl_enginefunc_t engine = host::MakeClientEngineTable();
-  host::ClientEngine().files["resource/a.txt"] = std::string("ab\0c", 4);
+  host::Engine().files.Put("resource/a.txt", std::string("ab\0c", 4));
   int length = -1;
   byte *data = engine.COM_LoadFile("resource/a.txt", 5, &length);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(length, 4);
   EXPECT_EQ(data[3], 'c');
   EXPECT_EQ(data[4], 0) << "terminated for text readers";
-  EXPECT_EQ(host::ClientEngine().open_files, 1);
+  EXPECT_EQ(host::Engine().file_buffers.Open(), 1u);
   EXPECT_EQ(engine.COM_LoadFile("resource/missing.txt", 5, &length), nullptr);
   EXPECT_EQ(length, 0);
   engine.COM_FreeFile(data);
-  EXPECT_EQ(host::ClientEngine().open_files, 0);
+  EXPECT_EQ(host::Engine().file_buffers.Open(), 0u);
+  EXPECT_TRUE(host::Engine().calls.TakeFaults().empty());
   char other[4];
-  engine.COM_FreeFile(other);
-  EXPECT_EQ(host::ClientEngine().bad_frees, 1);
+  engine.COM_FreeFile(other);  // a fault of the caller, left alone
+  EXPECT_EQ(host::Engine().calls.TakeFaults().size(), 1u);
 }
 
 TEST(ClientEngineTitles, WritesIntoTheTableAreCaught) {

@@ -1,6 +1,6 @@
-// The client library bound in-process to the stand-in engine's client tables, the
-// way the engine binds it. Each test runs in its own process, so the library's static
-// state starts fresh.
+// The client library linked into the test program, bound to the stand-in engine's client
+// tables by the stand-in engine's own binding. Each test runs in its own process, so the
+// library's static state starts fresh.
 #pragma once
 
 #include <string>
@@ -13,21 +13,17 @@
 #include "cl_dll/hud.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "tests/client/linked_client.h"
 
 class ClientTest : public ::testing::Test {
 protected:
-  // F, Initialize(7) and, unless told otherwise, HUD_GetRenderInterface(37).
+  // The engine's binding up to Initialize(7) and, unless told otherwise,
+  // HUD_GetRenderInterface(37).
   void Bind(bool render = true) {
-    host::Engine().cvars.Get("host_ver", "4190", 0, "");
-    host::Engine().cvars.Get("vid_width", "640", 0, "");
-    host::Engine().cvars.Get("vid_height", "480", 0, "");
-    F(&funcs);
-    engine = host::MakeClientEngineTable();
-    ASSERT_EQ(Initialize(&engine, CLDLL_INTERFACE_VERSION), 1);
-    if (render) {
-      render_table = host::MakeClientRenderTable();
-      ASSERT_EQ(HUD_GetRenderInterface(CL_RENDER_INTERFACE_VERSION, &render_table), 1);
-    }
+    host::ClientBindSteps steps;
+    steps.render = render;
+    steps.mobile = steps.studio = steps.init = steps.vid_init = false;
+    BindWith(steps);
   }
 
   int Mobility() {
@@ -35,12 +31,19 @@ protected:
     return HUD_MobilityInterface(&mobile);
   }
 
-  // Binding, HUD_Init and a first video init over the given HUD sprite records.
+  // The whole binding, HUD_Init and a first video init included, over the given HUD
+  // sprite records.
   void Start(const std::vector<client_sprite_t> &sprites = DefaultSprites()) {
     host::ClientEngine().sprite_lists["sprites/hud.txt"] = sprites;
-    Bind();
-    HUD_Init();
-    HUD_VidInit();
+    BindWith(host::ClientBindSteps{});
+  }
+
+  void BindWith(const host::ClientBindSteps &steps) {
+    const host::BindResult bound = client_test::BindLinkedClient(steps);
+    ASSERT_TRUE(bound.Bound()) << bound.error;
+    funcs = host::CurrentClient()->funcs;
+    engine = host::CurrentClient()->engine;
+    render_table = host::CurrentClient()->render;
   }
 
   static client_sprite_t Sprite(const char *name, const char *file, int res, wrect_t rc) {

@@ -136,11 +136,9 @@ TEST_F(ClientHud, MissingNumberZeroWithoutTheExtendedEngineGoesOn) {
   host::Engine().cvars.Get("host_ver", "", 0, "");
   host::Engine().cvars.Set("host_ver", "");
   host::ClientEngine().sprite_lists["sprites/hud.txt"] = {};
-  F(&funcs);
-  engine = host::MakeClientEngineTable();
-  ASSERT_EQ(Initialize(&engine, CLDLL_INTERFACE_VERSION), 1);
-  HUD_Init();
-  HUD_VidInit();
+  host::ClientBindSteps steps;
+  steps.render = steps.mobile = steps.studio = false;
+  BindWith(steps);
   EXPECT_EQ(g_iQorv, 0);
   EXPECT_TRUE(host::Engine().errors.Messages().empty());
   EXPECT_EQ(gHUD.m_iFontWidth, 0);
@@ -273,8 +271,8 @@ TEST_F(ClientHud, SpectatorBarsStayOutOfTheSinglePlayerEdition) {
 TEST_F(ClientHud, ShutdownLeavesNoFileOpen) {
   Start();
   HUD_Shutdown();
-  EXPECT_EQ(host::ClientEngine().open_files, 0);
-  EXPECT_EQ(host::ClientEngine().bad_frees, 0);
+  EXPECT_EQ(host::Engine().file_buffers.Open(), 0u);
+  EXPECT_TRUE(host::Engine().calls.TakeFaults().empty());
   EXPECT_EQ(g_pParticleMan, nullptr);
 }
 

@@ -1,17 +1,14 @@
 // Module helpers over the dynamic loader.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "common/interface.h"
+#include "tests/support/folders.h"
 
 namespace {
 
-std::string BinDir() {
-  const char *bin = std::getenv("QORV_BIN_DIR");
-  return bin ? bin : QORV_BIN_DIR_FOR_TESTS;
-}
+using qorv_test::BinDir;
 
 TEST(ClientModules, LoadsByAbsoluteNameAndWithTheSuffixAdded) {
   CSysModule *module = Sys_LoadModule((BinDir() + "/client").c_str());

@@ -80,7 +80,7 @@ TEST_F(GlrenderContext, MultisamplingIsAskedAtLevelZeroOnly) {
     EXPECT_EQ(0u, attempts[1].attributes.count(REF_GL_MULTISAMPLESAMPLES)) << "level 1 asks for no samples";
     EXPECT_STREQ("0", Engine().cvars.GetString("gl_msaa_samples")) << "a fallback level turns the setting off";
     Ref().R_Shutdown();
-    host::gl::UnbindGLRenderer();
+    host::UnbindRenderer();
     bound_ = false;
     host::gl::RefuseLevelsBelow(0);
   }
@@ -215,7 +215,7 @@ TEST_F(GlrenderContext, PendingErrorsAreNamedWithTheirPlace) {
   EXPECT_TRUE(ConsoleHas("^1OpenGL Error: ^7GL_INVALID_ENUM (at r_where.cpp:12)"));
 
   Engine().cvars.Set("developer", "0");
-  host::gl::CurrentGLRenderer()->globals.developer = false;
+  host::CurrentRenderer()->globals.developer = false;
   TakeConsole();
   pglBindTexture(0x1234, 0);
   GL_CheckForErrors_("r_where.cpp", 13);
@@ -226,7 +226,7 @@ TEST_F(GlrenderContext, PendingErrorsAreNamedWithTheirPlace) {
 TEST_F(GlrenderContext, TheEnginesVideoReleaseClearsTheExtensionsFirst) {
   ASSERT_TRUE(Bind());
   ASSERT_TRUE(GL_Support(GL_SHADER_OBJECTS_EXT));
-  host::gl::CurrentGLRenderer()->engine.R_Free_Video();
+  host::CurrentRenderer()->engine.R_Free_Video();
   EXPECT_FALSE(host::gl::VideoOpen());
   EXPECT_FALSE(glw_state.initialized);
   for (int i = 0; i < GL_EXTCOUNT; ++i) EXPECT_FALSE(GL_Support(i)) << "extension " << i;

@@ -9,11 +9,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/glrender/shim_support.h"
+#include "tests/support/folders.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -142,24 +144,21 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
   EXPECT_FALSE(host::Engine().console.Contains("Failed to compile shaders"));
 
   if (access("/usr/bin/glslangValidator", X_OK) != 0) GTEST_SKIP() << "glslangValidator is not installed";
-  char dir[] = "/tmp/qorv-shim-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
+  const qorv_test::TempDir dir;
   for (const gl2wrap_prog_t &prog : GL2_Context().streams.progs) {
     if (prog.flags == 0) continue;
     for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
       char source[GL2_SOURCE_SIZE];
       GL2_BuildShaderSource(prog.flags, stage, GL2_Context().config.version, source, sizeof(source));
-      char path[128];
-      snprintf(path, sizeof(path), "%s/p%02x.%s", dir, prog.flags, stage == GL_VERTEX_SHADER ? "vert" : "frag");
-      std::ofstream(path) << source;
-      const std::string command = std::string("/usr/bin/glslangValidator ") + path + " > /dev/null 2>&1";
-      EXPECT_EQ(0, std::system(command.c_str())) << "flags 0x" << std::hex << prog.flags << " stage " << stage
-                                                 << " version " << std::dec << GL2_Context().config.version << ":\n"
-                                                 << source;
-      unlink(path);
+      char name[32];
+      snprintf(name, sizeof(name), "p%02x.%s", prog.flags, stage == GL_VERTEX_SHADER ? "vert" : "frag");
+      ASSERT_TRUE(qorv_test::WriteFile(dir / name, source));
+      EXPECT_EQ(0, qorv_test::RunProgram(std::vector<std::string>{"/usr/bin/glslangValidator", dir / name}).status)
+          << "flags 0x" << std::hex << prog.flags << " stage " << stage << " version " << std::dec
+          << GL2_Context().config.version << ":\n"
+          << source;
     }
   }
-  rmdir(dir);
 }
 
 void ExpectIdentity(const GLfloat *m, const char *what) {

@@ -2,39 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/folders.h"
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 struct GameFilesTest : ::testing::Test {
-  std::string base;  // holds the game folder and, beside it, a file outside it
-  std::string game;
+  qorv_test::TempDir temp;
+  std::string base = temp.path();  // holds the game folder and, beside it, a file outside it
+  std::string game = base + "/game";
 
   void SetUp() override {
-    char pattern[] = "/tmp/qorv-gamefiles-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    base = pattern;
-    game = base + "/game";
     mkdir(game.c_str(), 0755);
     mkdir((game + "/sprites").c_str(), 0755);
-    Write(game + "/sprites/hud.txt", "hud");
-    Write(base + "/secret.txt", "secret");
+    ASSERT_TRUE(qorv_test::WriteFile(game + "/sprites/hud.txt", "hud"));
+    ASSERT_TRUE(qorv_test::WriteFile(base + "/secret.txt", "secret"));
     symlink((base + "/secret.txt").c_str(), (game + "/escape.txt").c_str());
     symlink(base.c_str(), (game + "/up").c_str());
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + base + "'";
-    (void)std::system(command.c_str());
-  }
-  static void Write(const std::string &path, const std::string &text) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
   }
 };
 

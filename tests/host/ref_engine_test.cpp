@@ -8,6 +8,7 @@
 
 #include "host/core/engine.h"
 #include "host/ref/ref_slots.h"
+#include "tests/support/folders.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ using host::Engine;
 
 TEST(RefEngineTable, EveryFunctionSlotIsFilledAndDataSlotsAreReal) {
   const ref_api_t table = host::MakeRefEngineTable();
-  void *slots[host::kRefApiSlots];
+  void *slots[host::RefApiSlots::kCount];
   std::memcpy(slots, &table, sizeof(slots));
-  for (size_t i = 0; i < host::kRefApiSlots; ++i) {
-    const std::string name = host::kRefApiNames[i];
+  for (size_t i = 0; i < host::RefApiSlots::kCount; ++i) {
+    const std::string name = host::RefApiSlots::kNames[i];
     if (name == "drawFuncs") {
       EXPECT_EQ(slots[i], nullptr) << "no client draw hooks";
     } else if (name == "CL_TraceLine") {
@@ -41,9 +42,9 @@ TEST(RefEngineTable, StubsRecordTheirNameAndAnswerZero) {
   EXPECT_EQ(table.R_Init_Video(REF_GL), 0);
   EXPECT_EQ(table.GL_GetProcAddress("glClear"), nullptr);
   EXPECT_EQ(table.Mod_ForName("models/x.mdl", 0, 0), nullptr);
-  table.Con_NPrintf(1, "%s", "overlay");  // variadic stubs take their arguments too
+  table.Con_NXPrintf(nullptr, "%s", "overlay");  // variadic stubs take their arguments too
   const std::vector<std::string> expected = {"EngineGetParm", "R_Init_Video", "GL_GetProcAddress", "Mod_ForName",
-                                             "Con_NPrintf"};
+                                             "Con_NXPrintf"};
   EXPECT_EQ(calls.Calls(), expected);
 }
 
@@ -132,7 +133,7 @@ TEST(RefEngineTable, RandomAndTimeAreTheEnginesDeterministicOnes) {
 
 TEST(RefEngineTable, FileSystemSeesOnlyTheGameFolder) {
   const ref_api_t table = host::MakeRefEngineTable();
-  Engine().files.SetRoot(QORV_SOURCE_DIR_FOR_TESTS);
+  Engine().files.SetRoot(qorv_test::SourceDir());
   EXPECT_EQ(table.fsapi->FileExists("host/CMakeLists.txt", 0), 1);
   EXPECT_EQ(table.fsapi->FileExists("host/none.txt", 0), 0);
   EXPECT_EQ(table.fsapi->FileExists("../etc/passwd", 0), 0);

@@ -3,35 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 
-#include "tests/host/host_process.h"
+#include "tests/support/process.h"
+#include "tests/support/scenario_stops.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using qorv_test::HostRun;
-using Result = qorv_test::HostRun;
+using Result = qorv_test::RunResult;
 
 class ScenarioRun : public ::testing::Test {
 protected:
   qorv_test::TempDir temp;
-  std::string dir = temp.path;
-  std::string extra_env;  // replaces the variable of the same name for the child
+  std::string dir = temp.path();
+  std::map<std::string, const char *> env;  // replaces variables of the same names for the child
 
   Result RunText(const std::string &text) {
     const std::string path = dir + "/t.scenario";
     std::ofstream(path, std::ios::binary) << text;
     return RunPath(path);
   }
-  Result RunPath(const std::string &path) { return qorv_test::RunHost(path, dir, extra_env); }
+  Result RunPath(const std::string &path) { return qorv_test::RunHost(path, env); }
 };
 
 TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
-  struct Case {
-    const char *text;
-    const char *message;  // after "t.scenario:"
-  };
-  const Case cases[] = {
+  const std::pair<const char *, const char *> cases[] = {  // the text, and the reason after "t.scenario:"
       {"cvar developer 1\nfrobnicate now\n", "2: unknown verb \"frobnicate\""},
       {"# fine\n\nexpect console \"unclosed\n", "3: malformed line: unclosed string"},
       {"print nothing\n", "1: \"print\" takes one of "},
@@ -51,38 +50,24 @@ TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
       {"load nullrender\ncall RefGetParm 34 \"x\"\n", "2: argument 2 of RefGetParm must be an integer"},
       {"load nullrender\nload nullrender\n", "2: a renderer is loaded already"},
   };
-  for (const Case &c : cases) {
-    const Result result = RunText(c.text);
-    EXPECT_EQ(result.exit_code, 2) << c.text << result.err;
-    EXPECT_NE(result.err.find(dir + "/t.scenario:" + c.message), std::string::npos)
-        << c.text << "\nstderr: " << result.err;
-  }
+  for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 2, message);
 }
 
 TEST_F(ScenarioRun, ALaterBadLineStopsTheRunBeforeAnythingRuns) {
   const Result result = RunText("cvar developer 1\ncmd developer\nnonsense\n");
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
 }
 
 TEST_F(ScenarioRun, FailedExpectationsExitOneWithFileAndLine) {
-  struct Case {
-    const char *text;
-    const char *message;
-  };
-  const Case cases[] = {
+  const std::pair<const char *, const char *> cases[] = {
       {"cvar developer 1\nexpect console \"never printed\"\n",
        "2: expected a console line containing \"never printed\""},
       {"expect call R_Init_Video\n", "1: expected an engine call of R_Init_Video, there was none"},
       {"load nullrender\nexpect no-call R_Init_Video\n", "2: expected no engine call of R_Init_Video, there were 1"},
       {"strict on\nload nullrender\n", "2: strict mode: engine call R_Init_Video was not allowed"},
   };
-  for (const Case &c : cases) {
-    const Result result = RunText(c.text);
-    EXPECT_EQ(result.exit_code, 1) << c.text << result.err;
-    EXPECT_NE(result.err.find(dir + "/t.scenario:" + c.message), std::string::npos)
-        << c.text << "\nstderr: " << result.err;
-  }
+  for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 1, message);
 }
 
 TEST_F(ScenarioRun, PassingScenarioPrintsItsTranscript) {
@@ -92,7 +77,7 @@ TEST_F(ScenarioRun, PassingScenarioPrintsItsTranscript) {
       "cmd \"developer\"\n"
       "print console\n"
       "expect console \"\\\"developer\\\" is \\\"2\\\"\"\n");
-  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             "> cvar developer 2\n"
             "> cmd \"developer\"\n"
@@ -104,16 +89,16 @@ TEST_F(ScenarioRun, PassingScenarioPrintsItsTranscript) {
 
 TEST_F(ScenarioRun, MissingLibraryIsBadInput) {
   // qorv-host itself is found as usual; the deliverables folder it is told about is empty.
-  extra_env = "QORV_BIN_DIR=" + dir;
+  env["QORV_BIN_DIR"] = dir.c_str();
   const Result result = RunText("load nullrender\n");
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("t.scenario:1: cannot find library " + dir + "/nullrender.so"), std::string::npos)
       << result.err;
 }
 
 TEST_F(ScenarioRun, MissingScenarioFileIsBadInput) {
   const Result result = RunPath(dir + "/does-not-exist.scenario");
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("cannot open scenario"), std::string::npos);
 }
 
@@ -122,7 +107,7 @@ TEST_F(ScenarioRun, BinaryGarbageIsBadInputNotACrash) {
   garbage.push_back('\0');
   garbage += "\n";
   const Result result = RunText(garbage);
-  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.status, 2);
 }
 
 }  // namespace

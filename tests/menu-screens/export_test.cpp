@@ -34,7 +34,7 @@ class GetMenuApiNull : public ::testing::TestWithParam<NullCase> {};
 
 TEST_P(GetMenuApiNull, ReturnsZeroAndChangesNothing) {
   const NullCase &c = GetParam();
-  ui_enginefuncs_s engine = host::MenuLibraryEngineFuncs();
+  ui_enginefuncs_s engine = host::MenuEngineFuncs();
   ui_globalvars_s globals{};
   MenuFunctions out;
   std::memset(&out, 0xAB, sizeof out);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetMenuApiNull,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MenuExports, FillEverySlotOfBothTables) {
-  ui_enginefuncs_s engine = host::MenuLibraryEngineFuncs();
+  ui_enginefuncs_s engine = host::MenuEngineFuncs();
   MenuFunctions funcs{};
   MenuExtendedFunctions ext{};
   ASSERT_EQ(GetMenuAPI(&funcs, &engine, &host::MenuHost().globals), 1);
@@ -64,7 +64,7 @@ TEST(MenuExports, FillEverySlotOfBothTables) {
 }
 
 TEST(MenuExports, GetMenuApiForgetsAnEarlierExtendedTable) {
-  ui_enginefuncs_s engine = host::MenuLibraryEngineFuncs();
+  ui_enginefuncs_s engine = host::MenuEngineFuncs();
   MenuFunctions funcs{};
   MenuExtendedFunctions ext{};
   ASSERT_EQ(GetExtAPI(1, &ext, &host::MenuExtendedFuncs()), 1);

@@ -3,47 +3,21 @@
 // file, so that their screenshots stay there for a person to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
-#include "host/menu/pictures.h"
-#include "host/scenario/runner.h"
+#include "tests/support/staged_scenario.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path Stage(const char *scenario) {
-  const fs::path source = fs::path(QORV_SOURCE_DIR_FOR_TESTS) / "tests/menu-screens/data";
-  const fs::path folder = fs::path(QORV_BIN_DIR_FOR_TESTS).parent_path() / "menu-screens-shots";
-  fs::create_directories(folder / "resource");
-  fs::copy_file(source / "resource/valley_english.txt", folder / "resource/valley_english.txt",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(source / scenario, folder / scenario, fs::copy_options::overwrite_existing);
-  return folder / scenario;
-}
-
-int RunScenario(const fs::path &scenario, std::string *transcript) {
-  std::ostringstream out, err;
-  const int code = host::scenario::RunFile(scenario.string(), out, err);
-  *transcript = out.str() + err.str();
-  return code;
+// Each runs beside the localisation file its texts come from.
+qorv_test::StagedScenario Stage(const char *scenario) {
+  return qorv_test::StagedScenario("tests/menu-screens/data", scenario, "menu-screens-shots",
+                                   {"resource/valley_english.txt"});
 }
 
 TEST(MenuScenario, MainMenuKeysPopupsAndScreenshot) {
-  const fs::path scenario = Stage("main_menu.scenario");
-  fs::remove(scenario.parent_path() / "main_menu.png");
-  std::string transcript;
-  ASSERT_EQ(RunScenario(scenario, &transcript), host::scenario::kPassed) << transcript;
-
-  std::ifstream png(scenario.parent_path() / "main_menu.png", std::ios::binary);
-  ASSERT_TRUE(png) << "no screenshot";
-  const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-  host::MenuPicture picture;
-  ASSERT_TRUE(host::DecodePicture(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), picture, nullptr));
-  EXPECT_EQ(picture.width, 1920);
-  EXPECT_EQ(picture.height, 1080);
+  const host::Picture picture = Stage("main_menu.scenario").RunForShot("main_menu.png", 1920, 1080);
+  ASSERT_EQ(picture.rgba.size(), 1920u * 1080u * 4u);
   // The logo sits in the bottom-right corner, its corner at (1904, 1036): some of its
   // pixels differ from the background there.
   int logo = 0;
@@ -58,7 +32,7 @@ TEST(MenuScenario, MainMenuKeysPopupsAndScreenshot) {
 
 TEST(MenuScenario, QuitThroughTheQuestion) {
   std::string transcript;
-  ASSERT_EQ(RunScenario(Stage("quit.scenario"), &transcript), host::scenario::kPassed) << transcript;
+  ASSERT_EQ(Stage("quit.scenario").Run(&transcript), host::scenario::kPassed) << transcript;
 }
 
 }  // namespace

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "tests/support/folders.h"
+
 namespace menu_test {
 
 void MenuFixture::SetUp() {
-  host::Engine().files.SetRoot(QORV_SOURCE_DIR_FOR_TESTS "/tests/menu-screens/data");
+  host::Engine().files.SetRoot(qorv_test::SourceDir() + "/tests/menu-screens/data");
   host::MenuSetScreen(1920, 1080);
-  host::MenuFreshEngine();
-  host::MenuSyncTime();
-  engine = host::MenuLibraryEngineFuncs();
-  ASSERT_EQ(GetMenuAPI(&funcs, &engine, &host::MenuHost().globals), 1);
-  ASSERT_EQ(GetExtAPI(1, &ext, &host::MenuExtendedFuncs()), 1);
-  funcs.init();
-  ASSERT_EQ(funcs.vid_init(), 1);
+  // The menu linked into the test program, bound by the stand-in engine's own binding.
+  const host::BindResult bound = host::BindMenu(host::Library::Linked(
+      "menu", {{"GetMenuAPI", reinterpret_cast<void *>(&GetMenuAPI)}, {"GetExtAPI", reinterpret_cast<void *>(&GetExtAPI)}}));
+  ASSERT_TRUE(bound.Bound()) << bound.error;
+  funcs = host::CurrentMenu()->funcs;
+  ext = host::CurrentMenu()->ext;
+  engine = host::CurrentMenu()->engine;
 }
 
 void MenuFixture::TearDown() {

@@ -1,6 +1,6 @@
-// The menu bound in-process to the stand-in engine's menu tables on a fresh engine, as
-// the engine binds it: GetMenuAPI, GetExtAPI(1, ...), init, vid_init. Texts come from
-// the localisation file in data/.
+// The menu linked into the test program, bound to the stand-in engine's menu tables on a
+// fresh engine by the stand-in engine's own binding: GetMenuAPI, GetExtAPI(1, ...), init,
+// vid_init. Texts come from the localisation file in data/.
 #pragma once
 
 #include <gtest/gtest.h>

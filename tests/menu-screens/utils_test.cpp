@@ -86,9 +86,9 @@ TEST_F(MenuHelpers, PictureFitsItsFrameAndBandsSplitIt) {
   EXPECT_THAT(draws[3], ::testing::EndsWith(" 0 0 255 255"));
   const menu::PixelRect fit = menu::ui::fit_picture(menu::PixelRect{10, 20, 200, 200}, pw, ph);
   const int half = static_cast<int>(std::lround(ph / 2.0f));
-  EXPECT_THAT(draws[2], ::testing::EndsWith("[0 " + std::to_string(pw) + " 0 " + std::to_string(half) + "]"));
-  EXPECT_THAT(draws[4], ::testing::EndsWith("[0 " + std::to_string(pw) + " " + std::to_string(half) + " " +
-                                            std::to_string(ph) + "]"));
+  EXPECT_THAT(draws[2], ::testing::EndsWith("(0 " + std::to_string(pw) + " 0 " + std::to_string(half) + ")"));
+  EXPECT_THAT(draws[4], ::testing::EndsWith("(0 " + std::to_string(pw) + " " + std::to_string(half) + " " +
+                                            std::to_string(ph) + ")"));
   EXPECT_THAT(draws[4], ::testing::StartsWith("pfnPIC_Draw " + std::to_string(fit.x) + " " +
                                               std::to_string(fit.y + static_cast<int>(std::lround(fit.height / 2.0f)))));
 }

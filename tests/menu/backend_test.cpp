@@ -9,12 +9,13 @@
 #include "menu/term/font.h"
 #include "menu/term/glyph_map.h"
 #include "menu/term/terminal.h"
-#include "tests/menu/fake_engine.h"
+#include "host/core/engine.h"
+#include "host/menu/menu_engine.h"
+#include "tests/menu/host_binding.h"
 
 using menu::term::QorvBackend;
 using menu::term::QorvTerminal;
-using menu_test::Call;
-using menu_test::FakeEngine;
+using menu_test::HostBinding;
 namespace kit = menu::kit;
 
 namespace {
@@ -23,15 +24,39 @@ uint32_t le32(const std::vector<uint8_t> &b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
+// What the picture slots were given, in order: the files the backend made and the names
+// it gave back.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> g_loads;
+std::vector<std::string> g_freed;
+
+HIMAGE LoadTap(const char *path, const uint8_t *data, int length, int flags) {
+  g_loads.emplace_back(path, data != nullptr && length > 0 ? std::vector<uint8_t>(data, data + length)
+                                                             : std::vector<uint8_t>());
+  return host::MenuEngineFuncs().pfnPIC_Load(path, data, length, flags);
+}
+
+void FreeTap(const char *path) {
+  g_freed.emplace_back(path);
+  host::MenuEngineFuncs().pfnPIC_Free(path);
+}
+
+const std::vector<uint8_t> *loaded(const std::string &name) {
+  for (auto it = g_loads.rbegin(); it != g_loads.rend(); ++it) {
+    if (it->first == name) return &it->second;
+  }
+  return nullptr;
+}
+
+const host::MenuPicture *picture_named(const std::string &name) {
+  return host::MenuHost().pictures.Get(host::MenuHost().pictures.Find(name));
+}
+
 // Every page a test builds: its glyphs lie inside the page, none overlaps another,
 // no pixel is written outside a glyph, and the picture has the page's size.
-void expect_sound_pages(const FakeEngine &engine, const menu::term::FontMap &pages) {
+void expect_sound_pages(const menu::term::FontMap &pages) {
   for (const menu::term::GlyphMap &page : pages.pages()) {
     SCOPED_TRACE(page.name);
-    const menu_test::FakePicture *picture = nullptr;
-    for (const auto &[handle, pic] : engine.pictures) {
-      if (handle == page.picture.handle) picture = &pic;
-    }
+    const host::MenuPicture *picture = host::MenuHost().pictures.Get(page.picture.handle);
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width, page.page_width);
     ASSERT_EQ(picture->height, page.page_height);
@@ -48,12 +73,9 @@ void expect_sound_pages(const FakeEngine &engine, const menu::term::FontMap &pag
         }
       }
     }
-    const std::vector<uint8_t> &bytes = picture->bytes;
-    const uint32_t row_size = 4u * page.page_width;
     for (uint32_t y = 0; y < page.page_height; ++y) {
       for (uint32_t x = 0; x < page.page_width; ++x) {
-        const size_t at = 54 + (page.page_height - 1 - y) * row_size + 4 * x;
-        if (bytes[at + 3] != 0) {
+        if (picture->rgba[(y * page.page_width + x) * 4 + 3] != 0) {
           ASSERT_EQ(owner[y * page.page_width + x], 1) << "pixel outside every glyph at " << x << "," << y;
         }
       }
@@ -64,20 +86,29 @@ void expect_sound_pages(const FakeEngine &engine, const menu::term::FontMap &pag
 class BackendTest : public testing::Test {
  protected:
   void TearDown() override {
-    if (terminal_) expect_sound_pages(*engine_, terminal_->backend().pages());
+    if (terminal_) expect_sound_pages(terminal_->backend().pages());
   }
 
   QorvTerminal &terminal(int width = 1920, int height = 1080) {
     terminal_.reset();
     engine_.reset();
-    engine_ = std::make_unique<FakeEngine>(width, height);
+    engine_ = std::make_unique<HostBinding>(width, height);
+    ui_enginefuncs_s funcs = host::MenuEngineFuncs();
+    funcs.pfnPIC_Load = LoadTap;
+    funcs.pfnPIC_Free = FreeTap;
+    HostBinding::Rebind(funcs);
     terminal_ = std::make_unique<QorvTerminal>();
     terminal_->resize(width, height);
-    engine_->calls.clear();
+    HostBinding::Clear();
+    g_loads.clear();
+    g_freed.clear();
     return *terminal_;
   }
 
-  std::unique_ptr<FakeEngine> engine_;
+  // The draw records since the terminal was made, in order.
+  static const std::vector<std::string> &records() { return host::MenuHost().draws; }
+
+  std::unique_ptr<HostBinding> engine_;
   std::unique_ptr<QorvTerminal> terminal_;
 };
 
@@ -115,23 +146,25 @@ TEST_F(BackendTest, FullHdGridAndLogoCorner) {
   QorvTerminal &term = terminal();
   EXPECT_EQ(term.backend().area(), (kit::Rect{0, 0, 137, 38}));
   term.backend().draw_background();
-  const auto fills = engine_->calls_named("pfnFillRGBA");
+  const auto fills = HostBinding::draws("pfnFillRGBA");
   ASSERT_EQ(fills.size(), 1u);
-  EXPECT_EQ(fills[0].args, (std::vector<int>{0, 0, 1920, 1080, 26, 26, 26, 255}));
-  const auto draws = engine_->calls_named("pfnPIC_DrawTrans");
+  EXPECT_EQ(fills[0], (std::vector<int>{0, 0, 1920, 1080, 26, 26, 26, 255}));
+  const auto draws = HostBinding::draws("pfnPIC_DrawTrans");
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].args[0] + draws[0].args[2], 1904);
-  EXPECT_EQ(draws[0].args[1] + draws[0].args[3], 1036);
-  EXPECT_EQ(draws[0].args[2], 136);
-  EXPECT_EQ(draws[0].args[3], 151);
-  EXPECT_NE(engine_->picture_named("#sorvel/backend/qorv_logo.png"), nullptr);
+  EXPECT_EQ(draws[0][0] + draws[0][2], 1904);
+  EXPECT_EQ(draws[0][1] + draws[0][3], 1036);
+  EXPECT_EQ(draws[0][2], 136);
+  EXPECT_EQ(draws[0][3], 151);
+  EXPECT_NE(picture_named("#sorvel/backend/qorv_logo.png"), nullptr);
 }
 
 TEST(BackendDeathTest, RefusedLogoStopsWithThePictureError) {
   EXPECT_DEATH(
       {
-        FakeEngine engine;
-        engine.refuse_pictures = true;
+        HostBinding engine;
+        ui_enginefuncs_s refusing = host::MenuEngineFuncs();
+        refusing.pfnPIC_Load = [](const char *, const uint8_t *, int, int) -> HIMAGE { return 0; };
+        HostBinding::Rebind(refusing);
         QorvBackend backend;
       },
       "logo picture: LoadError");
@@ -142,17 +175,19 @@ TEST_F(BackendTest, FirstPageAt28PixelsHasThePictureSize) {
   term.draw([](const kit::Rect &, kit::Buffer &buffer, const menu::ui::Screen &) {
     buffer.set_string(0, 0, "A", kit::Style());
   });
-  const auto *page = engine_->picture_named("#sorvel/backend/map0000.bmp");
+  const auto *page = picture_named("#sorvel/backend/map0000.bmp");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->width, 448);
   EXPECT_EQ(page->height, 224);
-  ASSERT_EQ(page->bytes.size(), 401462u);
-  EXPECT_EQ(page->bytes[0], 'B');
-  EXPECT_EQ(page->bytes[1], 'M');
-  EXPECT_EQ(le32(page->bytes, 2), 401462u);
-  EXPECT_EQ(le32(page->bytes, 10), 54u);
-  EXPECT_EQ(le32(page->bytes, 14), 40u);
-  EXPECT_EQ(page->bytes[28], 32);
+  const std::vector<uint8_t> *bytes = loaded("#sorvel/backend/map0000.bmp");
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_EQ(bytes->size(), 401462u);
+  EXPECT_EQ((*bytes)[0], 'B');
+  EXPECT_EQ((*bytes)[1], 'M');
+  EXPECT_EQ(le32(*bytes, 2), 401462u);
+  EXPECT_EQ(le32(*bytes, 10), 54u);
+  EXPECT_EQ(le32(*bytes, 14), 40u);
+  EXPECT_EQ((*bytes)[28], 32);
   const auto &glyphs = term.backend().pages().pages().at(0).glyphs;
   for (size_t i = 0; i < 256; ++i) {
     if (i < 0x20 || (i >= 0x7F && i <= 0x9F)) {
@@ -167,7 +202,7 @@ TEST_F(BackendTest, PageAt42Pixels) {
   term.draw([](const kit::Rect &, kit::Buffer &buffer, const menu::ui::Screen &) {
     buffer.set_string(0, 0, "x", kit::Style());
   });
-  const auto *page = engine_->picture_named("#sorvel/backend/map0000.bmp");
+  const auto *page = picture_named("#sorvel/backend/map0000.bmp");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->width, 672);
   EXPECT_EQ(page->height, 336);
@@ -182,16 +217,15 @@ TEST_F(BackendTest, ArrowPageIsNamedByItsStartAndBuiltOnce) {
   term.draw([](const kit::Rect &, kit::Buffer &buffer, const menu::ui::Screen &) {
     buffer.set_string(3, 3, "←", kit::Style());
   });
-  const auto loads = engine_->calls_named("pfnPIC_Load");
-  ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(loads[0].text, "#sorvel/backend/map2100.bmp");
+  ASSERT_EQ(g_loads.size(), 1u);
+  EXPECT_EQ(g_loads[0].first, "#sorvel/backend/map2100.bmp");
   EXPECT_EQ(menu::term::page_name(0x1F300), "#sorvel/backend/map1f300.bmp");
 }
 
 TEST_F(BackendTest, BlankBufferMakesNoEngineCall) {
   QorvTerminal &term = terminal();
   term.draw([](const kit::Rect &, kit::Buffer &, const menu::ui::Screen &) {});
-  EXPECT_TRUE(engine_->calls.empty());
+  EXPECT_TRUE(host::Engine().calls.Calls().empty());
 }
 
 TEST_F(BackendTest, FillsComeFirstAndGlyphsAreGroupedByColour) {
@@ -202,14 +236,13 @@ TEST_F(BackendTest, FillsComeFirstAndGlyphsAreGroupedByColour) {
     buffer.set_string(5, 1, "d", kit::Style().set_fg(kit::Color::Red));
     buffer.set_string(0, 2, "e", kit::Style());
   });
-  size_t last_fill = 0, first_glyph = engine_->calls.size();
-  std::vector<int> tints;  // packed colour of each glyph draw, in order
-  for (size_t i = 0; i < engine_->calls.size(); ++i) {
-    const Call &call = engine_->calls[i];
-    if (call.name == "pfnFillRGBA") last_fill = i;
-    if (call.name == "pfnPIC_DrawTrans") first_glyph = std::min(first_glyph, i);
-    if (call.name == "pfnPIC_Set") tints.push_back(call.args[1] | call.args[2] << 8 | call.args[3] << 16);
+  size_t last_fill = 0, first_glyph = records().size();
+  for (size_t i = 0; i < records().size(); ++i) {
+    if (records()[i].rfind("pfnFillRGBA ", 0) == 0) last_fill = i;
+    if (records()[i].rfind("pfnPIC_DrawTrans ", 0) == 0) first_glyph = std::min(first_glyph, i);
   }
+  std::vector<int> tints;  // packed colour of each glyph draw, in order
+  for (const std::vector<int> &set : HostBinding::draws("pfnPIC_Set")) tints.push_back(set[0] | set[1] << 8 | set[2] << 16);
   EXPECT_LT(last_fill, first_glyph);
   EXPECT_EQ(engine_->count("pfnFillRGBA"), 1u) << "one coloured background";
   ASSERT_EQ(tints.size(), 5u);
@@ -223,10 +256,10 @@ TEST_F(BackendTest, SpacesFillAndUnderlineButQueueNoGlyph) {
     buffer.set_string(1, 0, " ", kit::Style().set_bg(kit::Color::Red));
     buffer.set_string(2, 2, " ", kit::Style().add(kit::Modifier::UNDERLINED));
   });
-  const auto fills = engine_->calls_named("pfnFillRGBA");
+  const auto fills = HostBinding::draws("pfnFillRGBA");
   ASSERT_EQ(fills.size(), 2u);
-  EXPECT_EQ(fills[0].args, (std::vector<int>{14, 0, 14, 28, 244, 0, 95, 255}));
-  EXPECT_EQ(fills[1].args, (std::vector<int>{28, 56 + 22 + 1, 14, 2, 246, 246, 239, 255}));
+  EXPECT_EQ(fills[0], (std::vector<int>{14, 0, 14, 28, 244, 0, 95, 255}));
+  EXPECT_EQ(fills[1], (std::vector<int>{28, 56 + 22 + 1, 14, 2, 246, 246, 239, 255}));
   EXPECT_EQ(engine_->count("pfnPIC_DrawTrans"), 0u);
   EXPECT_EQ(engine_->count("pfnPIC_Load"), 0u);
 }
@@ -238,13 +271,13 @@ TEST_F(BackendTest, GlyphIsDrawnFromItsAtlasRectangleAtThePen) {
   });
   const auto &glyphs = term.backend().pages().pages();
   ASSERT_EQ(glyphs.size(), 2u) << "U+0301 lives on its own page";
-  const auto draws = engine_->calls_named("pfnPIC_DrawTrans");
+  const auto draws = HostBinding::draws("pfnPIC_DrawTrans");
   ASSERT_EQ(draws.size(), 2u) << "base letter and mark at one pen position";
   const menu::term::GlyphRect e = glyphs[0].glyphs['e'];
-  EXPECT_EQ(draws[0].args, (std::vector<int>{28 + e.left, 28 + 22 + e.top, e.width, e.height, e.x, e.x + e.width,
-                                             e.y, e.y + e.height}));
-  const auto sets = engine_->calls_named("pfnPIC_Set");
-  EXPECT_EQ(sets[0].args, (std::vector<int>{glyphs[0].picture.handle, 88, 209, 235, 255}));
+  EXPECT_EQ(draws[0], (std::vector<int>{28 + e.left, 28 + 22 + e.top, e.width, e.height, e.x, e.x + e.width, e.y,
+                                        e.y + e.height}));
+  const std::string first_set = "pfnPIC_Set " + glyphs[0].name + " 88 209 235 255";
+  EXPECT_NE(std::find(records().begin(), records().end(), first_set), records().end()) << first_set;
 }
 
 TEST_F(BackendTest, PagesNeverOverlapAtAnyDefaultSize) {
@@ -257,7 +290,7 @@ TEST_F(BackendTest, PagesNeverOverlapAtAnyDefaultSize) {
     term.draw([&](const kit::Rect &, kit::Buffer &buffer, const menu::ui::Screen &) {
       buffer.set_string(0, 0, sample, kit::Style());
     });
-    expect_sound_pages(*engine_, term.backend().pages());
+    expect_sound_pages(term.backend().pages());
     const auto [w, h] = term.backend().cell_size_in_pixels();
     size_t taller_than_cell = 0;
     for (const auto &page : term.backend().pages().pages()) {
@@ -280,20 +313,20 @@ TEST_F(BackendTest, SizeChangeFreesPagesAndRebuildsUnderTheSameNames) {
   term.draw(draw_a);
   term.backend().increase_font_size();
   EXPECT_EQ(term.backend().font_size(), 29);
-  EXPECT_THAT(engine_->freed_pictures, testing::ElementsAre("#sorvel/backend/map0000.bmp"));
+  EXPECT_THAT(g_freed, testing::ElementsAre("#sorvel/backend/map0000.bmp"));
   term.draw(draw_a);
-  EXPECT_EQ(engine_->count("pfnPIC_Load"), 2u);
-  EXPECT_EQ(engine_->calls_named("pfnPIC_Load")[1].text, "#sorvel/backend/map0000.bmp");
+  ASSERT_EQ(g_loads.size(), 2u);
+  EXPECT_EQ(g_loads[1].first, "#sorvel/backend/map0000.bmp");
 
   term.backend().set_font_size(128);
-  engine_->calls.clear();
+  HostBinding::Clear();
   term.backend().increase_font_size();
   EXPECT_EQ(term.backend().font_size(), 128);
   term.backend().set_font_size(8);
-  engine_->calls.clear();
+  HostBinding::Clear();
   term.backend().decrease_font_size();
   EXPECT_EQ(term.backend().font_size(), 8);
-  EXPECT_TRUE(engine_->calls.empty());
+  EXPECT_TRUE(host::Engine().calls.Calls().empty());
 
   term.resize(1920, 1080);
   EXPECT_EQ(term.backend().font_size(), 28) << "a resize returns to the default size";

@@ -11,15 +11,17 @@
 #include "menu/engine/utf8.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/engine/view_pass.h"
-#include "tests/menu/fake_engine.h"
+#include "host/core/engine.h"
+#include "host/menu/menu_engine.h"
+#include "tests/menu/host_binding.h"
 
 using menu::UiEngine;
-using menu_test::FakeEngine;
+using menu_test::HostBinding;
 
 TEST(UiEngineDeathTest, NullClientCmdStopsWithTheSlotName) {
   EXPECT_DEATH(
       {
-        FakeEngine engine;
+        HostBinding engine;
         UiEngine::get().funcs.pfnClientCmd = nullptr;
         UiEngine::get().client_cmd(false, "quit");
       },
@@ -29,14 +31,14 @@ TEST(UiEngineDeathTest, NullClientCmdStopsWithTheSlotName) {
 TEST(UiEngineDeathTest, MissingExtendedAndNetTablesNameTheirSlot) {
   EXPECT_DEATH(
       {
-        FakeEngine engine;
-        UiEngine::get().bind(engine.funcs, &engine.globals);  // no GetExtAPI afterwards
+        HostBinding engine;
+        UiEngine::get().bind(host::MenuEngineFuncs(), &host::MenuHost().globals);  // no GetExtAPI afterwards
         UiEngine::get().system_time_f64();
       },
       "ui_extendedfuncs_s\\.pfnDoubleTime is null");
   EXPECT_DEATH(
       {
-        FakeEngine engine;
+        HostBinding engine;
         UiEngine::get().net->AdrToString = nullptr;
         UiEngine::get().addr_to_string(netadr_s{});
       },
@@ -44,22 +46,23 @@ TEST(UiEngineDeathTest, MissingExtendedAndNetTablesNameTheirSlot) {
 }
 
 TEST(UiEngine, MissingSlotStopsOnlyWhenFirstNeeded) {
-  FakeEngine engine;
-  ui_enginefuncs_s funcs = engine.funcs;
+  HostBinding engine;
+  ui_enginefuncs_s funcs = host::MenuEngineFuncs();
   funcs.pfnHostEndGame = nullptr;
-  UiEngine::get().bind(funcs, &engine.globals);  // binding itself checks nothing
+  UiEngine::get().bind(funcs, &host::MenuHost().globals);  // binding itself checks nothing
   UiEngine::get().client_cmd(true, "echo");
   EXPECT_EQ(engine.count("pfnClientCmd"), 1u);
 }
 
 TEST(UiEngine, ClientJoinWithAnOlderProtocolQueuesAConnectCommand) {
-  FakeEngine engine;
+  HostBinding engine;
   netadr_s address{};
+  char text[] = "192.168.0.5:27015";
+  ASSERT_EQ(UiEngine::get().net->StringToAdr(text, &address), 1);
   UiEngine::get().client_join(address, menu::Protocol::P48);
-  const auto cmds = engine.calls_named("pfnClientCmd");
-  ASSERT_EQ(cmds.size(), 1u);
-  EXPECT_EQ(cmds[0].args[0], 0) << "queued, not run at once";
-  EXPECT_EQ(cmds[0].text, "connect 192.168.0.5:27015 48");
+  EXPECT_EQ(engine.count("pfnClientCmd"), 1u);
+  EXPECT_EQ(host::MenuHost().commands, std::vector<std::string>{"queued connect 192.168.0.5:27015 48"})
+      << "queued, not run at once";
   EXPECT_FALSE(UiEngine::get().net_text_borrowed) << "the address text is given back";
 
   UiEngine::get().client_join(address, menu::Protocol::Current);
@@ -70,7 +73,7 @@ TEST(UiEngine, ClientJoinWithAnOlderProtocolQueuesAConnectCommand) {
 TEST(UiEngineDeathTest, SecondBorrowOfTheAddressTextStops) {
   EXPECT_DEATH(
       {
-        FakeEngine engine;
+        HostBinding engine;
         const menu::Ref first = UiEngine::get().addr_to_string_ref(netadr_s{});
         const menu::Ref second = UiEngine::get().addr_to_string_ref(netadr_s{});
       },
@@ -80,23 +83,22 @@ TEST(UiEngineDeathTest, SecondBorrowOfTheAddressTextStops) {
 TEST(UiEngineDeathTest, NullAddressTextStops) {
   EXPECT_DEATH(
       {
-        FakeEngine engine;
-        engine.address_null = true;
+        HostBinding engine;
+        UiEngine::get().net->AdrToString = [](netadr_s *) -> const char * { return nullptr; };
         UiEngine::get().addr_to_string(netadr_s{});
       },
       "pointer is null");
 }
 
 TEST(UiEngine, ModInfoWithANegativeIndexAsksNothing) {
-  FakeEngine engine;
+  HostBinding engine;
   EXPECT_EQ(UiEngine::get().mod_info(-1), nullptr);
   EXPECT_EQ(engine.count("pfnGetModInfo"), 0u);
   EXPECT_NE(UiEngine::get().mod_info(0), nullptr);
 }
 
 TEST(UiEngine, KeyNameMustFitWithItsTerminator) {
-  FakeEngine engine;
-  engine.key_names[13] = "ENTER";
+  HostBinding engine;  // key 13 is "ENTER"
   char exact[5];
   EXPECT_FALSE(UiEngine::get().keynum_to_str_buffer(13, exact, sizeof exact));
   char roomy[6];
@@ -105,16 +107,21 @@ TEST(UiEngine, KeyNameMustFitWithItsTerminator) {
 }
 
 TEST(UiEngine, PictureFromMemoryNeedsAHashName) {
-  FakeEngine engine;
-  const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                         0,    0,   0,   4,   0,    0,    0,    2};
-  const auto bad = UiEngine::get().pic_load("gfx/x.png", png, sizeof png);
+  HostBinding engine;
+  // A 4 x 2 picture, 32 bits a pixel, all transparent.
+  std::vector<uint8_t> bmp(54 + 4 * 2 * 4, 0);
+  const uint32_t fields[][2] = {{2, static_cast<uint32_t>(bmp.size())}, {10, 54}, {14, 40}, {18, 4}, {22, 2}};
+  for (const auto &[at, value] : fields) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+  bmp[0] = 'B', bmp[1] = 'M', bmp[26] = 1, bmp[28] = 32;
+  const auto bad = UiEngine::get().pic_load("gfx/x.bmp", bmp.data(), bmp.size());
   EXPECT_EQ(bad.error, menu::PictureError::InvalidPathError);
   EXPECT_EQ(engine.count("pfnPIC_Load"), 0u);
-  const auto good = UiEngine::get().pic_load("#x.png", png, sizeof png);
+  const auto good = UiEngine::get().pic_load("#x.bmp", bmp.data(), bmp.size());
   ASSERT_TRUE(good.ok());
   EXPECT_EQ(good.picture.size(), std::make_pair(4, 2));
-  const auto refused = UiEngine::get().pic_load("#broken.png", png, 3);
+  const auto refused = UiEngine::get().pic_load("#broken.bmp", bmp.data(), 3);
   EXPECT_EQ(refused.error, menu::PictureError::LoadError);
   EXPECT_STREQ(menu::picture_error_name(refused.error), "LoadError");
 }
@@ -198,12 +205,12 @@ TEST(ColorCode, IterYieldsEachSegmentWithItsCode) {
 }
 
 TEST(EscapeCommand, QuotesAlwaysAndDollarsOnlyWithScripting) {
-  FakeEngine engine;
-  engine.cvars["cmd_scripting"] = "0";
+  HostBinding engine;
+  host::Engine().cvars.Set("cmd_scripting", "0");
   EXPECT_EQ(menu::escape_command("say \"hi\" $5").to_string(), "say \\\"hi\\\" $5");
-  engine.cvars["cmd_scripting"] = "1";
+  host::Engine().cvars.Set("cmd_scripting", "1");
   const menu::EscapeCommand wrapped = menu::escape_command("a$b\"");
-  engine.cvars["cmd_scripting"] = "0";  // read once, when wrapping
+  host::Engine().cvars.Set("cmd_scripting", "0");  // read once, when wrapping
   EXPECT_EQ(wrapped.to_string(), "a$$b\\\"");
 }
 

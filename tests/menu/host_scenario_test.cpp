@@ -2,14 +2,10 @@
 // scenario that saves a screenshot a person can read.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/core/engine.h"
 #include "host/menu/menu_engine.h"
-#include "host/scenario/runner.h"
 #include "host/scenario/verbs.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/term/kit/block.h"
@@ -19,6 +15,7 @@
 #include "menu/term/kit/paragraph.h"
 #include "menu/term/kit/scrollbar.h"
 #include "menu/term/terminal.h"
+#include "tests/support/staged_scenario.h"
 
 namespace kit = menu::kit;
 
@@ -27,7 +24,7 @@ namespace {
 // Stands in for the menu library until it is loaded as one: binds the framework to the
 // stand-in engine's tables and draws one frame of widgets.
 void DrawTestBuffer(host::scenario::Run &run, const host::scenario::Args &args) {
-  args.ExpectCount(0, "draw testbuffer");
+  args.ExpectCount(0);
   menu::UiEngine::get().bind(host::MenuEngineFuncs(), &host::MenuHost().globals);
   menu::UiEngine::get().bind_ext(host::MenuExtendedFuncs());
   {
@@ -79,25 +76,6 @@ const host::scenario::VerbRegistrar kDrawTestBuffer("draw testbuffer", "draw tes
 }  // namespace
 
 TEST(MenuHostScenario, TestBufferScreenshotIsSaved) {
-  const char *bin = MENU_TEST_BIN_DIR;
-  const char *source = MENU_TEST_SOURCE_DIR;
-  // The scenario runs from a folder in the build tree, where its screenshot stays for a person to look at.
-  const std::filesystem::path folder = std::filesystem::path(bin).parent_path() / "menu-shots";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path scenario = folder / "test_buffer.scenario";
-  std::filesystem::copy_file(std::filesystem::path(source) / "tests/menu/scenarios/test_buffer.scenario", scenario,
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove(folder / "test_buffer.png");
-
-  std::ostringstream out, err;
-  const int code = host::scenario::RunFile(scenario.string(), out, err);
-  EXPECT_EQ(code, host::scenario::kPassed) << out.str() << err.str();
-
-  std::ifstream png(folder / "test_buffer.png", std::ios::binary);
-  ASSERT_TRUE(png) << "no screenshot";
-  const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-  host::MenuPicture picture;
-  ASSERT_TRUE(host::DecodePicture(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), picture, nullptr));
-  EXPECT_EQ(picture.width, 1280);
-  EXPECT_EQ(picture.height, 720);
+  qorv_test::StagedScenario("tests/menu/scenarios", "test_buffer.scenario", "menu-shots")
+      .RunForShot("test_buffer.png", 1280, 720);
 }

@@ -119,9 +119,10 @@ TEST(MenuNetApi, AddressesKeepThePortBigEndianAtByte18) {
 TEST(MenuEngineTable, FreeFileTakesOnlyWhatLoadFileGave) {
   const ui_enginefuncs_s &engine = host::MenuEngineFuncs();
   int foreign = 0;
-  engine.COM_FreeFile(&foreign);  // recorded as an error, not freed
-  ASSERT_FALSE(host::Engine().errors.Messages().empty());
-  EXPECT_NE(host::Engine().errors.Messages().back().find("COM_FreeFile"), std::string::npos);
+  engine.COM_FreeFile(&foreign);  // a fault of the caller, not freed
+  const std::vector<std::string> faults = host::Engine().calls.TakeFaults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("COM_FreeFile"), std::string::npos);
   int length = -1;
   EXPECT_EQ(engine.COM_LoadFile("../outside.txt", &length), nullptr);
   EXPECT_EQ(length, 0);

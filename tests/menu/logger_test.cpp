@@ -4,14 +4,15 @@
 #include <string>
 
 #include "menu/ui/logger.h"
-#include "tests/menu/fake_engine.h"
+#include "host/core/engine.h"
+#include "tests/menu/host_binding.h"
 
-using menu_test::FakeEngine;
+using menu_test::HostBinding;
 
 namespace {
 
-void start_logger(FakeEngine &engine, const char *developer) {
-  engine.cvars["developer"] = developer;
+void start_logger(const char *developer) {
+  host::Engine().cvars.Set("developer", developer);
   menu::log::reset_for_tests();
   menu::log::init_console_logger();
 }
@@ -19,21 +20,20 @@ void start_logger(FakeEngine &engine, const char *developer) {
 }  // namespace
 
 TEST(ConsoleLogger, TraceLineAtDeveloperTwo) {
-  FakeEngine engine;
-  start_logger(engine, "2");
+  HostBinding engine;
+  start_logger("2");
   LOG_TRACE("menu::strings", "load strings for language \"%s\"", "english");
-  ASSERT_EQ(engine.console_lines.size(), 1u);
-  EXPECT_EQ(engine.console_lines[0], "[^6TRACE ^7menu::strings] load strings for language \"english\"\n");
+  EXPECT_EQ(host::Engine().console.Text(), "[^6TRACE ^7menu::strings] load strings for language \"english\"\n");
 }
 
 TEST(ConsoleLogger, DeveloperZeroPrintsInformationBareAndDropsDebug) {
-  FakeEngine engine;
-  start_logger(engine, "0");
+  HostBinding engine;
+  start_logger("0");
   LOG_INFO("menu::ui", "hello %d", 5);
   LOG_DEBUG("menu::ui", "not shown");
   LOG_TRACE("menu::ui", "not shown");
   LOG_WARN("menu::strings", "careful");
-  EXPECT_EQ(engine.console, "hello 5\n[^3WARNING ^7menu::strings] careful\n");
+  EXPECT_EQ(host::Engine().console.Text(), "hello 5\n[^3WARNING ^7menu::strings] careful\n");
 }
 
 TEST(ConsoleLogger, LevelFollowsDeveloper) {
@@ -48,21 +48,21 @@ TEST(ConsoleLogger, LevelFollowsDeveloper) {
 }
 
 TEST(ConsoleLogger, LongLinesArePrintedWhole) {
-  FakeEngine engine;
-  start_logger(engine, "0");
+  HostBinding engine;
+  start_logger("0");
   for (const size_t length : {8190u, 8191u, 8192u, 9000u, 40000u}) {
-    engine.console_lines.clear();
+    host::Engine().console.Clear();
+    HostBinding::Clear();
     const std::string message(length - 1, 'x');  // plus the line end
     LOG_INFO("menu::ui", "%s", message.c_str());
-    ASSERT_EQ(engine.console_lines.size(), 1u);
-    EXPECT_EQ(engine.console_lines[0].size(), length);
-    EXPECT_EQ(engine.console_lines[0], message + "\n");
+    EXPECT_EQ(engine.count("Con_Printf"), 1u) << "one line, one print";
+    EXPECT_EQ(host::Engine().console.Text(), message + "\n");
   }
 }
 
 TEST(ConsoleLogger, SecondInitReportsTheInstalledLogger) {
-  FakeEngine engine;
-  start_logger(engine, "0");
+  HostBinding engine;
+  start_logger("0");
   menu::log::init_console_logger();
-  EXPECT_EQ(engine.console, "[^1Error^7] Failed initialize console logger");
+  EXPECT_EQ(host::Engine().console.Text(), "[^1Error^7] Failed initialize console logger");
 }

@@ -6,13 +6,33 @@
 
 #include "menu/ui/logger.h"
 #include "menu/ui/strings.h"
-#include "tests/menu/fake_engine.h"
+#include "host/core/engine.h"
+#include "host/menu/menu_engine.h"
+#include "tests/menu/host_binding.h"
 
 using menu::Strings;
-using menu_test::FakeEngine;
+using menu_test::HostBinding;
 using testing::HasSubstr;
 
 namespace {
+
+// The files the engine handed out and what the variable slot was given, in order.
+std::vector<std::string> g_loaded;
+std::vector<std::string> g_registered;  // "NAME=VALUE FLAGS"
+
+uint8_t *LoadFileTap(const char *path, int *length) {
+  uint8_t *data = host::MenuEngineFuncs().COM_LoadFile(path, length);
+  if (data != nullptr) g_loaded.emplace_back(path);
+  return data;
+}
+
+cvar_t *RegisterVariableTap(const char *name, const char *value, int flags) {
+  g_registered.push_back(std::string(name) + "=" + value + " " + std::to_string(flags));
+  return host::MenuEngineFuncs().pfnRegisterVariable(name, value, flags);
+}
+
+void Put(const std::string &path, const std::string &text) { host::Engine().files.Put(path, text); }
+std::string Console() { return host::Engine().console.Text(); }
 
 std::string lang_file(const std::string &pairs) {
   return "// resource\nlang\n{\n\"Language\" \"English\"\n\"Tokens\"\n{\n" + pairs + "}\n}\n";
@@ -30,13 +50,17 @@ std::string utf16le_with_bom(const std::u16string &text) {
 class StringsTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine_.cvars["developer"] = "2";
-    engine_.cvars["ui_language"] = "english";
+    ui_enginefuncs_s funcs = host::MenuEngineFuncs();
+    funcs.COM_LoadFile = LoadFileTap;
+    funcs.pfnRegisterVariable = RegisterVariableTap;
+    HostBinding::Rebind(funcs);
+    host::Engine().cvars.Set("developer", "2");
+    host::Engine().cvars.FullSet("ui_language", "english", 0);
     menu::log::reset_for_tests();
     menu::log::init_console_logger();
     Strings::reset_for_tests();
   }
-  FakeEngine engine_;
+  HostBinding engine_;
 };
 
 }  // namespace
@@ -69,34 +93,30 @@ TEST_F(StringsTest, DecodesEveryByteOrderMark) {
 }
 
 TEST_F(StringsTest, GameFolderOverridesTheBaseFoldersInOrder) {
-  engine_.files["resource/tavrun_english.txt"] =
-      lang_file("\"Tavrun_GameMenu_Quit\" \"Quit (base)\"\n\"OnlyBase\" \"base\"\n\"Shared\" \"tavrun\"\n");
-  engine_.files["resource/dravin_english.txt"] = lang_file("\"Shared\" \"dravin\"\n");
-  engine_.files["resource/valley_english.txt"] = lang_file("\"Tavrun_GameMenu_Quit\" \"Leave the valley\"\n");
+  Put("resource/tavrun_english.txt",
+      lang_file("\"Tavrun_GameMenu_Quit\" \"Quit (base)\"\n\"OnlyBase\" \"base\"\n\"Shared\" \"tavrun\"\n"));
+  Put("resource/dravin_english.txt", lang_file("\"Shared\" \"dravin\"\n"));
+  Put("resource/valley_english.txt", lang_file("\"Tavrun_GameMenu_Quit\" \"Leave the valley\"\n"));
   EXPECT_EQ(Strings::get("#Tavrun_GameMenu_Quit"), "Leave the valley");
   EXPECT_EQ(Strings::get("#OnlyBase"), "base");
   EXPECT_EQ(Strings::get("#Shared"), "dravin");
   EXPECT_EQ(Strings::get("Options"), "Options");
   EXPECT_EQ(Strings::get("#Missing_Key"), "#Missing_Key");
 
-  std::vector<std::string> loaded;
-  for (const auto &call : engine_.calls_named("COM_LoadFile")) loaded.push_back(call.text);
-  EXPECT_THAT(loaded, testing::ElementsAre("resource/tavrun_english.txt", "resource/dravin_english.txt",
-                                           "resource/valley_english.txt"));
-  const auto cmds = engine_.calls_named("pfnClientCmd");
+  EXPECT_THAT(g_loaded, testing::ElementsAre("resource/tavrun_english.txt", "resource/dravin_english.txt",
+                                             "resource/valley_english.txt"));
+  const auto &cmds = host::MenuHost().commands;
   ASSERT_FALSE(cmds.empty());
-  EXPECT_EQ(cmds[0].text, "exec sorvel.cfg\n");
-  EXPECT_EQ(cmds[0].args[0], 1);
-  EXPECT_THAT(engine_.console, HasSubstr("[^6TRACE ^7menu::strings] load strings for language \"english\"\n"));
-  EXPECT_THAT(engine_.console,
-              HasSubstr("[^1ERROR ^7menu::strings] failed to open resource/moreld_english.txt\n"));
+  EXPECT_EQ(cmds[0], "now exec sorvel.cfg\n") << "run at once";
+  EXPECT_THAT(Console(), HasSubstr("[^6TRACE ^7menu::strings] load strings for language \"english\"\n"));
+  EXPECT_THAT(Console(), HasSubstr("[^1ERROR ^7menu::strings] failed to open resource/moreld_english.txt\n"));
 }
 
 TEST_F(StringsTest, GameFolderNamedLikeABaseFolderIsReadOnceLast) {
-  std::snprintf(engine_.game.gamefolder, sizeof engine_.game.gamefolder, "%s", "moreld");
+  std::snprintf(host::MenuHost().game.gamefolder, sizeof host::MenuHost().game.gamefolder, "%s", "moreld");
   Strings::get("x");
   std::vector<std::string> opened;
-  for (const auto &line : engine_.console_lines) {
+  for (const auto &line : host::Engine().console.Lines()) {
     const auto at = line.find("resource/");
     if (at != std::string::npos) opened.push_back(line.substr(at, line.find(".txt") + 4 - at));
   }
@@ -105,19 +125,19 @@ TEST_F(StringsTest, GameFolderNamedLikeABaseFolderIsReadOnceLast) {
 }
 
 TEST_F(StringsTest, MissingClosingBraceIsLoggedAndEarlierPairsKept) {
-  engine_.files["resource/valley_english.txt"] =
-      "lang { Language English Tokens { \"First\" \"one\" \"Second\" \"two\" }";
+  Put("resource/valley_english.txt", "lang { Language English Tokens { \"First\" \"one\" \"Second\" \"two\" }");
   EXPECT_EQ(Strings::get("#First"), "one");
   EXPECT_EQ(Strings::get("#Second"), "two");
-  EXPECT_THAT(engine_.console, HasSubstr("[^1ERROR ^7menu::strings] failed to parse "
-                                         "resource/valley_english.txt, UnexpectedEnd\n"));
-  EXPECT_EQ(engine_.count("COM_FreeFile"), engine_.count("COM_LoadFile"));
+  EXPECT_THAT(Console(), HasSubstr("[^1ERROR ^7menu::strings] failed to parse "
+                                   "resource/valley_english.txt, UnexpectedEnd\n"));
+  EXPECT_EQ(host::Engine().file_buffers.Open(), 0u);
+  EXPECT_EQ(engine_.count("COM_FreeFile"), g_loaded.size()) << "every file handed out is given back";
 }
 
 TEST_F(StringsTest, ValuesAreUnescapedAndEmptyOnesDropped) {
-  engine_.files["resource/valley_english.txt"] = lang_file(
-      "\"Two\" \"line\\none\"\n\"Slash\" \"a\\\\b\\q\"\n\"Lone\" \"\\\\\"\n\"Single\" \\\n\"Empty\" \"\"\n"
-      "Bare word\n");
+  Put("resource/valley_english.txt",
+      lang_file("\"Two\" \"line\\none\"\n\"Slash\" \"a\\\\b\\q\"\n\"Lone\" \"\\\\\"\n\"Single\" \\\n\"Empty\" \"\"\n"
+                "Bare word\n"));
   EXPECT_EQ(Strings::get("#Two"), "line\none");
   EXPECT_EQ(Strings::get("#Slash"), "a\\b\\q");
   EXPECT_EQ(Strings::get("#Lone"), "\\");
@@ -127,29 +147,26 @@ TEST_F(StringsTest, ValuesAreUnescapedAndEmptyOnesDropped) {
 }
 
 TEST_F(StringsTest, OtherLanguageKeepsEnglishForKeysItLacks) {
-  engine_.cvars["ui_language"] = "russian";
-  engine_.files["resource/valley_english.txt"] = lang_file("\"Play\" \"Play\"\n\"Quit\" \"Quit\"\n");
-  engine_.files["resource/valley_russian.txt"] = lang_file("\"Play\" \"Играть\"\n");
+  host::Engine().cvars.Set("ui_language", "russian");
+  Put("resource/valley_english.txt", lang_file("\"Play\" \"Play\"\n\"Quit\" \"Quit\"\n"));
+  Put("resource/valley_russian.txt", lang_file("\"Play\" \"Играть\"\n"));
   EXPECT_EQ(Strings::get("#Play"), "Играть");
   EXPECT_EQ(Strings::get("#Quit"), "Quit");
 }
 
 TEST_F(StringsTest, OverlongLanguageNameLeavesTheEnglishTable) {
-  engine_.cvars["ui_language"] = std::string(200, 'x');
-  engine_.files["resource/valley_english.txt"] = lang_file("\"Play\" \"Play\"\n");
+  host::Engine().cvars.Set("ui_language", std::string(200, 'x').c_str());
+  Put("resource/valley_english.txt", lang_file("\"Play\" \"Play\"\n"));
   EXPECT_EQ(Strings::get("#Play"), "Play");
 }
 
 TEST_F(StringsTest, LanguageVariableIsRegisteredArchived) {
   menu::register_ui_language();
-  const auto calls = engine_.calls_named("pfnRegisterVariable");
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].text, "ui_language=english");
-  EXPECT_EQ(calls[0].args[0], 1);
+  EXPECT_EQ(g_registered, std::vector<std::string>{"ui_language=english 1"});
 }
 
 TEST_F(StringsTest, NestedCreationStops) {
   // An engine that answers the start-up command by asking for a text again.
-  engine_.on_client_cmd = [](int, const char *) { Strings::get("#Again"); };
+  host::Engine().commands.Add("exec", [] { Strings::get("#Again"); }, "");
   EXPECT_DEATH(Strings::get("#First"), "string table is being created already");
 }

@@ -13,12 +13,12 @@
 #include "host/core/engine.h"
 #include "host/ref/ref_engine.h"
 #include "host/ref/ref_slots.h"
+#include "tests/support/folders.h"
 
 namespace {
 
 REFAPI LoadGetRefAPI() {
-  const char *bin = std::getenv("QORV_BIN_DIR");
-  const std::string path = std::string(bin != nullptr ? bin : ".") + "/nullrender.so";
+  const std::string path = qorv_test::BinDir() + "/nullrender.so";
   void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   EXPECT_NE(handle, nullptr) << dlerror();
   if (handle == nullptr) return nullptr;
@@ -83,13 +83,13 @@ TEST_F(NullRenderTest, OtherVersionsTouchNothingAndCopyNothing) {
 TEST_F(NullRenderTest, Version20FillsEverySlotAndAcceptsNullGlobals) {
   std::memset(&funcs, 0xA5, sizeof(funcs));
   Bind();
-  void *slots[host::kRefInterfaceSlots];
+  void *slots[host::RefInterfaceSlots::kCount];
   std::memcpy(slots, &funcs, sizeof(slots));
   void *sentinel;
   std::memset(&sentinel, 0xA5, sizeof(sentinel));
-  for (size_t i = 0; i < host::kRefInterfaceSlots; ++i) {
-    EXPECT_NE(slots[i], nullptr) << host::kRefInterfaceNames[i];
-    EXPECT_NE(slots[i], sentinel) << host::kRefInterfaceNames[i];
+  for (size_t i = 0; i < host::RefInterfaceSlots::kCount; ++i) {
+    EXPECT_NE(slots[i], nullptr) << host::RefInterfaceSlots::kNames[i];
+    EXPECT_NE(slots[i], sentinel) << host::RefInterfaceSlots::kNames[i];
   }
   // Binding asks nothing of the engine: only R_Init does.
   EXPECT_EQ(g_video_calls, 0);
@@ -207,7 +207,7 @@ TEST_F(NullRenderTest, AStrictRunOverEverySlotSeesNoEngineCallButVideo) {
   calls.SetStrict(true);
   calls.Allow("R_Init_Video");
 #define QORV_CALL(member) CallWithZeros(funcs.member);
-  QORV_REF_INTERFACE_SLOTS(QORV_CALL)
+  QORV_REF_INTERFACE_SLOTS(QORV_CALL, QORV_CALL)
 #undef QORV_CALL
   EXPECT_TRUE(calls.TakeViolations().empty());
   EXPECT_EQ(calls.Calls(), std::vector<std::string>{"R_Init_Video"});

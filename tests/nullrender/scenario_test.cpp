@@ -4,40 +4,28 @@
 
 #include <string>
 
-#include "tests/host/host_process.h"
+#include "tests/support/folders.h"
+#include "tests/support/process.h"
+#include "tests/support/scenario_stops.h"
 
 namespace {
 
-std::string Scenarios() {
-  // The source folder is built in: the test environment does not always carry it.
-  return std::string(QORV_SOURCE_DIR_FOR_TESTS) + "/tests/nullrender/scenarios/";
-}
+std::string Scenarios() { return qorv_test::SourceDir() + "/tests/nullrender/scenarios/"; }
 
 TEST(NullRenderScenario, TranscriptsAreExactlyTheExpectedOnes) {
   for (const char *name : {"bind_and_call", "strict_all_slots"}) {
-    qorv_test::TempDir temp;
-    const auto run = qorv_test::RunHost(Scenarios() + name + ".scenario", temp.path);
-    EXPECT_EQ(run.exit_code, 0) << name << "\n" << run.err;
+    const auto run = qorv_test::RunHost(Scenarios() + name + ".scenario");
+    EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
     EXPECT_EQ(run.err, "") << name;
     EXPECT_EQ(run.out, qorv_test::ReadFile(Scenarios() + name + ".transcript")) << name;
   }
 }
 
 TEST(NullRenderScenario, FailuresNameTheirLineAndExitOne) {
-  struct Case {
-    const char *name;
-    const char *message;
-  };
-  const Case cases[] = {
-      {"failing_expectation", "failing_expectation.scenario:9: expected no engine call of R_Init_Video, there were 2\n"},
-      {"strict_violation", "strict_violation.scenario:5: strict mode: engine call R_Init_Video was not allowed\n"},
-  };
-  for (const Case &c : cases) {
-    qorv_test::TempDir temp;
-    const std::string path = Scenarios() + c.name + ".scenario";
-    const auto run = qorv_test::RunHost(path, temp.path);
-    EXPECT_EQ(run.exit_code, 1) << c.name;
-    EXPECT_EQ(run.err, Scenarios() + c.message) << c.name;
+  for (const char *message : {"failing_expectation.scenario:9: expected no engine call of R_Init_Video, there were 2\n",
+                              "strict_violation.scenario:5: strict mode: engine call R_Init_Video was not allowed\n"}) {
+    const std::string scenario = Scenarios() + std::string(message).substr(0, std::string(message).find(':'));
+    EXPECT_EQ(qorv_test::ExpectRunStops(scenario, 1, message).err, Scenarios() + message) << "nothing else said";
   }
 }
 

@@ -1,5 +1,6 @@
 // The command line: values parsed in-process, messages and exit statuses from the program.
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>

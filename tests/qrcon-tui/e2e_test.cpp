@@ -4,7 +4,6 @@
 // 32-bit build may run under an emulator.
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -14,18 +13,13 @@
 
 #include "tests/qrcon-tui/run_program.h"
 #include "tests/qrcon-tui/test_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 const int DEADLINE_MS = 30000;
 
-std::string ReadFile(const std::string &path)
-{
-	std::ifstream f(path);
-	std::stringstream s;
-	s << f.rdbuf();
-	return s.str();
-}
+using qorv_test::ReadFile;
 
 std::string ShellQuote(const std::string &s)
 {
@@ -43,8 +37,6 @@ public:
 	{
 		static std::atomic<int> counter{ 0 };
 		socket_ = "qrcon-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-		char dir[] = "/tmp/qrcon-e2e-XXXXXX";
-		dir_ = mkdtemp(dir) ? dir : "/tmp";
 	}
 	~Tmux()
 	{
@@ -53,9 +45,6 @@ public:
 		Run({ "kill-server" });
 		if (socket_path.find(socket_) != std::string::npos)
 			unlink(socket_path.c_str());
-		for (const char *f : { "/before", "/after", "/status" })
-			unlink((dir_ + f).c_str());
-		rmdir(dir_.c_str());
 	}
 
 	ProgramResult Run(std::vector<std::string> args)
@@ -155,7 +144,8 @@ public:
 
 private:
 	std::string socket_;
-	std::string dir_;
+	qorv_test::TempDir temp_;
+	std::string dir_ = temp_.path();
 };
 
 } // namespace

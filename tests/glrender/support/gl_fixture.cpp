@@ -39,20 +39,20 @@ void GLRendererTest::SetUp() {
 }
 
 bool GLRendererTest::Bind(int width, int height) {
-  host::gl::SetWindowSize(width, height);
-  const host::gl::GLBindResult result = host::gl::BindGLRenderer("glrender", GetRefAPI);
-  bound_ = result.version == REF_API_VERSION;
-  init_ = result.init != 0;
+  host::SetWindowSize(width, height);
+  const host::BindResult result = host::gl::BindLinked(GetRefAPI);
+  bound_ = result.Bound();
+  init_ = result.Answer("R_Init") != 0;
   return init_;
 }
 
 void GLRendererTest::TearDown() {
   if (bound_) {
     Ref().R_Shutdown();
-    host::gl::UnbindGLRenderer();
+    host::UnbindRenderer();
   }
 }
 
-const ref_interface_t &GLRendererTest::Ref() const { return host::gl::CurrentGLRenderer()->funcs; }
+const ref_interface_t &GLRendererTest::Ref() const { return host::CurrentRenderer()->funcs; }
 
 }  // namespace glrender_test

@@ -1,0 +1,26 @@
+// The engine frame: a list of steps that the engine areas register, run in their order.
+// The renderer opens and closes the frame; the client, the menu and whatever area comes
+// later add a step in between instead of editing the frame.
+#pragma once
+
+namespace host {
+
+// Where a step runs in the frame; an area that comes later picks an order in between.
+enum FrameOrder : int {
+  kFrameRendererBegin = 0,
+  kFrameClient = 100,
+  kFrameMenu = 200,
+  kFrameRendererEnd = 1000,
+};
+
+// A step answers false when its area has nothing loaded to run.
+using FrameStep = bool (*)();
+
+struct FrameStepRegistrar {
+  FrameStepRegistrar(int order, FrameStep step);
+};
+
+// Runs every step in order; the number of steps that found their area loaded.
+int RunEngineFrame();
+
+}  // namespace host

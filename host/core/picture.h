@@ -1,0 +1,37 @@
+// An RGBA picture, rows from the top: what the engine shows, a screenshot, a pixel a
+// scenario expects. Stored as PNG files without compression.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  // The pixel at (x, y) counted from the top left; zeros outside.
+  std::array<uint8_t, 4> At(int x, int y) const;
+};
+
+// A PNG file of the picture (8-bit RGBA, stored without compression).
+std::vector<uint8_t> EncodePng(const Picture &picture);
+// Reads back what EncodePng wrote; false for anything else.
+bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out);
+// Writes the picture to a PNG file; false, and why in *error, when it cannot.
+bool SavePng(const Picture &picture, const std::string &path, std::string *error);
+
+// What the engine shows, for screenshots and pixel expectations: the picture of the
+// area that drew last, by the areas' order (the GL renderer's frame before the menu's).
+// A source answers null while its area has drawn nothing.
+using ScreenSource = const Picture *(*)();
+struct ScreenRegistrar {
+  ScreenRegistrar(int order, ScreenSource source);
+};
+const Picture *CurrentScreen();
+
+}  // namespace host
