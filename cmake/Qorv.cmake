@@ -7,12 +7,23 @@ if(QORV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A library the engine loads with dlopen: no "lib" prefix, hidden symbols, no undefined references.
+# A library the engine loads with dlopen: no "lib" prefix, no undefined references, and
+# only the functions its version script lists exported. Hidden visibility keeps our own
+# code inside; the version script keeps in what the compiler still marks global, such as
+# the standard library's template code, so that the dynamic linker never binds it across
+# libraries. tests/exports checks every module against its list.
+#   qorv_engine_module(TARGET EXPORTS file.map SOURCES...)
 function(qorv_engine_module target)
-  add_library(${target} MODULE ${ARGN})
-  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+  cmake_parse_arguments(PARSE_ARGV 1 module "" "EXPORTS" "")
+  if(NOT module_EXPORTS)
+    message(FATAL_ERROR "qorv_engine_module(${target}): EXPORTS names no version script")
+  endif()
+  get_filename_component(map ${module_EXPORTS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${target} MODULE ${module_UNPARSED_ARGUMENTS})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" LINK_DEPENDS ${map} QORV_EXPORT_LIST ${map})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs -Wl,--version-script=${map})
+  set_property(GLOBAL APPEND PROPERTY QORV_ENGINE_MODULES ${target})
 endfunction()
 
 # A static library of ours; position-independent so that a module can take it in.
