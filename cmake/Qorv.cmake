@@ -2,6 +2,20 @@
 
 set(QORV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The presets compile through ccache (scripts/setup.sh installs it); without it the
+# compiler runs directly.
+find_program(QORV_CCACHE ccache)
+foreach(lang C CXX)
+  if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache" AND NOT QORV_CCACHE)
+    message(WARNING "ccache is not installed: compiling ${lang} without it")
+    set(CMAKE_${lang}_COMPILER_LAUNCHER "")
+  endif()
+endforeach()
+# The presets give ccache the tree as its base folder, so that checkouts at other paths
+# share its objects; debug information then names the build folder relative to the tree
+# too, or it would differ between checkouts.
+add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+
 if(QORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

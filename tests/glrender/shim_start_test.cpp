@@ -143,6 +143,9 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
   if (access("/usr/bin/glslangValidator", X_OK) != 0) GTEST_SKIP() << "glslangValidator is not installed";
   char dir[] = "/tmp/qorv-shim-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(dir));
+  std::vector<std::string> paths;
+  std::string command = "/usr/bin/glslangValidator";
+  std::string sources;  // every file under its name, for the failure message
   for (const gl2wrap_prog_t &prog : gl2wrap.progs) {
     if (prog.flags == 0) continue;
     for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
@@ -151,13 +154,19 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
       char path[128];
       snprintf(path, sizeof(path), "%s/p%02x.%s", dir, prog.flags, stage == GL_VERTEX_SHADER ? "vert" : "frag");
       std::ofstream(path) << source;
-      const std::string command = std::string("/usr/bin/glslangValidator ") + path + " > /dev/null 2>&1";
-      EXPECT_EQ(0, std::system(command.c_str())) << "flags 0x" << std::hex << prog.flags << " stage " << stage
-                                                 << " version " << std::dec << gl2wrap_config.version << ":\n"
-                                                 << source;
-      unlink(path);
+      paths.push_back(path);
+      command += std::string(" ") + path;
+      sources += std::string(path) + ":\n" + source + "\n";
     }
   }
+  // One run compiles each file on its own and names every file that fails.
+  std::string output;
+  FILE *validator = popen((command + " 2>&1").c_str(), "r");
+  ASSERT_NE(nullptr, validator);
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof(buffer), validator)) > 0;) output.append(buffer, n);
+  EXPECT_EQ(0, pclose(validator)) << "version " << gl2wrap_config.version << ":\n" << output << sources;
+  for (const std::string &path : paths) unlink(path.c_str());
   rmdir(dir);
 }
 
