@@ -10,11 +10,14 @@ done
 
 export MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
+# The slowest test takes a few seconds; one that hangs fails after this instead of
+# holding the run for ctest's default 25 minutes.
+timeout=300
 status=0
 for preset in native i386; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" || status=1
+  ctest --preset "$preset" -j "$jobs" --timeout "$timeout" || status=1
 done
 exit $status

@@ -2,17 +2,42 @@
 
 set(QORV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The presets compile through ccache (scripts/setup.sh installs it); without it the
+# compiler runs directly.
+find_program(QORV_CCACHE ccache)
+foreach(lang C CXX)
+  if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache" AND NOT QORV_CCACHE)
+    message(WARNING "ccache is not installed: compiling ${lang} without it")
+    set(CMAKE_${lang}_COMPILER_LAUNCHER "")
+  endif()
+endforeach()
+# The presets give ccache the tree as its base folder, so that checkouts at other paths
+# share its objects; debug information then names the build folder relative to the tree
+# too, or it would differ between checkouts.
+add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+
 if(QORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A library the engine loads with dlopen: no "lib" prefix, hidden symbols, no undefined references.
+# A library the engine loads with dlopen: no "lib" prefix, no undefined references, and
+# only the functions its version script lists exported. Hidden visibility keeps our own
+# code inside; the version script keeps in what the compiler still marks global, such as
+# the standard library's template code, so that the dynamic linker never binds it across
+# libraries. tests/exports checks every module against its list.
+#   qorv_engine_module(TARGET EXPORTS file.map SOURCES...)
 function(qorv_engine_module target)
-  add_library(${target} MODULE ${ARGN})
-  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+  cmake_parse_arguments(PARSE_ARGV 1 module "" "EXPORTS" "")
+  if(NOT module_EXPORTS)
+    message(FATAL_ERROR "qorv_engine_module(${target}): EXPORTS names no version script")
+  endif()
+  get_filename_component(map ${module_EXPORTS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${target} MODULE ${module_UNPARSED_ARGUMENTS})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" LINK_DEPENDS ${map} QORV_EXPORT_LIST ${map})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs -Wl,--version-script=${map})
+  set_property(GLOBAL APPEND PROPERTY QORV_ENGINE_MODULES ${target})
 endfunction()
 
 # A static library of ours; position-independent so that a module can take it in.

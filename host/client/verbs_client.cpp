@@ -45,6 +45,13 @@ void Put(std::vector<uint8_t> &out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+// A scaled coord or angle as the server's conversion writes it. An x86 conversion turns
+// nan and the infinities into 0x80000000, whose low bytes are all the field keeps.
+uint64_t ScaledField(double value) {
+  if (!std::isfinite(value)) return static_cast<uint64_t>(static_cast<int64_t>(INT32_MIN));
+  return static_cast<uint64_t>(static_cast<int64_t>(std::lround(value)));
+}
+
 void Message(Run &run, const Args &args) {
   args.ExpectAtLeast(1);
   const std::string name = args.Word(0);
@@ -60,9 +67,9 @@ void Message(Run &run, const Args &args) {
     } else if (type == "long") {
       Put(payload, static_cast<uint64_t>(args.Integer(i + 1)), 4);
     } else if (type == "coord") {
-      Put(payload, static_cast<uint64_t>(static_cast<int64_t>(std::lround(args.Float(i + 1) * 8.0))), 2);
+      Put(payload, ScaledField(args.Float(i + 1) * 8.0), 2);
     } else if (type == "angle") {
-      Put(payload, static_cast<uint64_t>(static_cast<int64_t>(std::lround(args.Float(i + 1) * 256.0 / 360.0))), 1);
+      Put(payload, ScaledField(args.Float(i + 1) * 256.0 / 360.0), 1);
     } else if (type == "float") {
       const float f = static_cast<float>(args.Float(i + 1));
       uint32_t bits;

@@ -1,14 +1,33 @@
 #include "host/scenario/lexer.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace host::scenario {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The values a float can carry that C's digits cannot write: "nan", "inf" and "infinity"
+// in any case, with an optional sign ("-nan" sets the sign bit, as a server's bytes can).
+std::optional<double> ParseNonFinite(const std::string &word) {
+  const bool negative = word[0] == '-';
+  std::string name = word.substr(negative || word[0] == '+' ? 1 : 0);
+  for (char &c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  double value;
+  if (name == "nan") {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else if (name == "inf" || name == "infinity") {
+    value = std::numeric_limits<double>::infinity();
+  } else {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
 
 }  // namespace
 
@@ -118,6 +137,8 @@ std::optional<long long> ParseInteger(const std::string &word) {
 std::optional<double> ParseFloat(const std::string &word) {
   if (word.empty()) return std::nullopt;
   if (auto integer = ParseInteger(word)) return static_cast<double>(*integer);
+  if (auto non_finite = ParseNonFinite(word)) return non_finite;
+  // Past this point a value that is not finite is a typo: an overflow, or "nan(...)".
   errno = 0;
   char *end = nullptr;
   const double value = std::strtod(word.c_str(), &end);

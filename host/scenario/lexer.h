@@ -28,7 +28,8 @@ struct Line {
 std::optional<Line> Lex(const std::string &text, std::string *error);
 
 // Number words as the scenario writes them: decimal or 0x hexadecimal integers, and
-// floats in the C notation. The whole word must be the number.
+// floats in the C notation or as nan, inf, infinity (any case, optional sign), so that a
+// scenario can send every float a server can. The whole word must be the number.
 std::optional<long long> ParseInteger(const std::string &word);
 std::optional<double> ParseFloat(const std::string &word);
 

@@ -145,6 +145,8 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
 
   if (access("/usr/bin/glslangValidator", X_OK) != 0) GTEST_SKIP() << "glslangValidator is not installed";
   const qorv_test::TempDir dir;
+  std::vector<std::string> argv{"/usr/bin/glslangValidator"};
+  std::string sources;  // every file under its name, for the failure message
   for (const gl2wrap_prog_t &prog : GL2_Context().streams.progs) {
     if (prog.flags == 0) continue;
     for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
@@ -153,12 +155,14 @@ TEST_F(ShimTest, SettlesOnALanguageBothCompilersTake) {
       char name[32];
       snprintf(name, sizeof(name), "p%02x.%s", prog.flags, stage == GL_VERTEX_SHADER ? "vert" : "frag");
       ASSERT_TRUE(qorv_test::WriteFile(dir / name, source));
-      EXPECT_EQ(0, qorv_test::RunProgram(std::vector<std::string>{"/usr/bin/glslangValidator", dir / name}).status)
-          << "flags 0x" << std::hex << prog.flags << " stage " << stage << " version " << std::dec
-          << GL2_Context().config.version << ":\n"
-          << source;
+      argv.push_back(dir / name);
+      sources += argv.back() + ":\n" + source + "\n";
     }
   }
+  // One run compiles each file on its own and names every file that fails.
+  const qorv_test::RunResult result = qorv_test::RunProgram(argv);
+  EXPECT_EQ(0, result.status) << "version " << GL2_Context().config.version << ":\n"
+                              << result.out << result.err << sources;
 }
 
 void ExpectIdentity(const GLfloat *m, const char *what) {

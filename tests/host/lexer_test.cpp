@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using host::scenario::Lex;
@@ -67,9 +70,33 @@ TEST(ScenarioLexer, NumbersAreWholeWords) {
   EXPECT_EQ(ParseFloat("1.5"), 1.5);
   EXPECT_EQ(ParseFloat("-2e3"), -2000.0);
   EXPECT_EQ(ParseFloat("3"), 3.0);
-  EXPECT_FALSE(ParseFloat("nan").has_value());
-  EXPECT_FALSE(ParseFloat("inf").has_value());
   EXPECT_FALSE(ParseFloat("1.5x").has_value());
+}
+
+// The floats a broken or hostile server can send are numbers too; a value that only
+// overflows into an infinity is still a typo.
+TEST(ScenarioLexer, NanAndInfinitiesAreNumbersOverflowIsNot) {
+  for (const char *word : {"nan", "NaN", "+nan", "NAN"}) {
+    const auto value = ParseFloat(word);
+    ASSERT_TRUE(value.has_value()) << word;
+    EXPECT_TRUE(std::isnan(*value)) << word;
+    EXPECT_FALSE(std::signbit(*value)) << word;
+  }
+  const auto negative_nan = ParseFloat("-nan");
+  ASSERT_TRUE(negative_nan.has_value());
+  EXPECT_TRUE(std::isnan(*negative_nan) && std::signbit(*negative_nan));
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const char *word : {"inf", "Inf", "+inf", "infinity", "INFINITY"}) EXPECT_EQ(ParseFloat(word), infinity) << word;
+  for (const char *word : {"-inf", "-Infinity"}) EXPECT_EQ(ParseFloat(word), -infinity) << word;
+  for (const char *word : {"1e999", "-1e999", "nan(1)", "infx", "in", "--inf", "+-nan", "nan "})
+    EXPECT_FALSE(ParseFloat(word).has_value()) << word;
+  EXPECT_FALSE(ParseInteger("inf").has_value());
+  EXPECT_FALSE(ParseInteger("nan").has_value());
+
+  std::string error;
+  auto line = Lex("call R_LightPoint [inf 0 -inf]", &error);
+  ASSERT_TRUE(line.has_value()) << error;
+  EXPECT_EQ(line->tokens[2].items, (std::vector<std::string>{"inf", "0", "-inf"}));
 }
 
 }  // namespace
