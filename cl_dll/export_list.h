@@ -7,6 +7,7 @@
 // made from this file alone.
 #pragma once
 
+// clang-format off
 #define CLIENT_EXPORT_LIST(X) \
 	/* Binding, in the engine's order. */ \
 	X(void, F, (cldll_func_t *pv)) \
@@ -77,3 +78,4 @@
 	X(void, IN_ClientMoveEvent, (float forwardmove, float sidemove)) \
 	X(void, IN_ClientLookEvent, (float relyaw, float relpitch)) \
 	X(void, CAM_ClearStates, (void))
+// clang-format on

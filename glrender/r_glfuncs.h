@@ -9,6 +9,7 @@
 #include "glrender/gl_export.h"
 
 // The 1.1 core set, loaded as extension 0 under the names "gl" + name.
+// clang-format off
 #define QORV_GL_FUNCS_110(X)                                                                                    \
   X(void, ClearColor, (GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha))                           \
   X(void, Clear, (GLbitfield mask))                                                                            \
@@ -134,9 +135,11 @@
   X(void, Fogfv, (GLenum pname, const GLfloat *params))                                                        \
   X(void, Fogf, (GLenum pname, GLfloat param))                                                                 \
   X(void, Fogi, (GLenum pname, GLint param))
+// clang-format on
 
 // Every other entry point the renderer calls. The loading tables of the extensions
 // (r_context.cpp) say under which GL names each is looked up.
+// clang-format off
 #define QORV_GL_FUNCS_EXT(X)                                                                                    \
   /* multitexture */                                                                                           \
   X(void, MultiTexCoord1f, (GLenum target, GLfloat s))                                                         \
@@ -251,6 +254,7 @@
   X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                                   \
   X(GLenum, ClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout))                                 \
   X(void, DeleteSync, (GLsync sync))
+// clang-format on
 
 #define QORV_GL_DECLARE_POINTER(ret, name, params) extern ret(APIENTRY *pgl##name) params;
 QORV_GL_FUNCS_110(QORV_GL_DECLARE_POINTER)

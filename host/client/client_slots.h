@@ -10,6 +10,7 @@
 #include "host/core/slot_table.h"
 
 // cldll_func_t: the client's 43 slots.
+// clang-format off
 #define QORV_CLIENT_SLOTS(X, DATA) \
   X(pInitFunc) X(pHudInitFunc) X(pHudVidInitFunc) X(pHudRedrawFunc) X(pHudUpdateClientDataFunc) \
   X(pHudResetFunc) X(pClientMove) X(pClientMoveInit) X(pClientTextureType) X(pIN_ActivateMouse) \
@@ -20,8 +21,10 @@
   X(pReadDemoBuffer) X(pConnectionlessPacket) X(pGetHullBounds) X(pHudFrame) X(pKeyEvent) \
   X(pTempEntUpdate) X(pGetUserEntity) X(pVoiceStatus) X(pDirectorMessage) X(pStudioInterface) \
   X(pChatInputPosition) X(pGetPlayerTeam) X(pClientFactory)
+// clang-format on
 
 // cl_enginefunc_t: 135 slots.
+// clang-format off
 #define QORV_CL_ENGINE_SLOTS(FN, DATA) \
   FN(pfnSPR_Load) FN(pfnSPR_Frames) FN(pfnSPR_Height) FN(pfnSPR_Width) FN(pfnSPR_Set) FN(pfnSPR_Draw) \
   FN(pfnSPR_DrawHoles) FN(pfnSPR_DrawAdditive) FN(pfnSPR_EnableScissor) FN(pfnSPR_DisableScissor) \
@@ -55,14 +58,18 @@
   FN(pfnProcessTutorMessageDecayBuffer) FN(pfnConstructTutorMessageDecayBuffer) \
   FN(pfnResetTutorMessageDecayData) FN(pfnPlaySoundByNameAtPitch) FN(pfnFillRGBABlend) FN(pfnGetAppID) \
   FN(pfnGetAliasList) FN(pfnMguiWrap2_GetMouseDelta) FN(pfnFilteredClientCmd)
+// clang-format on
 
 // triangleapi_t: 20 slots.
+// clang-format off
 #define QORV_TRI_SLOTS(FN, DATA) \
   DATA(version) FN(RenderMode) FN(Begin) FN(End) FN(Color4f) FN(Color4ub) FN(TexCoord2f) FN(Vertex3fv) \
   FN(Vertex3f) FN(Brightness) FN(CullFace) FN(SpriteTexture) FN(WorldToScreen) FN(Fog) \
   FN(ScreenToWorld) FN(GetMatrix) FN(BoxInPVS) FN(LightAtPoint) FN(Color4fRendermode) FN(FogParams)
+// clang-format on
 
 // efx_api_t: 73 slots.
+// clang-format off
 #define QORV_EFX_SLOTS(FN, DATA) \
   FN(R_AllocParticle) FN(R_BlobExplosion) FN(R_Blood) FN(R_BloodSprite) FN(R_BloodStream) \
   FN(R_BreakModel) FN(R_Bubbles) FN(R_BubbleTrail) FN(R_BulletImpactParticles) FN(R_EntityParticles) \
@@ -80,8 +87,10 @@
   FN(R_BeamPoints) FN(R_BeamRing) FN(CL_AllocDlight) FN(CL_AllocElight) FN(CL_TempEntAlloc) \
   FN(CL_TempEntAllocNoModel) FN(CL_TempEntAllocHigh) FN(CL_TentEntAllocCustom) FN(R_GetPackedColor) \
   FN(R_LookupColor) FN(R_DecalRemoveAll)
+// clang-format on
 
 // event_api_t: 22 slots.
+// clang-format off
 #define QORV_EVENT_SLOTS(FN, DATA) \
   DATA(version) FN(EV_PlaySound) FN(EV_StopSound) FN(EV_FindModelIndex) FN(EV_IsLocal) \
   FN(EV_LocalPlayerDucking) FN(EV_LocalPlayerViewheight) FN(EV_LocalPlayerBounds) \
@@ -89,12 +98,16 @@
   FN(EV_PopPMStates) FN(EV_SetSolidPlayers) FN(EV_SetTraceHull) FN(EV_PlayerTrace) \
   FN(EV_WeaponAnimation) FN(EV_PrecacheEvent) FN(EV_PlaybackEvent) FN(EV_TraceTexture) \
   FN(EV_StopAllSounds) FN(EV_KillEvents)
+// clang-format on
 
 // demo_api_t: 4 slots.
+// clang-format off
 #define QORV_DEMO_SLOTS(FN, DATA) \
   FN(IsRecording) FN(IsPlayingback) FN(IsTimeDemo) FN(WriteBuffer)
+// clang-format on
 
 // render_api_t: 66 slots.
+// clang-format off
 #define QORV_RENDER_SLOTS(FN, DATA) \
   FN(RenderGetParm) FN(GetDetailScaleForTexture) FN(GetExtraParmsForTexture) FN(GetLightStyle) \
   FN(GetDynamicLight) FN(GetEntityLight) FN(LightToTexGamma) FN(GetFrameTime) FN(R_SetCurrentEntity) \
@@ -111,15 +124,19 @@
   FN(pfnMemFree) FN(pfnGetFilesList) FN(pfnFileBufferCRC32) FN(COM_CompareFileTime) FN(Host_Error) \
   FN(pfnGetModel) FN(pfnTime) FN(Cvar_Set) FN(S_FadeMusicVolume) FN(SetRandomSeed) \
   FN(R_ClearAllDecals)
+// clang-format on
 
 // mobile_engfuncs_t: 12 slots.
+// clang-format off
 #define QORV_MOBILE_SLOTS(FN, DATA) \
   DATA(version) FN(pfnVibrate) FN(pfnEnableTextInput) FN(pfnTouchAddClientButton) \
   FN(pfnTouchAddDefaultButton) FN(pfnTouchHideButtons) FN(pfnTouchRemoveButton) \
   FN(pfnTouchSetClientOnly) FN(pfnTouchResetDefaultButtons) FN(pfnDrawScaledCharacter) FN(pfnSys_Warn) \
   FN(pfnGetNativeObject)
+// clang-format on
 
 // engine_studio_api_t: 46 slots.
+// clang-format off
 #define QORV_STUDIO_SLOTS(FN, DATA) \
   FN(Mem_Calloc) FN(Cache_Check) FN(LoadCacheFile) FN(Mod_ForName) FN(Mod_Extradata) \
   FN(GetModelByIndex) FN(GetCurrentEntity) FN(PlayerInfo) FN(GetPlayerState) FN(GetViewEntity) \
@@ -132,6 +149,7 @@
   FN(StudioSetHeader) FN(SetRenderModel) FN(SetupRenderer) FN(RestoreRenderer) FN(SetChromeOrigin) \
   FN(IsHardware) FN(GL_StudioDrawShadow) FN(GL_SetRenderMode) FN(StudioSetRenderamt) \
   FN(StudioSetCullState) FN(StudioRenderShadow)
+// clang-format on
 
 namespace host {
 

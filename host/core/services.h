@@ -56,6 +56,7 @@ double Time();
 }  // namespace host::services
 
 // Slot name and service, for every name a table of the engine gives a service.
+// clang-format off
 #define QORV_ENGINE_SERVICES(X)                                                                     \
   X(Con_Printf, ConPrintf) X(Con_DPrintf, ConDPrintf) X(Con_Reportf, ConDPrintf)                    \
   X(Con_NPrintf, ConNPrintf) X(pfnConsolePrint, ConsolePrint) X(Host_Error, HostError)             \
@@ -70,6 +71,7 @@ double Time();
   X(COM_FreeFile, FreeFile) X(COM_SetRandomSeed, RandomSeed) X(SetRandomSeed, RandomSeed)           \
   X(COM_RandomFloat, RandomFloat) X(pfnRandomFloat, RandomFloat) X(COM_RandomLong, RandomLong)      \
   X(pfnRandomLong, RandomLong) X(pfnTime, Time) X(pfnDoubleTime, Time)
+// clang-format on
 
 // The engine's printf-like slots carry a format attribute that a template argument drops;
 // the slot's type is the same without it.

@@ -204,6 +204,7 @@ struct Wrapper {
   void *function;
 };
 
+// clang-format off
 #define QORV_WRAPPED_GL(X)                                                                                   \
   X(glDrawElements, void, (unsigned a, int b, unsigned c, const void *d), (a, b, c, d))                      \
   X(glDrawArrays, void, (unsigned a, int b, int c), (a, b, c))                                               \
@@ -259,6 +260,7 @@ struct Wrapper {
     (a, b, c, d, e, f, g, h, i, j))                                                                          \
   X(glFinish, void, (void), ())                                                                              \
   X(glFlush, void, (void), ())
+// clang-format on
 
 #define QORV_DEFINE_WRAPPER(name, ret, params, args)                  \
   void *g_real_##name = nullptr;                                      \

@@ -6,6 +6,7 @@
 #include "host/core/slot_table.h"
 
 // ui_enginefuncs_s: 83 slots.
+// clang-format off
 #define QORV_UI_ENGINE_SLOTS(X, DATA)                                                                   \
   X(pfnPIC_Load) X(pfnPIC_Free) X(pfnPIC_Width) X(pfnPIC_Height) X(pfnPIC_Set) X(pfnPIC_Draw)       \
   X(pfnPIC_DrawHoles) X(pfnPIC_DrawTrans) X(pfnPIC_DrawAdditive) X(pfnPIC_EnableScissor)             \
@@ -25,17 +26,22 @@
   X(pfnWriteServerConfig) X(pfnChangeInstance) X(pfnPlayBackgroundTrack) X(pfnHostEndGame)           \
   X(pfnRandomFloat) X(pfnRandomLong) X(pfnSetCursor) X(pfnIsMapValid) X(pfnProcessImage)             \
   X(pfnCompareFileTime) X(pfnGetModeString) X(COM_SaveFile) X(COM_RemoveFile)
+// clang-format on
 
 // ui_extendedfuncs_s: 14 slots. FN names a function slot, DATA a data slot.
+// clang-format off
 #define QORV_UI_EXTENDED_SLOTS(FN, DATA)                                                            \
   FN(pfnEnableTextInput) FN(pfnUtfProcessChar) FN(pfnUtfMoveLeft) FN(pfnUtfMoveRight)                \
   FN(pfnGetRenderers) FN(pfnDoubleTime) FN(pfnParseFile) FN(pfnAdrToString) FN(pfnCompareAdr)        \
   FN(pfnGetNativeObject) DATA(pNetAPI) FN(pfnGetGameInfo) FN(pfnGetModInfo) FN(pfnGetModInfoCount)
+// clang-format on
 
 // net_api_s: 11 slots.
+// clang-format off
 #define QORV_NET_API_SLOTS(X, DATA)                                                                     \
   X(InitNetworking) X(Status) X(SendRequest) X(CancelRequest) X(CancelAllRequests) X(AdrToString)    \
   X(CompareAdr) X(StringToAdr) X(ValueForKey) X(RemoveKey) X(SetValueForKey)
+// clang-format on
 
 namespace host {
 

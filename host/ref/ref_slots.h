@@ -6,6 +6,7 @@
 #include "host/core/slot_table.h"
 
 // ref_interface_t: the renderer's 78 slots.
+// clang-format off
 #define QORV_REF_INTERFACE_SLOTS(X, DATA)                                                                \
   X(R_Init) X(R_Shutdown) X(R_GetConfigName) X(R_SetDisplayTransform) X(GL_SetupAttributes)        \
   X(GL_InitExtensions) X(GL_ClearExtensions) X(R_GammaChanged) X(R_BeginFrame) X(R_RenderScene)     \
@@ -24,8 +25,10 @@
   X(Mod_GetCurrentVis) X(R_NewMap) X(R_ClearScene) X(TriRenderMode) X(Begin) X(End) X(Color4f)     \
   X(Color4ub) X(Vertex3fv) X(Vertex3f) X(CullFace) X(R_FillRenderAPI) X(R_FillTriAPI)               \
   X(MGUI_SetupDrawing)
+// clang-format on
 
 // ref_api_t: the engine's 104 slots. FN names a function slot, DATA a data slot.
+// clang-format off
 #define QORV_REF_API_SLOTS(FN, DATA)                                                               \
   FN(EngineGetParm) FN(Cvar_Get) FN(pfnGetCvarPointer) FN(pfnGetCvarFloat) FN(pfnGetCvarString)    \
   FN(Cvar_SetValue) FN(Cvar_Set) FN(Cvar_RegisterVariable) FN(Cvar_FullSet) FN(Cmd_AddCommand)     \
@@ -51,6 +54,7 @@
   FN(Image_GetPFDesc) FN(Image_CalcImageSize) FN(pfnDrawNormalTriangles)                           \
   FN(pfnDrawTransparentTriangles) DATA(drawFuncs) DATA(fsapi) FN(R_GetWindowHandle)                \
   FN(R_GetSpriteFrame)
+// clang-format on
 
 // fs_api_t: the engine's file-system table for renderers.
 #define QORV_FS_API_SLOTS(FN, DATA) FN(FileExists) FN(AllowDirectPaths)
