@@ -8,14 +8,41 @@
 #include "brevix/utlmemory.h"
 
 const uint32_t g_BitStringEndMasks[32] = {
-	0x00000000, 0xfffffffe, 0xfffffffc, 0xfffffff8, 0xfffffff0, 0xffffffe0, 0xffffffc0, 0xffffff80,
-	0xffffff00, 0xfffffe00, 0xfffffc00, 0xfffff800, 0xfffff000, 0xffffe000, 0xffffc000, 0xffff8000,
-	0xffff0000, 0xfffe0000, 0xfffc0000, 0xfff80000, 0xfff00000, 0xffe00000, 0xffc00000, 0xff800000,
-	0xff000000, 0xfe000000, 0xfc000000, 0xf8000000, 0xf0000000, 0xe0000000, 0xc0000000, 0x80000000,
+	0x00000000,
+	0xfffffffe,
+	0xfffffffc,
+	0xfffffff8,
+	0xfffffff0,
+	0xffffffe0,
+	0xffffffc0,
+	0xffffff80,
+	0xffffff00,
+	0xfffffe00,
+	0xfffffc00,
+	0xfffff800,
+	0xfffff000,
+	0xffffe000,
+	0xffffc000,
+	0xffff8000,
+	0xffff0000,
+	0xfffe0000,
+	0xfffc0000,
+	0xfff80000,
+	0xfff00000,
+	0xffe00000,
+	0xffc00000,
+	0xff800000,
+	0xff000000,
+	0xfe000000,
+	0xfc000000,
+	0xf8000000,
+	0xf0000000,
+	0xe0000000,
+	0xc0000000,
+	0x80000000,
 };
 
-namespace
-{
+namespace {
 int WordsFor(int numBits)
 {
 	return numBits > 0 ? static_cast<int>((static_cast<unsigned>(numBits) + 31u) / 32u) : 0;
@@ -26,7 +53,7 @@ void ClearAbove(int &word, int usedBits)
 {
 	word = static_cast<int>(static_cast<uint32_t>(word) & ~g_BitStringEndMasks[usedBits % 32]);
 }
-} // namespace
+}  // namespace
 
 CVariableBitStringBase::CVariableBitStringBase() : m_numBits(0), m_numInts(0), m_iBitStringStorage(0), m_pInt(nullptr) {}
 
@@ -62,7 +89,7 @@ CVariableBitStringBase::~CVariableBitStringBase()
 int *CVariableBitStringBase::AllocInts(int numInts)
 {
 	if (numInts <= 1)
-		return nullptr; // one word lives in m_iBitStringStorage
+		return nullptr;  // one word lives in m_iBitStringStorage
 	return static_cast<int *>(UtlMemory_Realloc(nullptr, static_cast<size_t>(numInts) * sizeof(int)));
 }
 

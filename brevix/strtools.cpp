@@ -7,8 +7,7 @@
 
 #include "brevix/utlvector.h"
 
-namespace
-{
+namespace {
 inline bool IsSpace(char c)
 {
 	return isspace(static_cast<unsigned char>(c)) != 0;
@@ -47,7 +46,7 @@ const char *FindCaseless(const char *pStr, const char *pSearch, long nLimit)
 	}
 	return nullptr;
 }
-} // namespace
+}  // namespace
 
 int V_strncmp(const char *s1, const char *s2, int count)
 {
@@ -163,7 +162,7 @@ char *V_strncat(char *pDest, const char *pSrc, int destBufferSize, int max_chars
 		return pDest;
 	const size_t destLen = strnlen(pDest, static_cast<size_t>(destBufferSize));
 	if (destLen >= static_cast<size_t>(destBufferSize))
-		return pDest; // not terminated within its buffer: leave it alone
+		return pDest;  // not terminated within its buffer: leave it alone
 	size_t room = static_cast<size_t>(destBufferSize) - 1 - destLen;
 	if (max_chars_to_copy >= 0 && static_cast<size_t>(max_chars_to_copy) < room)
 		room = static_cast<size_t>(max_chars_to_copy);
@@ -174,8 +173,7 @@ char *V_strncat(char *pDest, const char *pSrc, int destBufferSize, int max_chars
 	return pDest;
 }
 
-namespace
-{
+namespace {
 void AddPiece(CUtlVector<char *, CUtlMemory<char *>> &outStrings, const char *pStart, size_t len)
 {
 	char *pPiece = new (std::nothrow) char[len + 1];
@@ -186,7 +184,7 @@ void AddPiece(CUtlVector<char *, CUtlMemory<char *>> &outStrings, const char *pS
 	if (outStrings.AddToTail(pPiece) < 0)
 		delete[] pPiece;
 }
-} // namespace
+}  // namespace
 
 void V_SplitString2(const char *pString, const char **pSeparators, int nSeparators,
 	CUtlVector<char *, CUtlMemory<char *>> &outStrings, bool bIncludeEmptyStrings)

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <cwctype>
 
-namespace
-{
+namespace {
 const uchar32 k_uReplacement = '?';
 
 inline bool IsContinuation(unsigned char c)
@@ -134,7 +133,7 @@ int Q_UnicodeConvertT(const typename In::Unit *pIn, typename Out::Unit *pOut, in
 		const int nIn = In::Decode(pIn, u, bErr);
 		const int nLen = Out::Len(u);
 		if (nOut + nLen > nCapacity)
-			break; // no character is split
+			break;  // no character is split
 		Out::Encode(u, pOut + nOut);
 		if (bErr)
 		{
@@ -155,7 +154,7 @@ int Q_UnicodeConvertT(const typename In::Unit *pIn, typename Out::Unit *pOut, in
 	pOut[nOut] = 0;
 	return (nOut + 1) * static_cast<int>(sizeof(OutUnit));
 }
-} // namespace
+}  // namespace
 
 bool Q_IsValidUChar32(uchar32 uVal)
 {

@@ -15,9 +15,9 @@ typedef uint16_t uchar16;
 
 enum EStringConvertErrorPolicy
 {
-	STRINGCONVERT_REPLACE = 0,       // write "?" in place of what does not decode
-	STRINGCONVERT_SKIP = 1,          // leave it out
-	STRINGCONVERT_FAIL = 2,          // give up: empty output, result 0
+	STRINGCONVERT_REPLACE = 0,  // write "?" in place of what does not decode
+	STRINGCONVERT_SKIP = 1,     // leave it out
+	STRINGCONVERT_FAIL = 2,     // give up: empty output, result 0
 	STRINGCONVERT_ASSERT_REPLACE = 4,
 	STRINGCONVERT_ASSERT_SKIP = 5,
 	STRINGCONVERT_ASSERT_FAIL = 6,

@@ -82,8 +82,7 @@ char CUtlNoEscConversion::FindConversion(const char *, int *pLength)
 	return '\0';
 }
 
-namespace
-{
+namespace {
 const CUtlCharConversion::ConversionArray_t s_pCStringConversionArray[] = {
 	{'\n', "n"},
 	{'\t', "t"},
@@ -109,7 +108,7 @@ inline bool IsSpaceByte(unsigned char c)
 {
 	return isspace(c) != 0;
 }
-} // namespace
+}  // namespace
 
 CUtlCharConversion *GetCStringCharConversion()
 {
@@ -249,7 +248,7 @@ void CUtlBuffer::Swap(CUtlBuffer &buf)
 
 void CUtlBuffer::TakeOwnershipOfMemory(CUtlMemory<unsigned char> &mem)
 {
-	CUtlMemory<unsigned char> old; // takes our old block and frees it (if it was ours) on the way out
+	CUtlMemory<unsigned char> old;  // takes our old block and frees it (if it was ours) on the way out
 	old.Swap(m_Memory);
 	m_Memory.Swap(mem);
 	m_Get = 0;
@@ -259,7 +258,7 @@ void CUtlBuffer::TakeOwnershipOfMemory(CUtlMemory<unsigned char> &mem)
 
 void CUtlBuffer::ReleaseToMemory(CUtlMemory<unsigned char> &mem, int *pPut)
 {
-	CUtlMemory<unsigned char> old; // what mem held before goes away with it
+	CUtlMemory<unsigned char> old;  // what mem held before goes away with it
 	old.Swap(mem);
 	mem.Swap(m_Memory);
 	if (pPut)
@@ -842,7 +841,7 @@ bool CUtlBuffer::GetString(char *pString, int nMaxChars)
 	// The rest of a token that did not fit is skipped.
 	m_Get += nChars - nCopy;
 	if (!IsText())
-		GetChar(); // the NUL
+		GetChar();  // the NUL
 	return nCopy == nChars && !(m_Error & GET_OVERFLOW);
 }
 
@@ -912,7 +911,7 @@ char CUtlBuffer::GetDelimitedCharInternal(CUtlCharConversion *pConv)
 	int nFound = 0;
 	const char converted = pConv->FindConversion(escape, &nFound);
 	if (nFound <= 0)
-		return c; // no escape after all: the escape character stands for itself
+		return c;  // no escape after all: the escape character stands for itself
 	m_Get += nFound;
 	return converted;
 }
@@ -974,7 +973,7 @@ int CUtlBuffer::PeekDelimitedStringLength(CUtlCharConversion *pConv, bool bActua
 		return 0;
 	nOffset += pConv->GetDelimiterLength();
 
-	int nLen = 1; // the NUL
+	int nLen = 1;  // the NUL
 	while (m_Get + nOffset < nEnd && !PeekDelimiter(pConv, nOffset))
 	{
 		const char c = static_cast<char>(ByteAt(m_Get + nOffset));
@@ -1065,7 +1064,7 @@ bool CUtlBuffer::ScanNumber(int conversion, void *pOut)
 		return false;
 	if (!EatWhiteSpaceNoOverflow())
 	{
-		m_Error |= GET_OVERFLOW; // nothing left to read
+		m_Error |= GET_OVERFLOW;  // nothing left to read
 		return false;
 	}
 
@@ -1256,7 +1255,7 @@ bool CUtlBuffer::ConvertCRLF(CUtlBuffer &outBuf)
 	int nPut = m_Put;
 
 	outBuf.Clear();
-	int nRun = 0; // start of the bytes not yet copied
+	int nRun = 0;  // start of the bytes not yet copied
 	for (int i = 0; i < nLen; ++i)
 	{
 		if (bRemove && pIn[i] == '\r' && i + 1 < nLen && pIn[i + 1] == '\n')

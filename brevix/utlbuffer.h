@@ -59,7 +59,7 @@ public:
 	char FindConversion(const char *pString, int *pLength) override;
 
 private:
-	char m_pConversion[256]; // first byte of an escape text -> its character
+	char m_pConversion[256];  // first byte of an escape text -> its character
 };
 
 // Quotes without escapes.

@@ -5,15 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 UtlHeapFuncs s_HeapFuncs = {realloc, free};
 
 int MaxCountForSize(unsigned nBytesItem)
 {
 	return nBytesItem ? static_cast<int>(INT_MAX / nBytesItem) : INT_MAX;
 }
-} // namespace
+}  // namespace
 
 UtlHeapFuncs UtlMemory_SetHeapFuncs(const UtlHeapFuncs &funcs)
 {
@@ -98,7 +97,7 @@ bool CUtlMemoryBase::Reallocate(int numElements)
 	const size_t nBytes = static_cast<size_t>(numElements) * (m_unSizeOfElements ? m_unSizeOfElements : 1);
 	void *pNew = UtlMemory_Realloc(m_pMemory, nBytes);
 	if (!pNew)
-		return false; // the old block is still ours and still valid
+		return false;  // the old block is still ours and still valid
 	m_pMemory = pNew;
 	m_nAllocationCount = numElements;
 	return true;
@@ -180,7 +179,7 @@ void CUtlMemoryBase::ConvertToGrowableMemory(int nGrowSize)
 		const size_t nBytes = static_cast<size_t>(m_nAllocationCount) * m_unSizeOfElements;
 		pCopy = UtlMemory_Realloc(nullptr, nBytes ? nBytes : 1);
 		if (!pCopy)
-			return; // still the caller's block, untouched
+			return;  // still the caller's block, untouched
 		if (m_pMemory && nBytes)
 			memcpy(pCopy, m_pMemory, nBytes);
 	}

@@ -8,7 +8,7 @@
 // They default to the C heap; a test swaps them to play out heap exhaustion.
 struct UtlHeapFuncs
 {
-	void *(*pfnRealloc)(void *pMem, size_t nBytes); // null = out of memory, the old block untouched
+	void *(*pfnRealloc)(void *pMem, size_t nBytes);  // null = out of memory, the old block untouched
 	void (*pfnFree)(void *pMem);
 };
 

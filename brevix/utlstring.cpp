@@ -7,8 +7,7 @@
 
 #include "brevix/strtools.h"
 
-namespace
-{
+namespace {
 const char k_szOutOfMemory[] = "!Out Of Memory!";
 const size_t k_cchOutOfMemory = sizeof(k_szOutOfMemory) - 1;
 
@@ -30,7 +29,7 @@ const char *FindOccurrence(const char *pStr, const char *pTarget, bool bCaseless
 {
 	return bCaseless ? V_stristr(pStr, pTarget) : strstr(pStr, pTarget);
 }
-} // namespace
+}  // namespace
 
 CUtlString::CUtlString(const char *pString) : m_pchString(nullptr)
 {
@@ -159,7 +158,7 @@ size_t CUtlString::ReplaceInternal(const char *pstrTarget, const char *pstrRepla
 
 	size_t count = 0;
 	for (const char *p = FindOccurrence(m_pchString, pstrTarget, bCaseless); p;
-		 p = FindOccurrence(p + targetLen, pstrTarget, bCaseless))
+		p = FindOccurrence(p + targetLen, pstrTarget, bCaseless))
 		++count;
 	if (!count)
 		return 0;
@@ -408,7 +407,7 @@ bool CUtlString::TruncateUTF8Internal(size_t unMaxChars, size_t unMaxBytes)
 
 		bool bValid = seqLen != 0;
 		for (size_t i = 1; bValid && i < seqLen; ++i)
-			bValid = (pText[pos + i] & 0xC0) == 0x80; // a NUL fails here, so no read past the end
+			bValid = (pText[pos + i] & 0xC0) == 0x80;  // a NUL fails here, so no read past the end
 		if (!bValid)
 		{
 			m_pchString[pos] = '\0';

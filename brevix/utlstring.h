@@ -33,7 +33,7 @@ public:
 	const char *Get() const { return m_pchString ? m_pchString : ""; }
 	const char *String() const { return Get(); }
 	operator const char *() const { return Get(); }
-	char *Access() { return m_pchString; } // null when empty
+	char *Access() { return m_pchString; }  // null when empty
 	size_t Length() const;
 	bool IsEmpty() const { return !m_pchString || !*m_pchString; }
 

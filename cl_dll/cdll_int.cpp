@@ -227,9 +227,9 @@ void HUD_Shutdown(void)
 int HUD_GetHullBounds(int hullnumber, float *mins, float *maxs)
 {
 	static const float kHulls[3][2][3] = {
-		{{-16, -16, -36}, {16, 16, 36}}, // standing
-		{{-16, -16, -18}, {16, 16, 18}}, // ducked
-		{{0, 0, 0}, {0, 0, 0}},          // point
+		{{-16, -16, -36}, {16, 16, 36}},  // standing
+		{{-16, -16, -18}, {16, 16, 18}},  // ducked
+		{{0, 0, 0}, {0, 0, 0}},           // point
 	};
 	if (hullnumber < 0 || hullnumber > 2 || mins == nullptr || maxs == nullptr)
 		return 0;

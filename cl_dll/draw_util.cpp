@@ -114,7 +114,7 @@ int DrawUtils::DrawHudString(int x, int y, int iMaxX, const char *str, int r, in
 			}
 			if (p[1] == 'R')
 				return DrawHudStringReverse(gHUD.m_scrinfo.iWidth / 2, y, 0, p + 2, r, g, b, scale);
-			++p; // the backslash goes, the character stays
+			++p;  // the backslash goes, the character stays
 		}
 		else if (IsColorString(p))
 		{
@@ -138,8 +138,8 @@ int DrawUtils::DrawHudStringReverse(int x, int y, int iMinX, const char *str, in
 
 	struct Record
 	{
-		int first, last; // byte indices into str
-		int value;       // code-page value
+		int first, last;  // byte indices into str
+		int value;        // code-page value
 		int r, g, b;
 	};
 	// One allocation per call, sized for the whole text, freed on return.
@@ -163,7 +163,7 @@ int DrawUtils::DrawHudStringReverse(int x, int y, int iMinX, const char *str, in
 				rest = p + 2;
 				break;
 			}
-			p += 2; // both characters go
+			p += 2;  // both characters go
 			continue;
 		}
 		if (IsColorString(p))

@@ -4,7 +4,7 @@
 
 struct FogParameters
 {
-	float color[3]; // 0 to 255
+	float color[3];  // 0 to 255
 	float density;
 	bool affectsSkyBox;
 };

@@ -111,7 +111,7 @@ public:
 	vec3_t m_vecAngles = {};
 	int m_iKeyBits = 0;
 	int m_iWeaponBits = 0;
-	bool m_fPlayerDead = false; // set by the health element
+	bool m_fPlayerDead = false;  // set by the health element
 	int m_iHideHUDDisplay = 0;
 	int m_iFOV = 0;
 	int m_Teamplay = 0;
@@ -130,12 +130,12 @@ public:
 	unsigned long m_iDefaultHUDColor = HUD_DEFAULT_COLOR;
 
 	// The HUD sprite list: records of the HUD resolution, in file order.
-	client_sprite_t *m_pSpriteList = nullptr; // the engine's parsed list, all resolutions
+	client_sprite_t *m_pSpriteList = nullptr;  // the engine's parsed list, all resolutions
 	int m_iSpriteCountAllRes = 0;
 	int m_iSpriteCount = 0;
 	HSPRITE *m_rghSprites = nullptr;
 	wrect_t *m_rgrcRects = nullptr;
-	char *m_rgszSpriteNames = nullptr; // HUD_SPRITE_NAME_LENGTH characters per index
+	char *m_rgszSpriteNames = nullptr;  // HUD_SPRITE_NAME_LENGTH characters per index
 	int m_iRes = 640;
 
 	HSPRITE m_hsprLogo = 0;

@@ -6,7 +6,7 @@ struct DefaultTouchButton
 	const char *name;
 	const char *texture;
 	const char *command;
-	float x1, y1, x2, y2; // screen fractions
+	float x1, y1, x2, y2;  // screen fractions
 	int round;
 	float aspect;
 	int flags;

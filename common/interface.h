@@ -24,10 +24,10 @@ public:
 
 // Registers one static object under a name; every request returns that same object.
 #define EXPOSE_SINGLE_INTERFACE_GLOBALVAR(className, interfaceName, versionName, globalVarName) \
-	static IBaseInterface *__Create##className##interfaceName##_interface() \
-	{ \
-		return static_cast<interfaceName *>(&globalVarName); \
-	} \
+	static IBaseInterface *__Create##className##interfaceName##_interface()                     \
+	{                                                                                           \
+		return static_cast<interfaceName *>(&globalVarName);                                    \
+	}                                                                                           \
 	static InterfaceReg __g_Create##className##interfaceName##_reg(__Create##className##interfaceName##_interface, versionName)
 
 extern "C" __attribute__((visibility("default"))) IBaseInterface *CreateInterface(const char *pName, int *pReturnCode);

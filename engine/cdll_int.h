@@ -47,8 +47,8 @@ typedef struct hud_player_info_s hud_player_info_t;
 typedef struct client_textmessage_s client_textmessage_t;
 typedef struct edict_s edict_t;
 typedef struct event_args_s event_args_t;
-typedef struct net_api_s net_api_t;          /* carried, never used */
-typedef struct IVoiceTweak_s IVoiceTweak;    /* carried, never used */
+typedef struct net_api_s net_api_t;       /* carried, never used */
+typedef struct IVoiceTweak_s IVoiceTweak; /* carried, never used */
 typedef struct tagPOINT POINT;
 typedef struct sequenceEntry_s sequenceEntry;
 typedef struct sentenceEntry_s sentenceEntry;
@@ -64,7 +64,7 @@ struct cl_enginefuncs_s
 	int (*pfnSPR_Frames)(HSPRITE sprite);
 	int (*pfnSPR_Height)(HSPRITE sprite, int frame);
 	int (*pfnSPR_Width)(HSPRITE sprite, int frame);
-	void (*pfnSPR_Set)(HSPRITE sprite, int r, int g, int b); /* sprite and colour of the next draws */
+	void (*pfnSPR_Set)(HSPRITE sprite, int r, int g, int b);             /* sprite and colour of the next draws */
 	void (*pfnSPR_Draw)(int frame, int x, int y, const wrect_t *source); /* source null = the whole frame */
 	void (*pfnSPR_DrawHoles)(int frame, int x, int y, const wrect_t *source);
 	void (*pfnSPR_DrawAdditive)(int frame, int x, int y, const wrect_t *source);
@@ -77,8 +77,8 @@ struct cl_enginefuncs_s
 	int (*pfnGetScreenInfo)(SCREENINFO *info); /* the caller sets info->iSize first */
 	void (*pfnSetCrosshair)(HSPRITE sprite, wrect_t source, int r, int g, int b);
 	cvar_t *(*pfnRegisterVariable)(const char *name, const char *value, int flags); /* FCVAR_* flags */
-	float (*pfnGetCvarFloat)(const char *name); /* 0 for an unknown variable */
-	char *(*pfnGetCvarString)(const char *name); /* "" for an unknown variable */
+	float (*pfnGetCvarFloat)(const char *name);                                     /* 0 for an unknown variable */
+	char *(*pfnGetCvarString)(const char *name);                                    /* "" for an unknown variable */
 	int (*pfnAddCommand)(const char *name, void (*handler)(void));
 	int (*pfnHookUserMsg)(const char *name, pfnUserMsgHook handler);
 	int (*pfnServerCmd)(const char *text); /* console command text for the server */
@@ -89,10 +89,10 @@ struct cl_enginefuncs_s
 	void (*pfnPlaySoundByName)(const char *path, float volume);
 	void (*pfnPlaySoundByIndex)(int index, float volume);
 	void (*pfnAngleVectors)(const float *angles, float *forward, float *right, float *up);
-	client_textmessage_t *(*pfnTextMessageGet)(const char *name); /* the title table's record; null = none */
+	client_textmessage_t *(*pfnTextMessageGet)(const char *name);              /* the title table's record; null = none */
 	int (*pfnDrawCharacter)(int x, int y, int character, int r, int g, int b); /* returns the advance in pixels */
-	int (*pfnDrawConsoleString)(int x, int y, char *text); /* console font; returns the x after the text */
-	void (*pfnDrawSetTextColor)(float r, float g, float b); /* 0..1, for the next console string */
+	int (*pfnDrawConsoleString)(int x, int y, char *text);                     /* console font; returns the x after the text */
+	void (*pfnDrawSetTextColor)(float r, float g, float b);                    /* 0..1, for the next console string */
 	void (*pfnDrawConsoleStringLen)(const char *text, int *width, int *height);
 	void (*pfnConsolePrint)(const char *text);
 	void (*pfnCenterPrint)(const char *text);
@@ -104,10 +104,10 @@ struct cl_enginefuncs_s
 	void (*SetViewAngles)(float *angles);
 	int (*GetMaxClients)(void);
 	void (*Cvar_SetValue)(const char *name, float value);
-	int (*Cmd_Argc)(void); /* of the command now running */
+	int (*Cmd_Argc)(void);        /* of the command now running */
 	char *(*Cmd_Argv)(int index); /* "" past the last */
 	void (*Con_Printf)(const char *format, ...) QORV_PRINTF_LIKE(1, 2);
-	void (*Con_DPrintf)(const char *format, ...) QORV_PRINTF_LIKE(1, 2); /* shown only in developer mode */
+	void (*Con_DPrintf)(const char *format, ...) QORV_PRINTF_LIKE(1, 2);           /* shown only in developer mode */
 	void (*Con_NPrintf)(int line, const char *format, ...) QORV_PRINTF_LIKE(2, 3); /* on a numbered notify line */
 	void (*Con_NXPrintf)(con_nprint_t *info, const char *format, ...) QORV_PRINTF_LIKE(2, 3);
 	const char *(*PhysInfo_ValueForKey)(const char *key);
@@ -122,7 +122,7 @@ struct cl_enginefuncs_s
 	cl_entity_t *(*GetLocalPlayer)(void);
 	cl_entity_t *(*GetViewModel)(void);
 	cl_entity_t *(*GetEntityByIndex)(int index); /* null = no such entity */
-	float (*GetClientTime)(void); /* seconds */
+	float (*GetClientTime)(void);                /* seconds */
 	void (*V_CalcShake)(void);
 	void (*V_ApplyShake)(float *origin, float *angles, float factor);
 	int (*PM_PointContents)(float *point, int *true_contents); /* water is -3 */
@@ -145,15 +145,15 @@ struct cl_enginefuncs_s
 	/* Game information, screen fade and files. */
 	int (*Con_IsVisible)(void);
 	const char *(*pfnGetGameDirectory)(void);
-	cvar_t *(*pfnGetCvarPointer)(const char *name); /* null when unknown */
+	cvar_t *(*pfnGetCvarPointer)(const char *name);        /* null when unknown */
 	const char *(*Key_LookupBinding)(const char *command); /* name of a key bound to it; null = none */
-	const char *(*pfnGetLevelName)(void); /* "maps/<name>.bsp", "" outside a level */
+	const char *(*pfnGetLevelName)(void);                  /* "maps/<name>.bsp", "" outside a level */
 	void (*pfnGetScreenFade)(screenfade_t *fade);
 	void (*pfnSetScreenFade)(screenfade_t *fade);
 	void *(*MGui_GetPanel)(void);
 	void (*MGui_ViewportPaintBackground)(int *extents);
 	byte *(*COM_LoadFile)(const char *path, int mode, int *length); /* null = failed; release with COM_FreeFile */
-	char *(*COM_ParseFile)(char *data, char *token); /* next token into token; null at the end */
+	char *(*COM_ParseFile)(char *data, char *token);                /* next token into token; null at the end */
 	void (*COM_FreeFile)(void *buffer);
 
 	/* Sub-tables, owned by the engine. */
@@ -258,9 +258,9 @@ typedef struct cldll_func_s
 	void (*pTxferPredictionData)(entity_state_t *ps, const entity_state_t *pps, clientdata_t *pcd, const clientdata_t *ppcd, weapon_data_t *wd, const weapon_data_t *pwd);
 
 	/* Demos, packets, hulls and frames. */
-	void (*pReadDemoBuffer)(int size, unsigned char *buffer); /* a client record the client wrote into the demo */
+	void (*pReadDemoBuffer)(int size, unsigned char *buffer);                                                 /* a client record the client wrote into the demo */
 	int (*pConnectionlessPacket)(const netadr_t *from, const char *args, char *response, int *response_size); /* 0 = refused */
-	int (*pGetHullBounds)(int hull, float *mins, float *maxs); /* 0 = no such hull, nothing written */
+	int (*pGetHullBounds)(int hull, float *mins, float *maxs);                                                /* 0 = no such hull, nothing written */
 	void (*pHudFrame)(double time);
 	int (*pKeyEvent)(int down, int key, const char *binding); /* 0 = the client took the key, 1 = the engine handles it */
 

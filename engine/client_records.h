@@ -28,8 +28,8 @@ struct client_sprite_s
 	char szName[64];   /* the HUD's name for the sprite */
 	char szSprite[64]; /* sprite file under "sprites/", without extension */
 	HSPRITE hspr;
-	int iRes;          /* screen width the record is meant for */
-	wrect_t rc;        /* rectangle inside the sprite frame */
+	int iRes;   /* screen width the record is meant for */
+	wrect_t rc; /* rectangle inside the sprite frame */
 };
 
 /* A title message of the engine's message table, or a client-made copy. */

@@ -14,16 +14,16 @@ QORV_EXTERN_C_BEGIN
 /* Flag bits. */
 enum
 {
-	FCVAR_ARCHIVE = 0x1,          /* kept in the configuration */
-	FCVAR_USERINFO = 0x2,         /* sent to the server as user information */
-	FCVAR_CLIENTDLL = 0x10,       /* registered by the client library */
-	FCVAR_SPONLY = 0x40,          /* only changeable in a single-player game */
-	FCVAR_GLCONFIG = 0x1000,      /* renderer setting, kept in the video configuration */
-	FCVAR_CHANGED = 0x2000,       /* set by the engine on a change; cleared by whoever reacts */
-	FCVAR_CHEAT = 0x8000,         /* only with cheats allowed */
-	FCVAR_TAVRUNDLL = 0x4000,     /* registered by the engine's menu interface module */
-	FCVAR_READ_ONLY = 0x20000,    /* the user cannot change it */
-	FCVAR_LATCH = 0x40000000      /* takes effect on the next restart */
+	FCVAR_ARCHIVE = 0x1,       /* kept in the configuration */
+	FCVAR_USERINFO = 0x2,      /* sent to the server as user information */
+	FCVAR_CLIENTDLL = 0x10,    /* registered by the client library */
+	FCVAR_SPONLY = 0x40,       /* only changeable in a single-player game */
+	FCVAR_GLCONFIG = 0x1000,   /* renderer setting, kept in the video configuration */
+	FCVAR_CHANGED = 0x2000,    /* set by the engine on a change; cleared by whoever reacts */
+	FCVAR_CHEAT = 0x8000,      /* only with cheats allowed */
+	FCVAR_TAVRUNDLL = 0x4000,  /* registered by the engine's menu interface module */
+	FCVAR_READ_ONLY = 0x20000, /* the user cannot change it */
+	FCVAR_LATCH = 0x40000000   /* takes effect on the next restart */
 };
 
 /* The engine's record: name and string stay owned by the engine. */

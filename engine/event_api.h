@@ -40,7 +40,7 @@ typedef struct event_api_s
 	void (*EV_WeaponAnimation)(int, int);
 	unsigned short (*EV_PrecacheEvent)(int, const char *);
 	void (*EV_PlaybackEvent)(int, const edict_t *, unsigned short, float, float *, float *, float, float, int, int, int, int); /* flags, invoker, event, delay, origin, angles, fparam1, fparam2, iparam1, iparam2, bparam1, bparam2 */
-	const char *(*EV_TraceTexture)(int, const float *, const float *); /* texture name hit by the segment, or null */
+	const char *(*EV_TraceTexture)(int, const float *, const float *);                                                         /* texture name hit by the segment, or null */
 	void (*EV_StopAllSounds)(int, int);
 	void (*EV_KillEvents)(int, const char *);
 } event_api_t;

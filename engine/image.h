@@ -76,15 +76,15 @@ enum
 typedef struct rgbdata_s
 {
 	uint16_t width, height;
-	uint16_t depth;        /* layers or slices; 0 or 1 for a flat image */
+	uint16_t depth; /* layers or slices; 0 or 1 for a flat image */
 	pixformat_t type;
-	unsigned int flags;    /* IMAGE_* */
-	uint16_t encode;       /* custom encoding of compressed data */
-	uint8_t numMips;       /* levels in buffer; 0 or 1 = base level only */
-	byte *palette;         /* indexed images only */
-	byte *buffer;          /* faces one after another, each with its levels */
-	rgba_t fogParams;      /* red, green, blue, density */
-	size_t size;           /* bytes in buffer */
+	unsigned int flags; /* IMAGE_* */
+	uint16_t encode;    /* custom encoding of compressed data */
+	uint8_t numMips;    /* levels in buffer; 0 or 1 = base level only */
+	byte *palette;      /* indexed images only */
+	byte *buffer;       /* faces one after another, each with its levels */
+	rgba_t fogParams;   /* red, green, blue, density */
+	size_t size;        /* bytes in buffer */
 } rgbdata_t;
 
 /* Raw layout of a pixel format, as Image_GetPFDesc describes it. */
@@ -99,10 +99,10 @@ enum
 
 typedef struct pixformat_desc_s
 {
-	int format;        /* pixformat_t */
+	int format; /* pixformat_t */
 	char name[16];
 	unsigned int rawformat; /* RF_* */
-	int bpp;           /* bytes per pixel; 0 for compressed formats */
+	int bpp;                /* bytes per pixel; 0 for compressed formats */
 } pixformat_desc_t;
 
 /* Texture flags, passed to every texture call of the renderer interfaces. */

@@ -14,118 +14,133 @@ typedef struct position_history_s position_history_s;
 typedef struct mouth_s mouth_s;
 typedef struct cl_entity_s cl_entity_s;
 
-struct entity_state_s {
-  int32_t entityType;
-  int32_t number;          // entity number
-  float msg_time;
-  int32_t messagenum;
-  vec3_t origin;
-  vec3_t angles;
-  int32_t modelindex;
-  int32_t sequence;        // animation sequence
-  float frame;
-  int32_t colormap;
-  int16_t skin;
-  int16_t solid;
-  int32_t effects;         // bit flags
-  float scale;
-  uint8_t eflags;
-  int32_t rendermode;
-  int32_t renderamt;       // 0 to 255
-  uint8_t rendercolor[3];
-  int32_t renderfx;
-  int32_t movetype;
-  float animtime;
-  float framerate;
-  int32_t body;
-  uint8_t controller[4];   // 127 is the centre
-  uint8_t blending[4];
-  vec3_t velocity;
-  vec3_t mins;
-  vec3_t maxs;
-  int32_t aiment;
-  int32_t owner;
-  float friction;
-  float gravity;
-  int32_t team;
-  int32_t playerclass;
-  int32_t health;
-  int32_t spectator;
-  int32_t weaponmodel;
-  int32_t gaitsequence;
-  vec3_t basevelocity;
-  int32_t usehull;
-  int32_t oldbuttons;
-  int32_t onground;
-  int32_t iStepLeft;
-  float flFallVelocity;
-  float fov;
-  int32_t weaponanim;
-  vec3_t startpos;
-  vec3_t endpos;
-  float impacttime;
-  float starttime;
-  int32_t iuser[4];
-  float fuser[4];
-  vec3_t vuser[4];
+struct entity_state_s
+{
+	int32_t entityType;
+	int32_t number;  // entity number
+	float msg_time;
+	int32_t messagenum;
+	vec3_t origin;
+	vec3_t angles;
+	int32_t modelindex;
+	int32_t sequence;  // animation sequence
+	float frame;
+	int32_t colormap;
+	int16_t skin;
+	int16_t solid;
+	int32_t effects;  // bit flags
+	float scale;
+	uint8_t eflags;
+	int32_t rendermode;
+	int32_t renderamt;  // 0 to 255
+	uint8_t rendercolor[3];
+	int32_t renderfx;
+	int32_t movetype;
+	float animtime;
+	float framerate;
+	int32_t body;
+	uint8_t controller[4];  // 127 is the centre
+	uint8_t blending[4];
+	vec3_t velocity;
+	vec3_t mins;
+	vec3_t maxs;
+	int32_t aiment;
+	int32_t owner;
+	float friction;
+	float gravity;
+	int32_t team;
+	int32_t playerclass;
+	int32_t health;
+	int32_t spectator;
+	int32_t weaponmodel;
+	int32_t gaitsequence;
+	vec3_t basevelocity;
+	int32_t usehull;
+	int32_t oldbuttons;
+	int32_t onground;
+	int32_t iStepLeft;
+	float flFallVelocity;
+	float fov;
+	int32_t weaponanim;
+	vec3_t startpos;
+	vec3_t endpos;
+	float impacttime;
+	float starttime;
+	int32_t iuser[4];
+	float fuser[4];
+	vec3_t vuser[4];
 };
 
 // One remembered position of an entity.
-struct position_history_s {
-  float animtime;
-  vec3_t origin;
-  vec3_t angles;
+struct position_history_s
+{
+	float animtime;
+	vec3_t origin;
+	vec3_t angles;
 };
 
-struct mouth_s {
-  uint8_t mouthopen;
-  uint8_t sndcount;
-  int32_t sndavg;
+struct mouth_s
+{
+	uint8_t mouthopen;
+	uint8_t sndcount;
+	int32_t sndavg;
 };
 
-struct latchedvars_s {
-  float prevanimtime;
-  float sequencetime;
-  uint8_t prevseqblending[2];
-  vec3_t prevorigin;
-  vec3_t prevangles;
-  int32_t prevsequence;
-  float prevframe;
-  uint8_t prevcontroller[4];
-  uint8_t prevblending[2];
+struct latchedvars_s
+{
+	float prevanimtime;
+	float sequencetime;
+	uint8_t prevseqblending[2];
+	vec3_t prevorigin;
+	vec3_t prevangles;
+	int32_t prevsequence;
+	float prevframe;
+	uint8_t prevcontroller[4];
+	uint8_t prevblending[2];
 };
 typedef struct latchedvars_s latchedvars_t;
 
-enum { HISTORY_MAX = 64 };
+enum
+{
+	HISTORY_MAX = 64
+};
 
-struct cl_entity_s {
-  int32_t index;
-  int32_t player;                          // boolean
-  entity_state_t baseline;
-  entity_state_t prevstate;
-  entity_state_t curstate;
-  int32_t current_position;
-  position_history_s ph[HISTORY_MAX];
-  mouth_s mouth;
-  latchedvars_t latched;
-  float lastmove;
-  vec3_t origin;
-  vec3_t angles;                           // pitch, yaw, roll in degrees
-  vec3_t attachment[4];
-  int32_t trivial_accept;
-  model_t *model;
-  efrag_t *efrag;
-  mnode_t *topnode;
-  float syncbase;
-  int32_t visframe;
-  colorVec cvFloorColor;
+struct cl_entity_s
+{
+	int32_t index;
+	int32_t player;  // boolean
+	entity_state_t baseline;
+	entity_state_t prevstate;
+	entity_state_t curstate;
+	int32_t current_position;
+	position_history_s ph[HISTORY_MAX];
+	mouth_s mouth;
+	latchedvars_t latched;
+	float lastmove;
+	vec3_t origin;
+	vec3_t angles;  // pitch, yaw, roll in degrees
+	vec3_t attachment[4];
+	int32_t trivial_accept;
+	model_t *model;
+	efrag_t *efrag;
+	mnode_t *topnode;
+	float syncbase;
+	int32_t visframe;
+	colorVec cvFloorColor;
 };
 
 // Entity types for CL_CreateVisibleEntity.
-enum { ET_NORMAL = 0, ET_PLAYER = 1 };
+enum
+{
+	ET_NORMAL = 0,
+	ET_PLAYER = 1
+};
 
 // The effects bit that the menu sets on its preview entity.
-enum { EF_PREVIEW_FULLBRIGHT = 1 << 27 };
+enum
+{
+	EF_PREVIEW_FULLBRIGHT = 1 << 27
+};
 
 QORV_EXTERN_C_END
 

@@ -18,7 +18,7 @@ typedef struct mobile_engfuncs_s
 	int version; /* MOBILITY_API_VERSION */
 	void (*pfnVibrate)(float, char);
 	void (*pfnEnableTextInput)(int);
-	void (*pfnTouchAddClientButton)(const char *, const char *, const char *, float, float, float, float, unsigned char *, int, float, int); /* name, texture, command, x1, y1, x2, y2 (screen fractions), 4 colour bytes, round, aspect, flags */
+	void (*pfnTouchAddClientButton)(const char *, const char *, const char *, float, float, float, float, unsigned char *, int, float, int);  /* name, texture, command, x1, y1, x2, y2 (screen fractions), 4 colour bytes, round, aspect, flags */
 	void (*pfnTouchAddDefaultButton)(const char *, const char *, const char *, float, float, float, float, unsigned char *, int, float, int); /* as pfnTouchAddClientButton */
 	void (*pfnTouchHideButtons)(const char *, unsigned char);
 	void (*pfnTouchRemoveButton)(const char *);

@@ -76,7 +76,7 @@ struct model_s
 	modtype_t type;
 	int numframes;
 	poolhandle_t mempool; /* owns every allocation of the model */
-	int flags; /* 0x10000000: 32-bit edges and packed node children */
+	int flags;            /* 0x10000000: 32-bit edges and packed node children */
 
 	vec3_t mins, maxs;
 	float radius;

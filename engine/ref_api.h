@@ -159,24 +159,24 @@ enum
 	PARM_TEX_HEIGHT = 2,
 	PARM_TEX_SRC_WIDTH = 3,
 	PARM_TEX_SRC_HEIGHT = 4,
-	PARM_TEX_SKYBOX = 5,            /* sky side 0..5 */
+	PARM_TEX_SKYBOX = 5, /* sky side 0..5 */
 	PARM_TEX_SKYTEXNUM = 6,
-	PARM_TEX_LIGHTMAP = 7,          /* lightmap page, clamped to 0..255 */
+	PARM_TEX_LIGHTMAP = 7, /* lightmap page, clamped to 0..255 */
 	PARM_TEX_TARGET = 8,
-	PARM_TEX_TEXNUM = 9,            /* GL name */
+	PARM_TEX_TEXNUM = 9, /* GL name */
 	PARM_TEX_FLAGS = 10,
 	PARM_TEX_DEPTH = 11,
 	PARM_TEX_GLFORMAT = 13,
 	PARM_TEX_ENCODE = 14,
 	PARM_TEX_MIPCOUNT = 15,
 	PARM_ACTIVE_TMU = 27,
-	PARM_LIGHTSTYLEVALUE = 28,      /* style clamped to 0..255 */
+	PARM_LIGHTSTYLEVALUE = 28, /* style clamped to 0..255 */
 	PARM_MAX_IMAGE_UNITS = 29,
 	PARM_REBUILD_GAMMA = 31,
-	PARM_GL_CONTEXT_TYPE = 34,      /* gl_context_type_t */
-	PARM_GLES_WRAPPER = 35,         /* gles_wrapper_t */
+	PARM_GL_CONTEXT_TYPE = 34, /* gl_context_type_t */
+	PARM_GLES_WRAPPER = 35,    /* gles_wrapper_t */
 	PARM_STENCIL_ACTIVE = 36,
-	PARM_TEX_MEMORY = 38,           /* bytes of texture storage */
+	PARM_TEX_MEMORY = 38, /* bytes of texture storage */
 
 	/* The engine's. */
 	PARM_LIGHTMAPS_REBUILDABLE = 30, /* non-zero: lightmaps may be rebuilt now */
@@ -185,7 +185,7 @@ enum
 	PARM_QUAKE_COMPATIBLE = -3,
 	PARM_GET_CLIENT_PTR = -4,
 	PARM_GET_HOST_PTR = -5,
-	PARM_CONNSTATE = -6,            /* connstate_t */
+	PARM_CONNSTATE = -6, /* connstate_t */
 	PARM_PLAYING_DEMO = -7,
 	PARM_WATER_LEVEL = -8,
 	PARM_GET_WORLD_PTR = -9,
@@ -204,8 +204,8 @@ enum
 	PARM_GET_ELIGHTS_PTR = -22,
 
 	/* Answered by the renderer although negative. */
-	PARM_GET_STUDIO_HDR = -23,      /* header of the studio model being drawn */
-	PARM_TEX_FILTERING = -65536     /* 1 linear, 0 nearest filtering of a texture */
+	PARM_GET_STUDIO_HDR = -23,  /* header of the studio model being drawn */
+	PARM_TEX_FILTERING = -65536 /* 1 linear, 0 nearest filtering of a texture */
 };
 
 /* Connection states (PARM_CONNSTATE). */
@@ -241,11 +241,11 @@ typedef uintptr_t poolhandle_t;
 struct ref_globals_s
 {
 	qboolean developer;
-	int width, height;         /* window size in pixels */
+	int width, height; /* window size in pixels */
 	window_mode_t window_mode;
 	qboolean wideScreen;
 	vec3_t vieworg;
-	vec3_t viewangles;         /* pitch, yaw, roll in degrees */
+	vec3_t viewangles;           /* pitch, yaw, roll in degrees */
 	sortedface_t *draw_surfaces; /* sorted faces of the world */
 	int max_surfaces;
 	int visbytes;
@@ -270,11 +270,11 @@ typedef struct modelstate_s
  * can shoot the same decals again when the game is loaded. */
 struct decallist_s
 {
-	vec3_t position;          /* entity space when flags has 0x80 */
-	char name[64];            /* base name of the decal texture */
+	vec3_t position; /* entity space when flags has 0x80 */
+	char name[64];   /* base name of the decal texture */
 	short entityIndex;
-	byte depth;               /* place in its surface's list, modulo 256 */
-	byte flags;               /* low 8 bits of the decal flags */
+	byte depth; /* place in its surface's list, modulo 256 */
+	byte flags; /* low 8 bits of the decal flags */
 	float scale;
 	vec3_t impactPlaneNormal;
 	modelstate_t studio_state; /* studio-model decals only */
@@ -322,7 +322,7 @@ struct ref_interface_s
 	void (*GL_BackendEndFrame)(void);
 	void (*R_ClearScreen)(void);
 	void (*R_AllowFog)(qboolean allowed);
-	void (*GL_SetRenderMode)(int mode); /* kRender* */
+	void (*GL_SetRenderMode)(int mode);                  /* kRender* */
 	qboolean (*R_AddEntity)(cl_entity_t *ent, int kind); /* kind ET_*; false = refused */
 	void (*R_ProcessEntData)(qboolean allocate, cl_entity_t *entities, int max_entities);
 
@@ -347,7 +347,7 @@ struct ref_interface_s
 	/* Light and decals. */
 	colorVec (*R_LightPoint)(const vec3_t point);
 	void (*R_DecalShoot)(int textureIndex, int entityIndex, int modelIndex, vec3_t pos, int flags, float scale);
-	void (*R_DecalRemoveAll)(int texture); /* 0 = every texture */
+	void (*R_DecalRemoveAll)(int texture);        /* 0 = every texture */
 	int (*R_CreateDecalList)(decallist_t *pList); /* entries written */
 	void (*R_ClearAllDecals)(qboolean includePermanent);
 
@@ -355,7 +355,7 @@ struct ref_interface_s
 	float (*R_StudioEstimateFrame)(cl_entity_t *e, mstudioseqdesc_t *pseqdesc, double time);
 	void (*R_StudioLerpMovement)(cl_entity_t *e, double time, vec3_t origin, vec3_t angles);
 	int (*R_StudioFillAPI)(engine_studio_api_t *api, r_studio_interface_t *draw); /* fills the renderer's slots */
-	void (*R_StudioSetDrawInterface)(r_studio_interface_t *draw); /* kept, not copied */
+	void (*R_StudioSetDrawInterface)(r_studio_interface_t *draw);                 /* kept, not copied */
 
 	/* Map data. */
 	void (*R_SetSkyCloudsTextures)(int solidskyTexture, int alphaskyTexture);
@@ -370,13 +370,13 @@ struct ref_interface_s
 	void (*CL_DrawBeams)(int fTrans, BEAM *beams);
 
 	/* Parameters and textures by number. */
-	intptr_t (*RefGetParm)(int parm, int arg); /* PARM_*; an integer or a pointer */
+	intptr_t (*RefGetParm)(int parm, int arg);                                     /* PARM_*; an integer or a pointer */
 	void (*R_GetDetailScaleForTexture)(int texture, float *xScale, float *yScale); /* writes through non-null pointers */
 	void (*R_SetDetailScaleForTexture)(int texture, float xScale, float yScale);
 	int (*GL_CreateTexture)(const char *name, int width, int height, const void *buffer, texFlags_t flags);
 	int (*GL_FindTexture)(const char *name); /* 0 = none */
 	const char *(*GL_TextureName)(unsigned int texnum);
-	const byte *(*GL_TextureData)(unsigned int texnum); /* kept source pixels or null */
+	const byte *(*GL_TextureData)(unsigned int texnum);                                  /* kept source pixels or null */
 	int (*GL_LoadTexture)(const char *name, const byte *buffer, size_t size, int flags); /* buffer null = from the file */
 	void (*GL_FreeTexture)(unsigned int texnum);
 	void (*R_OverrideTextureSourceSize)(unsigned int texnum, unsigned int srcWidth, unsigned int srcHeight);
@@ -420,7 +420,7 @@ struct ref_api_s
 	const char *(*pfnGetCvarString)(const char *name);
 	void (*Cvar_SetValue)(const char *name, float value);
 	void (*Cvar_Set)(const char *name, const char *value);
-	void (*Cvar_RegisterVariable)(convar_t *var); /* adopts a static record */
+	void (*Cvar_RegisterVariable)(convar_t *var);                         /* adopts a static record */
 	void (*Cvar_FullSet)(const char *name, const char *value, int flags); /* replaces the flags */
 
 	/* Console commands and the command buffer. */
@@ -476,7 +476,7 @@ struct ref_api_s
 	int (*COM_RandomLong)(int rmin, int rmax); /* inclusive */
 	screenfade_t *(*GetScreenFade)(void);
 	void (*CL_GetScreenInfo)(int *width, int *height);
-	void (*SetLocalLightLevel)(int level); /* 0..255 */
+	void (*SetLocalLightLevel)(int level);  /* 0..255 */
 	int (*Sys_CheckParm)(const char *flag); /* position on the command line, 0 = absent */
 	player_info_t *(*pfnPlayerInfo)(int index);
 	entity_state_t *(*pfnGetPlayerState)(int index);
@@ -512,7 +512,7 @@ struct ref_api_s
 	/* More scene and trace services. */
 	int (*R_FatPVS)(const vec3_t org, float radius, byte *visbuffer, qboolean merge, qboolean fullvis);
 	const ref_overview_t *(*GetOverviewParms)(void);
-	double (*pfnTime)(void); /* seconds */
+	double (*pfnTime)(void);              /* seconds */
 	physent_t *(*EV_GetPhysent)(int idx); /* null past the last; 0 is the world */
 	msurface_t *(*EV_TraceSurface)(int ground, float *vstart, float *vend);
 	pmtrace_t *(*PM_TraceLine)(float *start, float *end, int flags, int usehull, int ignore_pe);
@@ -525,7 +525,7 @@ struct ref_api_s
 	void (*Image_ClearForceFlags)(void);
 	qboolean (*Image_CustomPalette)(void);
 	qboolean (*Image_Process)(rgbdata_t **pix, int width, int height, unsigned int flags, float bumpscale); /* may replace *pix */
-	rgbdata_t *(*FS_LoadImage)(const char *filename, const byte *buffer, size_t size); /* buffer null = from the file */
+	rgbdata_t *(*FS_LoadImage)(const char *filename, const byte *buffer, size_t size);                      /* buffer null = from the file */
 	qboolean (*FS_SaveImage)(const char *filename, rgbdata_t *pix);
 	rgbdata_t *(*FS_CopyImage)(rgbdata_t *in);
 	void (*FS_FreeImage)(rgbdata_t *pack);

@@ -26,9 +26,9 @@ typedef struct render_api_s
 	dlight_t *(*GetDynamicLight)(int);
 	dlight_t *(*GetEntityLight)(int);
 	byte (*LightToTexGamma)(byte);
-	float (*GetFrameTime)(void); /* filled by the renderer */
+	float (*GetFrameTime)(void);               /* filled by the renderer */
 	void (*R_SetCurrentEntity)(cl_entity_t *); /* filled by the renderer */
-	void (*R_SetCurrentModel)(model_t *); /* filled by the renderer */
+	void (*R_SetCurrentModel)(model_t *);      /* filled by the renderer */
 
 	/* Visibility. */
 	int (*R_FatPVS)(const float *, float, byte *, qboolean, qboolean);
@@ -38,16 +38,16 @@ typedef struct render_api_s
 	int (*GL_FindTexture)(const char *);
 	const char *(*GL_TextureName)(unsigned int);
 	const byte *(*GL_TextureData)(unsigned int);
-	int (*GL_LoadTexture)(const char *, const byte *, size_t, int); /* name, file bytes or null for the file, their size, texture flags; 0 = failed */
-	int (*GL_CreateTexture)(const char *, int, int, const void *, texFlags_t); /* filled by the renderer */
-	int (*GL_LoadTextureArray)(const char **, int); /* filled by the renderer; names end with an empty string */
+	int (*GL_LoadTexture)(const char *, const byte *, size_t, int);                      /* name, file bytes or null for the file, their size, texture flags; 0 = failed */
+	int (*GL_CreateTexture)(const char *, int, int, const void *, texFlags_t);           /* filled by the renderer */
+	int (*GL_LoadTextureArray)(const char **, int);                                      /* filled by the renderer; names end with an empty string */
 	int (*GL_CreateTextureArray)(const char *, int, int, int, const void *, texFlags_t); /* filled by the renderer */
 	void (*GL_FreeTexture)(unsigned int);
 
 	/* Decals. */
-	void (*DrawSingleDecal)(decal_t *, msurface_t *); /* filled by the renderer */
+	void (*DrawSingleDecal)(decal_t *, msurface_t *);                 /* filled by the renderer */
 	float *(*R_DecalSetupVerts)(decal_t *, msurface_t *, int, int *); /* filled by the renderer; vertex count through the last argument */
-	void (*R_EntityRemoveDecals)(model_t *); /* filled by the renderer */
+	void (*R_EntityRemoveDecals)(model_t *);                          /* filled by the renderer */
 
 	/* Movies. */
 	void *(*AVI_LoadVideo)(const char *, qboolean);
@@ -62,16 +62,16 @@ typedef struct render_api_s
 	void (*AVI_Reserved1)(void);
 
 	/* Texture units and GL state. */
-	void (*GL_Bind)(int, unsigned int); /* texture unit, texture number */
-	void (*GL_SelectTexture)(int); /* filled by the renderer */
-	void (*GL_LoadTextureMatrix)(const float *); /* filled by the renderer; 16 floats, column-major */
-	void (*GL_TexMatrixIdentity)(void); /* filled by the renderer */
-	void (*GL_CleanUpTextureUnits)(int); /* filled by the renderer */
+	void (*GL_Bind)(int, unsigned int);            /* texture unit, texture number */
+	void (*GL_SelectTexture)(int);                 /* filled by the renderer */
+	void (*GL_LoadTextureMatrix)(const float *);   /* filled by the renderer; 16 floats, column-major */
+	void (*GL_TexMatrixIdentity)(void);            /* filled by the renderer */
+	void (*GL_CleanUpTextureUnits)(int);           /* filled by the renderer */
 	void (*GL_TexGen)(unsigned int, unsigned int); /* filled by the renderer */
-	void (*GL_TextureTarget)(unsigned int); /* filled by the renderer */
-	void (*GL_TexCoordArrayMode)(unsigned int); /* filled by the renderer */
-	void *(*GL_GetProcAddress)(const char *); /* filled by the renderer */
-	void (*GL_UpdateTexSize)(int, int, int, int); /* filled by the renderer */
+	void (*GL_TextureTarget)(unsigned int);        /* filled by the renderer */
+	void (*GL_TexCoordArrayMode)(unsigned int);    /* filled by the renderer */
+	void *(*GL_GetProcAddress)(const char *);      /* filled by the renderer */
+	void (*GL_UpdateTexSize)(int, int, int, int);  /* filled by the renderer */
 	void (*GL_Reserved0)(void);
 	void (*GL_Reserved1)(void);
 
@@ -80,7 +80,7 @@ typedef struct render_api_s
 	void (*EnvShot)(const float *, const char *, qboolean, int);
 	int (*SPR_LoadExt)(const char *, unsigned int);
 	colorVec (*LightVec)(const float *, const float *, float *, float *); /* filled by the renderer; by value */
-	mstudiotex_t *(*StudioGetTexture)(cl_entity_t *); /* filled by the renderer */
+	mstudiotex_t *(*StudioGetTexture)(cl_entity_t *);                     /* filled by the renderer */
 	const ref_overview_t *(*GetOverviewParms)(void);
 
 	/* Files and memory. */

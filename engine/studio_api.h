@@ -54,7 +54,7 @@ typedef struct engine_studio_api_s
 	float ****(*StudioGetBoneTransform)(void);  /* address of float[128][3][4] */
 	float ****(*StudioGetLightTransform)(void); /* address of float[128][3][4] */
 	float ***(*StudioGetAliasTransform)(void);
-	float ***(*StudioGetRotationMatrix)(void);  /* address of float[3][4] */
+	float ***(*StudioGetRotationMatrix)(void); /* address of float[3][4] */
 	void (*StudioSetupModel)(int bodypart, void **ppbodypart, void **ppsubmodel);
 	int (*StudioCheckBBox)(void); /* 1 = visible */
 

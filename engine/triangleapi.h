@@ -43,11 +43,11 @@ typedef struct triangleapi_s
 	void (*Vertex3f)(float x, float y, float z);
 	void (*Brightness)(float brightness); /* scales the last Color4f */
 	void (*CullFace)(TRICULLSTYLE style);
-	int (*SpriteTexture)(model_t *pSpriteModel, int frame); /* 1 when a texture was bound */
-	int (*WorldToScreen)(float *world, float *screen);      /* 1 when the point is behind the viewer */
+	int (*SpriteTexture)(model_t *pSpriteModel, int frame);              /* 1 when a texture was bound */
+	int (*WorldToScreen)(float *world, float *screen);                   /* 1 when the point is behind the viewer */
 	void (*Fog)(float *flFogColor, float flStart, float flEnd, int bOn); /* filled by the renderer; colour 0..255 per channel */
-	void (*ScreenToWorld)(float *screen, float *world); /* filled by the renderer */
-	void (*GetMatrix)(const int pname, float *matrix); /* filled by the renderer; 16 floats, as the GL query gives them */
+	void (*ScreenToWorld)(float *screen, float *world);                  /* filled by the renderer */
+	void (*GetMatrix)(const int pname, float *matrix);                   /* filled by the renderer; 16 floats, as the GL query gives them */
 	int (*BoxInPVS)(float *mins, float *maxs);
 	void (*LightAtPoint)(float *pos, float *value);
 	void (*Color4fRendermode)(float r, float g, float b, float a, int rendermode);

@@ -10,24 +10,24 @@ QORV_EXTERN_C_BEGIN
 
 struct usercmd_s
 {
-	int16_t lerp_msec;      // interpolation time; filled by the engine
-	uint8_t msec;           // duration of the command; filled by the engine
-	vec3_t viewangles;      // pitch, yaw, roll in degrees
-	float forwardmove;      // units per second along the view's forward axis
-	float sidemove;         // to the right
-	float upmove;           // upwards (swimming, flying)
-	uint8_t lightlevel;     // left 0 by the client
-	uint16_t buttons;       // BUTTON_* bits
-	uint8_t impulse;        // 0 for none
-	uint8_t weaponselect;   // weapon chosen on the HUD, 0 for none
-	int32_t impact_index;   // left 0 by the client
-	vec3_t impact_position; // left 0 by the client
+	int16_t lerp_msec;       // interpolation time; filled by the engine
+	uint8_t msec;            // duration of the command; filled by the engine
+	vec3_t viewangles;       // pitch, yaw, roll in degrees
+	float forwardmove;       // units per second along the view's forward axis
+	float sidemove;          // to the right
+	float upmove;            // upwards (swimming, flying)
+	uint8_t lightlevel;      // left 0 by the client
+	uint16_t buttons;        // BUTTON_* bits
+	uint8_t impulse;         // 0 for none
+	uint8_t weaponselect;    // weapon chosen on the HUD, 0 for none
+	int32_t impact_index;    // left 0 by the client
+	vec3_t impact_position;  // left 0 by the client
 };
 
 struct kbutton_s
 {
-	int32_t down[2]; // keys holding the button: 0 free, -1 held from the console
-	int32_t state;   // 1 down now, 2 went down since the last sample, 4 went up since then
+	int32_t down[2];  // keys holding the button: 0 free, -1 held from the console
+	int32_t state;    // 1 down now, 2 went down since the last sample, 4 went up since then
 };
 
 QORV_EXTERN_C_END

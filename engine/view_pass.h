@@ -17,8 +17,8 @@ struct ref_viewpass_s
 	vec3_t vieworigin;
 	vec3_t viewangles;
 	int32_t viewentity;
-	float fov_x, fov_y;  /* degrees */
-	int32_t flags;       /* VIEWPASS_* */
+	float fov_x, fov_y; /* degrees */
+	int32_t flags;      /* VIEWPASS_* */
 };
 
 /* Bits of ref_viewpass_t.flags. */

@@ -255,8 +255,7 @@ int GL_RawTexelSize(pixformat_t kind) {
   }
 }
 
-byte *GL_ConvertPixels(const byte *data, pixformat_t kind, int width, int height, GLenum esFormat,
-                       qboolean keepAlpha) {
+byte *GL_ConvertPixels(const byte *data, pixformat_t kind, int width, int height, GLenum esFormat, qboolean keepAlpha) {
   if (data == nullptr || width < 1 || height < 1) return nullptr;
   int outBytes = 0;
   switch (esFormat) {

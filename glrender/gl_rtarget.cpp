@@ -61,8 +61,7 @@ qboolean GL_CreateRenderTarget(gl_rendertarget_t *target, const char *name, int 
 
   if (samples > 0) {
     if ((flags & RT_COLOR_TEXTURE) != 0) {
-      gEngfuncs.Con_Printf("^1Error: ^7%s: multisampled color textures are not supported yet (%s)\n", kFunction,
-                           name);
+      gEngfuncs.Con_Printf("^1Error: ^7%s: multisampled color textures are not supported yet (%s)\n", kFunction, name);
       return false;
     }
     pglGenFramebuffers(1, &target->fbo);
@@ -82,8 +81,8 @@ qboolean GL_CreateRenderTarget(gl_rendertarget_t *target, const char *name, int 
         gEngfuncs.Con_Printf("^1Error: ^7%s: can't create %dx%d color texture for %s\n", kFunction, width, height,
                              name);
       } else if (tex->width != width || tex->height != height) {
-        gEngfuncs.Con_Printf("^1Error: ^7%s: for %s got %dx%d texture, expected %dx%d\n", kFunction, name,
-                             tex->width, tex->height, width, height);
+        gEngfuncs.Con_Printf("^1Error: ^7%s: for %s got %dx%d texture, expected %dx%d\n", kFunction, name, tex->width,
+                             tex->height, width, height);
         tex = nullptr;
       }
       if (tex == nullptr) {
@@ -175,8 +174,7 @@ void GL_CheckRenderTargets(void) {
       return;
     }
     if (!GL_HasFramebuffers()) {
-      gEngfuncs.Con_Printf(
-          "^3Warning: ^7r_scene_scale requires framebuffer objects, which are not supported\n");
+      gEngfuncs.Con_Printf("^3Warning: ^7r_scene_scale requires framebuffer objects, which are not supported\n");
       GL_FreeRenderTargets();
       return;
     }
@@ -208,8 +206,8 @@ void GL_CheckRenderTargets(void) {
   if (targets.failed) return;
 
   if (samples > 0 && !GL_CreateRenderTarget(&targets.msaa, "*fbo_msaa", sceneW, sceneH, samples, RT_DEPTH)) {
-    gEngfuncs.Con_Printf("^3Warning: ^7r_scene_scale: can't create %dx multisampled render target, continuing without\n",
-                         samples);
+    gEngfuncs.Con_Printf(
+        "^3Warning: ^7r_scene_scale: can't create %dx multisampled render target, continuing without\n", samples);
     samples = 0;
   }
   const int sceneFlags = targets.msaa.fbo != 0 ? RT_COLOR_TEXTURE : (RT_COLOR_TEXTURE | RT_DEPTH);
@@ -280,8 +278,8 @@ void GL_BlitTarget(const gl_rendertarget_t *source, const gl_rendertarget_t *des
   if (targets.msaa.fbo != 0 && pglBlitFramebuffer != nullptr) {
     pglBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msaa.fbo);
     pglBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.scene.fbo);
-    pglBlitFramebuffer(0, 0, targets.msaa.width, targets.msaa.height, 0, 0, targets.scene.width,
-                       targets.scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    pglBlitFramebuffer(0, 0, targets.msaa.width, targets.msaa.height, 0, 0, targets.scene.width, targets.scene.height,
+                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
   if (GL_Support(GL_FRAMEBUFFER_BLIT_EXT) && pglBlitFramebuffer != nullptr) {

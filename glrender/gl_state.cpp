@@ -269,8 +269,7 @@ void GL_Cull(GLenum cull) {
   glState.faceCull = static_cast<int>(cull);
 }
 
-void GL_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
-                          const GLvoid *indices) {
+void GL_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const GLvoid *indices) {
   if (pglDrawRangeElements != nullptr)
     pglDrawRangeElements(mode, start, end, count, type, indices);
   else

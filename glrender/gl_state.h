@@ -10,5 +10,5 @@
 void GL_PushPolygonOffset(float factor, float units);
 void GL_PopPolygonOffset(void);
 void GL_LoadMatrix(const matrix4x4 source);  // row-major renderer matrix into the current GL matrix
-void GL_Cull(GLenum cull);                     // 0 = no culling
+void GL_Cull(GLenum cull);                   // 0 = no culling
 void GL_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const GLvoid *indices);

@@ -305,8 +305,7 @@ const char *GL_TargetToString(GLenum target) {
 
 void R_TextureList_f(void) {
   gEngfuncs.Con_Printf("\n");
-  gEngfuncs.Con_Printf(
-      " -id-   -w-  -h-     -size- -fmt- -type- -data-  -encode- -wrap- -depth- -name--------\n");
+  gEngfuncs.Con_Printf(" -id-   -w-  -h-     -size- -fmt- -type- -data-  -encode- -wrap- -depth- -name--------\n");
 
   int count = 0;
   size_t total = 0;

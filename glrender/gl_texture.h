@@ -21,7 +21,7 @@
 #define GL_COMPRESSED_RGB_BPTC_UNSIGNED_FLOAT 0x8E8F
 
 #define TEXTURES_HASH_SIZE 2048
-#define MAX_TEXTURE_NAME 256  // 255 characters and the terminator
+#define MAX_TEXTURE_NAME 256     // 255 characters and the terminator
 #define MAX_RESAMPLE_WIDTH 4096  // entries of the resampler's column tables
 
 // Custom encodings shown by texturelist.
@@ -33,8 +33,8 @@
 #define DXT_ENCODE_NORMAL_AG_AZIMUTHAL 0x1A09
 
 struct gl_texture_s {
-  char name[MAX_TEXTURE_NAME];  // empty in a free slot
-  uint16_t srcWidth, srcHeight;  // as the image was given
+  char name[MAX_TEXTURE_NAME];    // empty in a free slot
+  uint16_t srcWidth, srcHeight;   // as the image was given
   uint16_t width, height, depth;  // GL storage
   uint8_t numMips;                // levels per face
   GLenum target;                  // 0 until an upload decides it
@@ -83,8 +83,7 @@ void GL_FillTransparentTexels(byte *data, int width, int height);
 // (GL_RGBA, GL_RGB, GL_LUMINANCE or GL_LUMINANCE_ALPHA); alpha becomes 255 unless
 // keepAlpha. The result lives in a scratch buffer until the next conversion; null when
 // the kind cannot be read.
-byte *GL_ConvertPixels(const byte *data, pixformat_t kind, int width, int height, GLenum esFormat,
-                       qboolean keepAlpha);
+byte *GL_ConvertPixels(const byte *data, pixformat_t kind, int width, int height, GLenum esFormat, qboolean keepAlpha);
 // RGB copies of RGBA texels whose components are componentBytes wide each (the alpha of
 // an image that has none goes); in the conversion's scratch buffer, valid until the
 // next conversion. Null for no data.

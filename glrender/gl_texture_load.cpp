@@ -148,8 +148,8 @@ int GL_CreateTexture(const char *name, int width, int height, const void *buffer
   int texnum = 0;
   if (GL_CheckTexName(name)) {
     const bool update = (flags & TF_UPDATE) != 0;
-    texnum = GL_LoadTextureFromBuffer(name, &header, static_cast<texFlags_t>(flags & ~(TF_UPDATE | TF_TEXTURE_3D)),
-                                      update);
+    texnum =
+        GL_LoadTextureFromBuffer(name, &header, static_cast<texFlags_t>(flags & ~(TF_UPDATE | TF_TEXTURE_3D)), update);
   }
   GL_StoreSpecialTexture(name, texnum);
   return texnum;

@@ -173,8 +173,7 @@ int GL_CalcTextureSamples(void) {
 }
 
 GLenum GL_FaceTarget(const gl_texture_t *tex, int face) {
-  return tex->target == GL_TEXTURE_CUBE_MAP ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face)
-                                            : tex->target;
+  return tex->target == GL_TEXTURE_CUBE_MAP ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) : tex->target;
 }
 
 // One uncompressed level to GL. The data is in the given raw kind; byte data is brought
@@ -235,8 +234,8 @@ void GL_TextureImageCompressed(gl_texture_t *tex, int face, int level, int width
       pglCompressedTexImage3D(tex->target, level, tex->format, width, height, depth, 0, static_cast<GLsizei>(bytes),
                               data);
   } else if (pglCompressedTexImage2D != nullptr) {
-    pglCompressedTexImage2D(GL_FaceTarget(tex, face), level, tex->format, width, height, 0,
-                            static_cast<GLsizei>(bytes), data);
+    pglCompressedTexImage2D(GL_FaceTarget(tex, face), level, tex->format, width, height, 0, static_cast<GLsizei>(bytes),
+                            data);
   }
 }
 

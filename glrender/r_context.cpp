@@ -20,9 +20,12 @@ static_assert(sizeof(opengl_110funcs) / sizeof(opengl_110funcs[0]) == 124, "the 
 #define FN(glname, pointer) {glname, reinterpret_cast<void **>(&pointer)}
 
 const dllfunc_t multitexturefuncs[] = {
-    FN("glMultiTexCoord1f", pglMultiTexCoord1f),   FN("glMultiTexCoord2f", pglMultiTexCoord2f),
-    FN("glMultiTexCoord3f", pglMultiTexCoord3f),   FN("glMultiTexCoord4f", pglMultiTexCoord4f),
-    FN("glActiveTexture", pglActiveTexture),       FN("glActiveTextureARB", pglActiveTextureARB),
+    FN("glMultiTexCoord1f", pglMultiTexCoord1f),
+    FN("glMultiTexCoord2f", pglMultiTexCoord2f),
+    FN("glMultiTexCoord3f", pglMultiTexCoord3f),
+    FN("glMultiTexCoord4f", pglMultiTexCoord4f),
+    FN("glActiveTexture", pglActiveTexture),
+    FN("glActiveTextureARB", pglActiveTextureARB),
     FN("glClientActiveTexture", pglClientActiveTexture),
     FN("glClientActiveTextureARB", pglClientActiveTextureARB),
 };
@@ -40,9 +43,9 @@ const dllfunc_t multitexturefuncs_es2[] = {
 };
 
 const dllfunc_t vbofuncs[] = {
-    FN("glBindBufferARB", pglBindBufferARB),     FN("glDeleteBuffersARB", pglDeleteBuffersARB),
-    FN("glGenBuffersARB", pglGenBuffersARB),     FN("glIsBufferARB", pglIsBufferARB),
-    FN("glBufferDataARB", pglBufferDataARB),     FN("glBufferSubDataARB", pglBufferSubDataARB),
+    FN("glBindBufferARB", pglBindBufferARB), FN("glDeleteBuffersARB", pglDeleteBuffersARB),
+    FN("glGenBuffersARB", pglGenBuffersARB), FN("glIsBufferARB", pglIsBufferARB),
+    FN("glBufferDataARB", pglBufferDataARB), FN("glBufferSubDataARB", pglBufferSubDataARB),
 };
 
 const dllfunc_t shaderobjectsfuncs_gles[] = {
@@ -98,8 +101,10 @@ const dllfunc_t shaderobjectsfuncs_gles[] = {
 static_assert(sizeof(shaderobjectsfuncs_gles) / sizeof(shaderobjectsfuncs_gles[0]) == 48, "48 shader functions");
 
 const dllfunc_t vaofuncs[] = {
-    FN("glBindVertexArray", pglBindVertexArray), FN("glDeleteVertexArrays", pglDeleteVertexArrays),
-    FN("glGenVertexArrays", pglGenVertexArrays), FN("glIsVertexArray", pglIsVertexArray),
+    FN("glBindVertexArray", pglBindVertexArray),
+    FN("glDeleteVertexArrays", pglDeleteVertexArrays),
+    FN("glGenVertexArrays", pglGenVertexArrays),
+    FN("glIsVertexArray", pglIsVertexArray),
 };
 
 const dllfunc_t drawrangeelementsfuncs[] = {FN("glDrawRangeElements", pglDrawRangeElements)};
@@ -274,10 +279,10 @@ const char *GL_BuildExtensionsString() {
 void GL_InitMultitexture() {
   if (GL_CheckExtension("multitexture", multitexturefuncs, COUNT(multitexturefuncs), "gl_arb_multitexture",
                         GL_ARB_MULTITEXTURE, 0.0f) ||
-      GL_CheckExtension("multitexture_es1", multitexturefuncs_es, COUNT(multitexturefuncs_es),
-                        "gl_arb_multitexture", GL_ARB_MULTITEXTURE, 0.0f) ||
-      GL_CheckExtension("multitexture_es2", multitexturefuncs_es2, COUNT(multitexturefuncs_es2),
-                        "gl_arb_multitexture", GL_ARB_MULTITEXTURE, 0.0f)) {
+      GL_CheckExtension("multitexture_es1", multitexturefuncs_es, COUNT(multitexturefuncs_es), "gl_arb_multitexture",
+                        GL_ARB_MULTITEXTURE, 0.0f) ||
+      GL_CheckExtension("multitexture_es2", multitexturefuncs_es2, COUNT(multitexturefuncs_es2), "gl_arb_multitexture",
+                        GL_ARB_MULTITEXTURE, 0.0f)) {
     GL_SetExtension(GL_ARB_MULTITEXTURE, true);
     // GL_MAX_TEXTURE_UNITS belongs to the fixed-function pipeline, which an ES 2.0 or
     // later context rejects; the count of image units answers for it there.
@@ -301,12 +306,11 @@ void GL_CheckExtensions() {
     pglGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &glConfig.max_cubemap_size);
 
   glConfig.max_texture_anisotropy = 0.0f;
-  if (GL_CheckExtension("GL_EXT_texture_filter_anisotropic", nullptr, 0, "gl_ext_anisotropic_filter",
-                        GL_ANISOTROPY_EXT, 0.0f))
+  if (GL_CheckExtension("GL_EXT_texture_filter_anisotropic", nullptr, 0, "gl_ext_anisotropic_filter", GL_ANISOTROPY_EXT,
+                        0.0f))
     pglGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &glConfig.max_texture_anisotropy);
 
-  if (GL_CheckExtension("GL_EXT_texture_lod_bias", nullptr, 0, "gl_texture_mipmap_biasing", GL_TEXTURE_LOD_BIAS,
-                        0.0f))
+  if (GL_CheckExtension("GL_EXT_texture_lod_bias", nullptr, 0, "gl_texture_mipmap_biasing", GL_TEXTURE_LOD_BIAS, 0.0f))
     pglGetFloatv(GL_MAX_TEXTURE_LOD_BIAS, &glConfig.max_texture_lod_bias);
 
   if (glConfig.version_major > 2)
@@ -339,8 +343,8 @@ void GL_CheckExtensions() {
   GL_CheckExtension("GL_EXT_buffer_storage", bufferstoragefuncs, COUNT(bufferstoragefuncs), "gl_buffer_storage",
                     GL_BUFFER_STORAGE_EXT, 0.0f);
 
-  GL_CheckExtension("GL_EXT_map_buffer_range", mapbufferrangefuncs, COUNT(mapbufferrangefuncs),
-                    "gl_map_buffer_range", GL_MAP_BUFFER_RANGE_EXT, 3.0f);
+  GL_CheckExtension("GL_EXT_map_buffer_range", mapbufferrangefuncs, COUNT(mapbufferrangefuncs), "gl_map_buffer_range",
+                    GL_MAP_BUFFER_RANGE_EXT, 3.0f);
 
   if (!GL_CheckExtension("GL_OES_draw_elements_base_vertex", drawrangeelementsbasevertexfuncs,
                          COUNT(drawrangeelementsbasevertexfuncs), "gl_drawrangeelementsbasevertex",
@@ -630,8 +634,7 @@ void R_RenderInfo(qboolean startup) {
   gEngfuncs.Con_Printf("GL_VENDOR: %s\n", glConfig.vendor_string != nullptr ? glConfig.vendor_string : "");
   gEngfuncs.Con_Printf("GL_RENDERER: %s\n", glConfig.renderer_string != nullptr ? glConfig.renderer_string : "");
   gEngfuncs.Con_Printf("GL_VERSION: %s\n", glConfig.version_string != nullptr ? glConfig.version_string : "");
-  gEngfuncs.Con_Reportf("GL_EXTENSIONS: %s\n",
-                        glConfig.extensions_string != nullptr ? glConfig.extensions_string : "");
+  gEngfuncs.Con_Reportf("GL_EXTENSIONS: %s\n", glConfig.extensions_string != nullptr ? glConfig.extensions_string : "");
   gEngfuncs.Con_Printf("GL_MAX_TEXTURE_SIZE: %i\n", glConfig.max_2d_texture_size);
   if (GL_Support(GL_ARB_MULTITEXTURE))
     gEngfuncs.Con_Printf("GL_MAX_TEXTURE_UNITS_ARB: %i\n", glConfig.max_texture_units);
@@ -651,8 +654,7 @@ void R_RenderInfo(qboolean startup) {
 void R_RenderInfo_f(void) { R_RenderInfo(false); }
 
 void GL_CheckForErrors_(const char *filename, int fileline) {
-  if (gl_check_errors.value == 0.0f || gpGlobals == nullptr || !gpGlobals->developer || pglGetError == nullptr)
-    return;
+  if (gl_check_errors.value == 0.0f || gpGlobals == nullptr || !gpGlobals->developer || pglGetError == nullptr) return;
   const GLenum error = pglGetError();
   if (error == GL_NO_ERROR) return;
   gEngfuncs.Con_Printf(S_OPENGL_ERROR "%s (at %s:%i)\n", GL_ErrorName(error), filename, fileline);

@@ -56,8 +56,7 @@ void R_BeginFrame(qboolean clearScene) {
 
   // The filter settings are applied to every texture at once when one of them changed;
   // R_SetTextureParameters clears the flags.
-  if (((gl_texture_nearest.flags | gl_lightmap_nearest.flags | gl_texture_anisotropy.flags |
-        gl_texture_lodbias.flags) &
+  if (((gl_texture_nearest.flags | gl_lightmap_nearest.flags | gl_texture_anisotropy.flags | gl_texture_lodbias.flags) &
        FCVAR_CHANGED) != 0)
     R_SetTextureParameters();
 

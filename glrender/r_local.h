@@ -44,9 +44,9 @@
 #define Mem_FreePool(pool) gEngfuncs._Mem_FreePool(pool, __FILE__, __LINE__)
 
 // A failed internal check goes to the engine's fatal-error slot, which may return.
-#define Assert(x)                                                                      \
-  do {                                                                                 \
-    if (!(x)) gEngfuncs.Host_Error("assert failed at %s:%i\n", __FILE__, __LINE__);    \
+#define Assert(x)                                                                   \
+  do {                                                                              \
+    if (!(x)) gEngfuncs.Host_Error("assert failed at %s:%i\n", __FILE__, __LINE__); \
   } while (0)
 
 // ---------------------------------------------------------------------------------
@@ -84,7 +84,7 @@ typedef struct gl_rendertarget_s {
   GLuint depth;  // depth-stencil renderbuffer, 0 if none
   int texnum;    // colour texture, 0 if none
   int width, height;
-  int samples;   // 0 = single-sampled
+  int samples;  // 0 = single-sampled
 } gl_rendertarget_t;
 
 typedef struct gl_rendertargets_s {

@@ -38,8 +38,7 @@ DEFINE_CVAR(r_lockfrustum, "r_lockfrustum", "0", FCVAR_CHEAT, "lock frustrum are
 DEFINE_CVAR(r_traceglow, "r_traceglow", "0", FCVAR_GLCONFIG, "cull flares behind models");
 DEFINE_CVAR(r_studio_sort_textures, "r_studio_sort_textures", "0", FCVAR_GLCONFIG,
             "change draw order for additive meshes");
-DEFINE_CVAR(r_studio_drawelements, "r_studio_drawelements", "1", FCVAR_GLCONFIG,
-            "use glDrawElements for studiomodels");
+DEFINE_CVAR(r_studio_drawelements, "r_studio_drawelements", "1", FCVAR_GLCONFIG, "use glDrawElements for studiomodels");
 DEFINE_CVAR(r_studio_builtin_renderer, "r_studio_builtin_renderer", "0", 0,
             "use built-in studio model renderer instead of the one provided by client library (debugging)");
 DEFINE_CVAR(r_ripple, "r_ripple", "0", FCVAR_GLCONFIG, "enable software-like water texture ripple simulation");
@@ -48,8 +47,7 @@ DEFINE_CVAR(r_ripple_spawntime, "r_ripple_spawntime", "0.1", FCVAR_GLCONFIG, "ho
 DEFINE_CVAR(r_shadows, "r_shadows", "0", 0, "draw ugly shadows");
 DEFINE_CVAR(r_vbo, "gl_vbo", "0", FCVAR_GLCONFIG, "draw world using VBO (known to be glitchy)");
 DEFINE_CVAR(r_vbo_dlightmode, "gl_vbo_dlightmode", "1", FCVAR_GLCONFIG, "vbo dlight rendering mode (0-1)");
-DEFINE_CVAR(r_vbo_overbrightmode, "gl_vbo_overbrightmode", "0", FCVAR_GLCONFIG,
-            "vbo overbright rendering mode (0-1)");
+DEFINE_CVAR(r_vbo_overbrightmode, "gl_vbo_overbrightmode", "0", FCVAR_GLCONFIG, "vbo overbright rendering mode (0-1)");
 DEFINE_CVAR(r_vbo_detail, "gl_vbo_detail", "0", FCVAR_GLCONFIG,
             "detail vbo mode (0: disable, 1: multipass, 2: singlepass, broken decal dlights)");
 DEFINE_CVAR(r_large_lightmaps, "r_large_lightmaps", "0", FCVAR_GLCONFIG | FCVAR_LATCH,
@@ -76,8 +74,7 @@ DEFINE_CVAR(gl_stencilbits, "gl_stencilbits", "8", FCVAR_GLCONFIG | FCVAR_READ_O
 DEFINE_CVAR(gl_round_down, "gl_round_down", "2", FCVAR_GLCONFIG | FCVAR_READ_ONLY,
             "round texture sizes to nearest POT value");
 DEFINE_CVAR(gl_overbright, "gl_overbright", "1", FCVAR_GLCONFIG, "overbrights");
-DEFINE_CVAR(gl_fog, "gl_fog", "1", FCVAR_GLCONFIG,
-            "allow for rendering fog using built-in OpenGL fog implementation");
+DEFINE_CVAR(gl_fog, "gl_fog", "1", FCVAR_GLCONFIG, "allow for rendering fog using built-in OpenGL fog implementation");
 DEFINE_CVAR(gl_litwater_force, "gl_litwater_force", "0", FCVAR_GLCONFIG,
             "force enable lightmapped water, even if support not declared in the map");
 DEFINE_CVAR(gl_polyoffset, "gl_polyoffset", "2", FCVAR_GLCONFIG, "polygon offset for decals");
@@ -85,13 +82,46 @@ DEFINE_CVAR(gl_polyoffset_bmodels, "gl_polyoffset_bmodels", "2", FCVAR_GLCONFIG,
 
 // R_Init's variables, in the order they are registered.
 static convar_t *const kInitVariables[] = {
-    &r_lighting_ambient, &r_novis, &r_nocull, &r_detailtextures, &r_lockpvs, &r_lockfrustum, &r_traceglow,
-    &r_studio_sort_textures, &r_studio_drawelements, &r_studio_builtin_renderer, &r_ripple, &r_ripple_updatetime,
-    &r_ripple_spawntime, &r_shadows, &r_vbo, &r_vbo_dlightmode, &r_vbo_overbrightmode, &r_vbo_detail,
-    &r_large_lightmaps, &r_scene_scale, &gl_extensions, &gl_texture_nearest, &gl_lightmap_nearest, &gl_fbo_nearest,
-    &gl_check_errors, &gl_texture_anisotropy, &gl_texture_lodbias, &gl_keeptjunctions, &gl_finish, &gl_nosort,
-    &gl_test, &gl_wireframe, &gl_msaa, &gl_stencilbits, &gl_round_down, &gl_overbright, &gl_fog,
-    &gl_litwater_force, &gl_polyoffset, &gl_polyoffset_bmodels,
+    &r_lighting_ambient,
+    &r_novis,
+    &r_nocull,
+    &r_detailtextures,
+    &r_lockpvs,
+    &r_lockfrustum,
+    &r_traceglow,
+    &r_studio_sort_textures,
+    &r_studio_drawelements,
+    &r_studio_builtin_renderer,
+    &r_ripple,
+    &r_ripple_updatetime,
+    &r_ripple_spawntime,
+    &r_shadows,
+    &r_vbo,
+    &r_vbo_dlightmode,
+    &r_vbo_overbrightmode,
+    &r_vbo_detail,
+    &r_large_lightmaps,
+    &r_scene_scale,
+    &gl_extensions,
+    &gl_texture_nearest,
+    &gl_lightmap_nearest,
+    &gl_fbo_nearest,
+    &gl_check_errors,
+    &gl_texture_anisotropy,
+    &gl_texture_lodbias,
+    &gl_keeptjunctions,
+    &gl_finish,
+    &gl_nosort,
+    &gl_test,
+    &gl_wireframe,
+    &gl_msaa,
+    &gl_stencilbits,
+    &gl_round_down,
+    &gl_overbright,
+    &gl_fog,
+    &gl_litwater_force,
+    &gl_polyoffset,
+    &gl_polyoffset_bmodels,
 };
 static_assert(sizeof(kInitVariables) / sizeof(kInitVariables[0]) == 40, "R_Init registers 40 variables");
 
@@ -319,8 +349,10 @@ qboolean R_Init(void) {
   R_StudioInit();
   R_AliasInit();
   R_ClearDecals();
-  for (draw_list_t &list : tr.draw_stack) list.num_solid_entities = list.num_trans_entities = list.num_beam_entities = 0;
-  if (gEngfuncs.drawFuncs != nullptr && gEngfuncs.drawFuncs->R_ClearScene != nullptr) gEngfuncs.drawFuncs->R_ClearScene();
+  for (draw_list_t &list : tr.draw_stack)
+    list.num_solid_entities = list.num_trans_entities = list.num_beam_entities = 0;
+  if (gEngfuncs.drawFuncs != nullptr && gEngfuncs.drawFuncs->R_ClearScene != nullptr)
+    gEngfuncs.drawFuncs->R_ClearScene();
 
   return true;
 }

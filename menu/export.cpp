@@ -117,10 +117,10 @@ void connection_progress_parse_server_info(const char *server) { need_texts({{"s
 extern "C" int GetMenuAPI(MenuFunctions *out, const ui_enginefuncs_s *engine, ui_globalvars_s *globals) {
   if (out == nullptr || engine == nullptr || globals == nullptr) return 0;
   menu::UiEngine::get().bind(*engine, globals);
-  *out = MenuFunctions{vid_init,       init,           shutdown,      redraw,
+  *out = MenuFunctions{vid_init,       init,           shutdown,        redraw,
                        key_event,      mouse_move,     set_active_menu, add_server_to_list,
-                       get_cursor_pos, set_cursor_pos, show_cursor,   char_event,
-                       mouse_in_rect,  is_visible,     credits_active, final_credits};
+                       get_cursor_pos, set_cursor_pos, show_cursor,     char_event,
+                       mouse_in_rect,  is_visible,     credits_active,  final_credits};
   return 1;
 }
 

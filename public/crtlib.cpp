@@ -13,7 +13,8 @@ int Q_vsnprintf(char *buffer, size_t size, const char *format, va_list args)
 
 	// vsnprintf has already cut and terminated a text that does not fit; it only
 	// leaves the buffer undefined on an encoding error, so terminate it then too.
-	if (length < 0) {
+	if (length < 0)
+	{
 		buffer[0] = '\0';
 		return -1;
 	}
@@ -85,7 +86,8 @@ int Q_atoi(const char *text)
 		text++;
 
 	bool negative = false;
-	if (*text == '-') {
+	if (*text == '-')
+	{
 		negative = true;
 		text++;
 	}
@@ -93,13 +95,18 @@ int Q_atoi(const char *text)
 	// Unsigned arithmetic: large numbers wrap around in 32 bits as they always
 	// have, without the undefined behaviour of a signed overflow.
 	unsigned value = 0;
-	if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+	if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+	{
 		text += 2;
 		for (int digit; (digit = Q_HexDigit(*text)) >= 0; text++)
 			value = value * 16u + static_cast<unsigned>(digit);
-	} else if (text[0] == '\'') {
+	}
+	else if (text[0] == '\'')
+	{
 		value = static_cast<unsigned char>(text[1]);
-	} else {
+	}
+	else
+	{
 		for (; *text >= '0' && *text <= '9'; text++)
 			value = value * 10u + static_cast<unsigned>(*text - '0');
 	}
@@ -111,7 +118,11 @@ int Q_atoi(const char *text)
 
 const char *Q_pretifymem(float value, int digits)
 {
-	enum { NumBuffers = 8, BufferSize = 32 };
+	enum
+	{
+		NumBuffers = 8,
+		BufferSize = 32
+	};
 	static char buffers[NumBuffers][BufferSize];
 	static int current;
 
@@ -120,10 +131,13 @@ const char *Q_pretifymem(float value, int digits)
 
 	const char *unit = "bytes";
 	// The unit changes only above a whole Mb or Kb: 1024 stays "1,024 bytes".
-	if (value > 1024.0f * 1024.0f) {
+	if (value > 1024.0f * 1024.0f)
+	{
 		value /= 1024.0f * 1024.0f;
 		unit = "Mb";
-	} else if (value > 1024.0f) {
+	}
+	else if (value > 1024.0f)
+	{
 		value /= 1024.0f;
 		unit = "Kb";
 	}
@@ -133,7 +147,7 @@ const char *Q_pretifymem(float value, int digits)
 	char plain[BufferSize];
 	const double rounded = std::round(static_cast<double>(value));
 	if (std::fabs(static_cast<double>(value) - rounded) < 0.00001)
-		Q_snprintf(plain, sizeof(plain), "%.0f %s", rounded == 0.0 ? 0.0 : rounded, unit); // no "-0"
+		Q_snprintf(plain, sizeof(plain), "%.0f %s", rounded == 0.0 ? 0.0 : rounded, unit);  // no "-0"
 	else
 		Q_snprintf(plain, sizeof(plain), "%.*f %s", digits, static_cast<double>(value), unit);
 
@@ -142,11 +156,13 @@ const char *Q_pretifymem(float value, int digits)
 	const size_t integerEnd = point ? static_cast<size_t>(point - plain) : strlen(plain);
 	size_t first = 0;
 	if (plain[0] == '-')
-		first = 1; // a sign is not a digit to group
+		first = 1;  // a sign is not a digit to group
 
 	size_t o = 0;
-	for (size_t i = 0; plain[i] != '\0' && o < BufferSize - 1; i++) {
-		if (i > first && i < integerEnd && (integerEnd - i) % 3 == 0) {
+	for (size_t i = 0; plain[i] != '\0' && o < BufferSize - 1; i++)
+	{
+		if (i > first && i < integerEnd && (integerEnd - i) % 3 == 0)
+		{
 			out[o++] = ',';
 			if (o == BufferSize - 1)
 				break;
@@ -161,13 +177,15 @@ void COM_FileBase(const char *path, char *out, size_t size)
 {
 	if (!out || size == 0)
 		return;
-	if (!path) {
+	if (!path)
+	{
 		out[0] = '\0';
 		return;
 	}
 
 	const char *base = path;
-	for (const char *p = path; *p != '\0'; p++) {
+	for (const char *p = path; *p != '\0'; p++)
+	{
 		if (*p == '/' || *p == '\\')
 			base = p + 1;
 	}

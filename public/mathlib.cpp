@@ -16,11 +16,12 @@ void SinCosDegrees(float degrees, double *s, double *c)
 	*c = std::cos(radians);
 }
 
-} // namespace
+}  // namespace
 
 void Matrix4x4_LoadIdentity(matrix4x4 m)
 {
-	for (int i = 0; i < 4; i++) {
+	for (int i = 0; i < 4; i++)
+	{
 		for (int j = 0; j < 4; j++)
 			m[i][j] = i == j ? 1.0f : 0.0f;
 	}
@@ -29,7 +30,8 @@ void Matrix4x4_LoadIdentity(matrix4x4 m)
 void Matrix4x4_Concat(matrix4x4 out, const matrix4x4 a, const matrix4x4 b)
 {
 	matrix4x4 result;
-	for (int i = 0; i < 4; i++) {
+	for (int i = 0; i < 4; i++)
+	{
 		for (int j = 0; j < 4; j++)
 			result[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
 	}
@@ -39,7 +41,8 @@ void Matrix4x4_Concat(matrix4x4 out, const matrix4x4 a, const matrix4x4 b)
 void Matrix4x4_ConcatTransforms(matrix4x4 out, const matrix4x4 a, const matrix4x4 b)
 {
 	float result[3][4];
-	for (int i = 0; i < 3; i++) {
+	for (int i = 0; i < 3; i++)
+	{
 		for (int j = 0; j < 4; j++)
 			result[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
 		result[i][3] += a[i][3];
@@ -50,7 +53,8 @@ void Matrix4x4_ConcatTransforms(matrix4x4 out, const matrix4x4 a, const matrix4x
 void Matrix4x4_ConcatRotate(matrix4x4 m, float angle, float x, float y, float z)
 {
 	const float length = std::sqrt(x * x + y * y + z * z);
-	if (length != 0.0f) {
+	if (length != 0.0f)
+	{
 		x /= length;
 		y /= length;
 		z /= length;
@@ -62,10 +66,10 @@ void Matrix4x4_ConcatRotate(matrix4x4 m, float angle, float x, float y, float z)
 	const float c = static_cast<float>(cd);
 
 	matrix4x4 turn = {
-		{ x * x + (1 - x * x) * c, (1 - c) * x * y - z * s, (1 - c) * x * z + y * s, 0 },
-		{ (1 - c) * x * y + z * s, y * y + (1 - y * y) * c, (1 - c) * y * z - x * s, 0 },
-		{ (1 - c) * x * z - y * s, (1 - c) * y * z + x * s, z * z + (1 - z * z) * c, 0 },
-		{ 0, 0, 0, 1 },
+		{x * x + (1 - x * x) * c, (1 - c) * x * y - z * s, (1 - c) * x * z + y * s, 0},
+		{(1 - c) * x * y + z * s, y * y + (1 - y * y) * c, (1 - c) * y * z - x * s, 0},
+		{(1 - c) * x * z - y * s, (1 - c) * y * z + x * s, z * z + (1 - z * z) * c, 0},
+		{0, 0, 0, 1},
 	};
 	Matrix4x4_Concat(m, m, turn);
 }
@@ -73,10 +77,10 @@ void Matrix4x4_ConcatRotate(matrix4x4 m, float angle, float x, float y, float z)
 void Matrix4x4_ConcatTranslate(matrix4x4 m, float x, float y, float z)
 {
 	matrix4x4 move = {
-		{ 1, 0, 0, x },
-		{ 0, 1, 0, y },
-		{ 0, 0, 1, z },
-		{ 0, 0, 0, 1 },
+		{1, 0, 0, x},
+		{0, 1, 0, y},
+		{0, 0, 1, z},
+		{0, 0, 0, 1},
 	};
 	Matrix4x4_Concat(m, m, move);
 }
@@ -143,10 +147,13 @@ void Matrix3x4_AnglesFromMatrix(const matrix3x4 m, vec3_t angles)
 	const double d = std::sqrt(static_cast<double>(m[0][0]) * m[0][0] + static_cast<double>(m[1][0]) * m[1][0]);
 
 	angles[0] = static_cast<float>(std::atan2(-m[2][0], d) * kRadToDeg);
-	if (d > 0.001) {
+	if (d > 0.001)
+	{
 		angles[1] = static_cast<float>(std::atan2(m[1][0], m[0][0]) * kRadToDeg);
 		angles[2] = static_cast<float>(std::atan2(m[2][1], m[2][2]) * kRadToDeg);
-	} else {
+	}
+	else
+	{
 		angles[1] = static_cast<float>(std::atan2(-m[0][1], m[1][1]) * kRadToDeg);
 		angles[2] = 0.0f;
 	}
@@ -157,14 +164,18 @@ void QuaternionSlerpNoAlign(const vec4_t p, const vec4_t q, float t, vec4_t out)
 	const float cosom = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] + p[3] * q[3];
 	float result[4];
 
-	if (1.0f + cosom > 0.000001f) {
+	if (1.0f + cosom > 0.000001f)
+	{
 		float a, b;
-		if (1.0f - cosom > 0.000001f) {
+		if (1.0f - cosom > 0.000001f)
+		{
 			const float omega = std::acos(cosom);
 			const float sinom = std::sin(omega);
 			a = std::sin((1.0f - t) * omega) / sinom;
 			b = std::sin(t * omega) / sinom;
-		} else {
+		}
+		else
+		{
 			// Nearly the same rotation: a straight blend is as good and cannot
 			// divide by a vanishing sine.
 			a = 1.0f - t;
@@ -172,7 +183,9 @@ void QuaternionSlerpNoAlign(const vec4_t p, const vec4_t q, float t, vec4_t out)
 		}
 		for (int i = 0; i < 4; i++)
 			result[i] = a * p[i] + b * q[i];
-	} else {
+	}
+	else
+	{
 		// Opposite quaternions: go through a rotation a quarter turn off q.
 		const float half_pi = static_cast<float>(kPi / 2.0);
 		const float a = std::sin((1.0f - t) * half_pi);
@@ -190,8 +203,10 @@ int BoxOnPlaneSide(const vec3_t mins, const vec3_t maxs, const mplane_t *plane)
 	// d1 is the corner farthest along the normal, d2 the one farthest against it;
 	// the sign bits say which of mins and maxs gives each component.
 	float d1 = 0.0f, d2 = 0.0f;
-	if (plane->signbits < 8) {
-		for (int i = 0; i < 3; i++) {
+	if (plane->signbits < 8)
+	{
+		for (int i = 0; i < 3; i++)
+		{
 			const bool negative = (plane->signbits >> i) & 1;
 			d1 += plane->normal[i] * (negative ? mins[i] : maxs[i]);
 			d2 += plane->normal[i] * (negative ? maxs[i] : mins[i]);

@@ -13,8 +13,8 @@ typedef struct mplane_s
 {
 	vec3_t normal;
 	float dist;
-	byte type;     // 0, 1, 2: the normal is exactly +1 along x, y, z; 3 otherwise
-	byte signbits; // bit k set when normal[k] < 0: picks the box corners to test
+	byte type;      // 0, 1, 2: the normal is exactly +1 along x, y, z; 3 otherwise
+	byte signbits;  // bit k set when normal[k] < 0: picks the box corners to test
 	byte pad[2];
 } mplane_t;
 

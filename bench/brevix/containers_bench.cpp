@@ -8,8 +8,7 @@
 #include "brevix/utlbuffer.h"
 #include "brevix/utlvector.h"
 
-namespace
-{
+namespace {
 void BM_CUtlVectorAppend(benchmark::State &state)
 {
 	const int n = static_cast<int>(state.range(0));
@@ -126,6 +125,6 @@ void BM_MemcpyPutGetBlock(benchmark::State &state)
 	state.SetBytesProcessed(state.iterations() * nBlocks * int64_t(4096) * 2);
 }
 BENCHMARK(BM_MemcpyPutGetBlock)->Arg(16);
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -25,15 +25,48 @@ constexpr int kFills = 500;
 constexpr int kPictures = 500;
 
 // Every GL entry point the wrappers know: their sum is the frame's call count.
-const std::set<std::string> kCounted = {
-    "glDrawElements", "glDrawArrays", "glDrawRangeElements", "glDrawRangeElementsBaseVertex", "glBindTexture",
-    "glUniformMatrix4fv", "glUniform4f", "glUniform4fv", "glUniform1i", "glUniform1f", "glBufferData",
-    "glBufferSubData", "glMapBufferRange", "glFlushMappedBufferRange", "glBindBuffer", "glBindVertexArray",
-    "glVertexAttribPointer", "glEnableVertexAttribArray", "glDisableVertexAttribArray", "glUseProgram",
-    "glTexImage2D", "glTexSubImage2D", "glTexParameteri", "glTexParameterf", "glActiveTexture", "glEnable",
-    "glDisable", "glBlendFunc", "glDepthMask", "glDepthFunc", "glViewport", "glScissor", "glClear",
-    "glClearColor", "glPixelStorei", "glGetError", "glGetIntegerv", "glGetFloatv", "glBindFramebuffer",
-    "glBlitFramebuffer", "glFinish", "glFlush"};
+const std::set<std::string> kCounted = {"glDrawElements",
+                                        "glDrawArrays",
+                                        "glDrawRangeElements",
+                                        "glDrawRangeElementsBaseVertex",
+                                        "glBindTexture",
+                                        "glUniformMatrix4fv",
+                                        "glUniform4f",
+                                        "glUniform4fv",
+                                        "glUniform1i",
+                                        "glUniform1f",
+                                        "glBufferData",
+                                        "glBufferSubData",
+                                        "glMapBufferRange",
+                                        "glFlushMappedBufferRange",
+                                        "glBindBuffer",
+                                        "glBindVertexArray",
+                                        "glVertexAttribPointer",
+                                        "glEnableVertexAttribArray",
+                                        "glDisableVertexAttribArray",
+                                        "glUseProgram",
+                                        "glTexImage2D",
+                                        "glTexSubImage2D",
+                                        "glTexParameteri",
+                                        "glTexParameterf",
+                                        "glActiveTexture",
+                                        "glEnable",
+                                        "glDisable",
+                                        "glBlendFunc",
+                                        "glDepthMask",
+                                        "glDepthFunc",
+                                        "glViewport",
+                                        "glScissor",
+                                        "glClear",
+                                        "glClearColor",
+                                        "glPixelStorei",
+                                        "glGetError",
+                                        "glGetIntegerv",
+                                        "glGetFloatv",
+                                        "glBindFramebuffer",
+                                        "glBlitFramebuffer",
+                                        "glFinish",
+                                        "glFlush"};
 
 size_t CountedCalls() {
   size_t total = 0;
@@ -113,18 +146,21 @@ void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
   auto get = [](const char *name) { return host::gl::GetProcAddress(name); };
   using namespace std;
   const auto CreateShader = reinterpret_cast<unsigned (*)(unsigned)>(get("glCreateShader"));
-  const auto ShaderSource = reinterpret_cast<void (*)(unsigned, int, const char *const *, const int *)>(get("glShaderSource"));
+  const auto ShaderSource =
+      reinterpret_cast<void (*)(unsigned, int, const char *const *, const int *)>(get("glShaderSource"));
   const auto CompileShader = reinterpret_cast<void (*)(unsigned)>(get("glCompileShader"));
   const auto CreateProgram = reinterpret_cast<unsigned (*)()>(get("glCreateProgram"));
   const auto AttachShader = reinterpret_cast<void (*)(unsigned, unsigned)>(get("glAttachShader"));
-  const auto BindAttribLocation = reinterpret_cast<void (*)(unsigned, unsigned, const char *)>(get("glBindAttribLocation"));
+  const auto BindAttribLocation =
+      reinterpret_cast<void (*)(unsigned, unsigned, const char *)>(get("glBindAttribLocation"));
   const auto LinkProgram = reinterpret_cast<void (*)(unsigned)>(get("glLinkProgram"));
   const auto UseProgram = reinterpret_cast<void (*)(unsigned)>(get("glUseProgram"));
   const auto GenBuffers = reinterpret_cast<void (*)(int, unsigned *)>(get("glGenBuffers"));
   const auto BindBuffer = reinterpret_cast<void (*)(unsigned, unsigned)>(get("glBindBuffer"));
   const auto BufferData = reinterpret_cast<void (*)(unsigned, intptr_t, const void *, unsigned)>(get("glBufferData"));
   const auto VertexAttribPointer =
-      reinterpret_cast<void (*)(unsigned, int, unsigned, unsigned char, int, const void *)>(get("glVertexAttribPointer"));
+      reinterpret_cast<void (*)(unsigned, int, unsigned, unsigned char, int, const void *)>(
+          get("glVertexAttribPointer"));
   const auto EnableVertexAttribArray = reinterpret_cast<void (*)(unsigned)>(get("glEnableVertexAttribArray"));
   const auto DrawArrays = reinterpret_cast<void (*)(unsigned, int, int)>(get("glDrawArrays"));
   const auto Disable = reinterpret_cast<void (*)(unsigned)>(get("glDisable"));
@@ -132,8 +168,9 @@ void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
   const auto DeleteBuffers = reinterpret_cast<void (*)(int, const unsigned *)>(get("glDeleteBuffers"));
   const auto DeleteProgram = reinterpret_cast<void (*)(unsigned)>(get("glDeleteProgram"));
 
-  const char *vs = "attribute vec2 pos; attribute vec4 col; varying vec4 c;\n"
-                   "void main() { c = col; gl_Position = vec4(pos / vec2(128.0) - 1.0, 0.0, 1.0); }\n";
+  const char *vs =
+      "attribute vec2 pos; attribute vec4 col; varying vec4 c;\n"
+      "void main() { c = col; gl_Position = vec4(pos / vec2(128.0) - 1.0, 0.0, 1.0); }\n";
   const char *fs = "precision mediump float; varying vec4 c; void main() { gl_FragColor = c; }\n";
   const unsigned v = CreateShader(0x8B31), f = CreateShader(0x8B30);
   ShaderSource(v, 1, &vs, nullptr);
@@ -173,8 +210,8 @@ void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
     DrawArrays(0x0004, 0, static_cast<int>(vertices.size() / 6));
     Finish();
   }
-  state.counters["quads_per_second"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * (kFills + kPictures), benchmark::Counter::kIsRate);
+  state.counters["quads_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (kFills + kPictures), benchmark::Counter::kIsRate);
 
   UseProgram(0);
   BindBuffer(0x8892, 0);

@@ -19,8 +19,8 @@ extern "C" int GetRefAPI(int version, ref_interface_t *funcs, ref_api_t *engfunc
 
 namespace {
 
-constexpr int kQuads = 1024;           // quads per iteration of the HUD pattern
-constexpr int kBatchVertices = 8190;   // one long batch: 2730 triangles
+constexpr int kQuads = 1024;          // quads per iteration of the HUD pattern
+constexpr int kBatchVertices = 8190;  // one long batch: 2730 triangles
 
 void StartRenderer() {
   static const bool started = [] {

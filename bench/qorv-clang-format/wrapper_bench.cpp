@@ -82,7 +82,8 @@ struct Workspace {
 				fs::copy_file(top / rel, dir / rel);
 			}
 			std::ofstream(dir / ".clang-format") << "# QorvCollapseParens: " << (std::string(mode) == "on" ? "true" : "false")
-							       << "\n" << kStyle;
+												 << "\n"
+												 << kStyle;
 		}
 		fs::create_directories(fs::path(root) / "bin");
 		fs::create_symlink(kClangFormat, fs::path(root) / "bin/clang-format");
@@ -157,8 +158,11 @@ int Spawn(const std::vector<std::string> &argv, const std::string &dir, const st
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-enum Variant { NAMED_NO_KEY, NAMED_COLLAPSE, FROM_PATH_COLLAPSE };
-enum Input { ALL_FILES_AS_ARGUMENTS, ONE_FILE_THROUGH_THE_PIPE };
+enum Variant { NAMED_NO_KEY,
+	NAMED_COLLAPSE,
+	FROM_PATH_COLLAPSE };
+enum Input { ALL_FILES_AS_ARGUMENTS,
+	ONE_FILE_THROUGH_THE_PIPE };
 
 // Each iteration runs clang-format bare, then the wrapper, on the same input in
 // the same folder. Taking them in turns keeps the rest of the machine's load out
@@ -173,7 +177,8 @@ void BM_WrapperAgainstBare(benchmark::State &state)
 	std::string input_path;
 	if (input == ALL_FILES_AS_ARGUMENTS) {
 		files = ws.files;
-	} else {
+	}
+	else {
 		// The largest source, as an editor hands over the buffer it shows.
 		const std::string dir = ws.root + "/off/";
 		std::string largest = ws.files.front();
@@ -210,7 +215,8 @@ void BM_WrapperAgainstBare(benchmark::State &state)
 	state.counters["overhead_ms"] = (wrapper_usage.wall_seconds - bare_usage.wall_seconds) * 1000 / n;
 	state.counters["bare_cpu_ms"] = bare_usage.cpu_seconds * 1000 / n;
 	state.counters["overhead_cpu_ms"] = (wrapper_usage.cpu_seconds - bare_usage.cpu_seconds) * 1000 / n;
-	state.SetLabel(std::string(variant == NAMED_NO_KEY ? "named, no key" : variant == NAMED_COLLAPSE ? "named, collapse" : "from PATH with probe, collapse") +
+	state.SetLabel(std::string(variant == NAMED_NO_KEY ? "named, no key" : variant == NAMED_COLLAPSE ? "named, collapse"
+																									 : "from PATH with probe, collapse") +
 		(input == ALL_FILES_AS_ARGUMENTS ? ", " + std::to_string(ws.files.size()) + " files as arguments" : ", one file through the pipe"));
 }
 

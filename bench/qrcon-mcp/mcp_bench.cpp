@@ -78,13 +78,14 @@ void BM_ExecSyncRoundTrip(benchmark::State &state)
 		return;
 	}
 	const std::string connect = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"qrcon_connect",)"
-	                            R"("arguments":{"port":)" + std::to_string(engine.Port()) + "}}}";
+								R"("arguments":{"port":)" +
+		std::to_string(engine.Port()) + "}}}";
 	if (mcp.Request(connect).find("connected to") == std::string::npos) {
 		state.SkipWithError("could not connect to the loopback engine");
 		return;
 	}
 	const std::string call = R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"qrcon_exec_sync",)"
-	                         R"("arguments":{"command":"echo round trip","quiet_ms":0}}})";
+							 R"("arguments":{"command":"echo round trip","quiet_ms":0}}})";
 	for (auto _ : state) {
 		const std::string reply = mcp.Request(call);
 		if (reply.find("round trip") == std::string::npos) {

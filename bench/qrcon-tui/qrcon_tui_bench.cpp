@@ -20,7 +20,7 @@ std::string MakeFrames()
 	std::string all;
 	for (int i = 0; all.size() < 256 * 1024; i++) {
 		const std::string text = "Note: player " + std::to_string(i) +
-		                         " connected from 192.168.0.17:27005, frags 12, deaths 3, ping 48 ms\n";
+			" connected from 192.168.0.17:27005, frags 12, deaths 3, ping 48 ms\n";
 		const size_t length = 40 + text.size();
 		std::string frame = "PRNT";
 		frame += std::string("\0\0\0\xd4", 4);
@@ -41,7 +41,7 @@ const std::string &Frames()
 void BM_ConsoleThroughput(benchmark::State &state)
 {
 	static char target[] = "bench:27000";
-	ui_config_t config = { target, 20000, true };
+	ui_config_t config = {target, 20000, true};
 	static net_t n;
 	static ui_t u;
 	Net_Init(&n, OnPrint, OnMessage, &u);
@@ -102,7 +102,7 @@ BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 void RedrawMillionLines(benchmark::State &state, const char *filter)
 {
 	static char target[] = "bench:27000";
-	ui_config_t config = { target, 1000000, true };
+	ui_config_t config = {target, 1000000, true};
 	static net_t n;
 	static ui_t u;
 	Net_Init(&n, nullptr, nullptr, nullptr);

@@ -47,8 +47,8 @@ cvar_t *c_minyaw;
 cvar_t *c_maxdistance;
 cvar_t *c_mindistance;
 
-constexpr float kCamStep = 2.5f;     // degrees per frame of the camera keys
-constexpr float kCamMinDist = 30.0f; // closest the camera comes
+constexpr float kCamStep = 2.5f;      // degrees per frame of the camera keys
+constexpr float kCamMinDist = 30.0f;  // closest the camera comes
 
 float Value(const cvar_t *var)
 {
@@ -133,7 +133,7 @@ float MoveToward(float cur, float goal, float maxspeed)
 void CAM_ToThirdPerson()
 {
 	if (gEngfuncs.GetMaxClients() > 1)
-		return; // only a single-player game may look from outside
+		return;  // only a single-player game may look from outside
 
 	vec3_t viewangles;
 	gEngfuncs.GetViewAngles(viewangles);

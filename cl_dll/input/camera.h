@@ -4,7 +4,7 @@
 
 #include "engine/basetypes.h"
 
-extern vec3_t cam_ofs; // pitch, yaw, distance
+extern vec3_t cam_ofs;  // pitch, yaw, distance
 extern int cam_thirdperson;
 extern int cam_mousemove;
 extern int cam_distancemove;

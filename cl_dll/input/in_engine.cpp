@@ -28,15 +28,15 @@ cvar_t *evdev_grab;
 // moveflags bits: the virtual presses in force, and which axes are at rest.
 enum
 {
-	MF_FORWARD = 1,   // forward pressed
-	MF_BACK = 2,      // back pressed
-	MF_LEFT = 4,      // move-left pressed
-	MF_RIGHT = 8,     // move-right pressed
-	MF_FB_REST = 16,  // forward/back axis at rest
-	MF_SIDE_REST = 32 // side axis at rest
+	MF_FORWARD = 1,    // forward pressed
+	MF_BACK = 2,       // back pressed
+	MF_LEFT = 4,       // move-left pressed
+	MF_RIGHT = 8,      // move-right pressed
+	MF_FB_REST = 16,   // forward/back axis at rest
+	MF_SIDE_REST = 32  // side axis at rest
 };
 
-constexpr int kMoveTypeFly = 5; // a player on a ladder
+constexpr int kMoveTypeFly = 5;  // a player on a ladder
 constexpr int kFirstMouseKey = 241;
 
 void Press(kbutton_t &b)
@@ -159,7 +159,7 @@ void IN_ToggleButtons(float forwardmove, float sidemove)
 void IN_Move(float frametime, usercmd_t *cmd)
 {
 	if (gHUD.m_iIntermission)
-		return; // the sums wait for the first command after it
+		return;  // the sums wait for the first command after it
 
 	cl_entity_t *player = gEngfuncs.GetLocalPlayer();
 	const bool bLadder = Value(cl_laddermode) != 2.0f && player && player->curstate.movetype == kMoveTypeFly;

@@ -211,7 +211,7 @@ void KeyDown(kbutton_t *b)
 	const int k = CommandKeyNumber(&given);
 
 	if (k == b->down[0] || k == b->down[1])
-		return; // key repeat
+		return;  // key repeat
 
 	if (b->down[0] == 0)
 		b->down[0] = k;
@@ -224,7 +224,7 @@ void KeyDown(kbutton_t *b)
 	}
 
 	if (b->state & KEY_DOWN)
-		return; // still held by the other key
+		return;  // still held by the other key
 	b->state |= KEY_DOWN | KEY_IMPULSE_DOWN;
 }
 
@@ -245,10 +245,10 @@ void KeyUp(kbutton_t *b)
 	else if (b->down[1] == k)
 		b->down[1] = 0;
 	else
-		return; // a release without a matching press
+		return;  // a release without a matching press
 
 	if (b->down[0] || b->down[1])
-		return; // the other key still holds it
+		return;  // the other key still holds it
 
 	if (!(b->state & KEY_DOWN))
 		return;
@@ -269,13 +269,13 @@ float CL_KeyState(kbutton_t *key)
 	float val = 0.0f;
 
 	if (impulsedown && !impulseup)
-		val = down ? 0.5f : 0.0f; // pressed during the frame
+		val = down ? 0.5f : 0.0f;  // pressed during the frame
 	else if (impulseup && !impulsedown)
-		val = 0.0f; // released during the frame
+		val = 0.0f;  // released during the frame
 	else if (!impulsedown && !impulseup)
-		val = down ? 1.0f : 0.0f; // held the whole frame, or not at all
+		val = down ? 1.0f : 0.0f;  // held the whole frame, or not at all
 	else
-		val = down ? 0.75f : 0.25f; // pressed and released, in either order
+		val = down ? 0.75f : 0.25f;  // pressed and released, in either order
 
 	key->state &= KEY_DOWN;
 	return val;
@@ -478,7 +478,7 @@ int HUD_Key_Event(int down, int keynum, const char *pszCurrentBinding)
 {
 	if (g_pMenu)
 		g_pMenu->KeyEvent(keynum, down);
-	return 1; // the engine goes on to handle the key itself
+	return 1;  // the engine goes on to handle the key itself
 }
 
 void InitInput()

@@ -13,8 +13,8 @@ kblist_t *g_kbkeys = nullptr;
 
 namespace {
 
-constexpr size_t kConvertBuffer = 4096; // at most 4095 characters and a terminator
-constexpr size_t kMaxWord = 63;         // a "+command" word, the '+' included
+constexpr size_t kConvertBuffer = 4096;  // at most 4095 characters and a terminator
+constexpr size_t kMaxWord = 63;          // a "+command" word, the '+' included
 
 // Appends as much of text as fits before the last byte of the buffer; false once it is full.
 bool Append(char *buffer, size_t *used, const char *text)

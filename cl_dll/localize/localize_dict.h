@@ -68,10 +68,10 @@ private:
 
 	CUtlMemory<int> m_Buckets;
 	CUtlMemory<Node> m_Nodes;
-	CVariableBitStringBase m_Moved; // old buckets already moved, while a move runs
+	CVariableBitStringBase m_Moved;  // old buckets already moved, while a move runs
 	int m_nBuckets = 0;
-	int m_iMoveCursor = 0;   // next old bucket to move; m_nBuckets when no move runs
+	int m_iMoveCursor = 0;  // next old bucket to move; m_nBuckets when no move runs
 	int m_nElements = 0;
-	int m_nNodesUsed = 0;    // node slots ever handed out
+	int m_nNodesUsed = 0;  // node slots ever handed out
 	int m_iFirstFree = INVALID_INDEX;
 };

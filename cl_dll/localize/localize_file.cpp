@@ -104,7 +104,7 @@ bool ParseHeader(const LocalizeFileFuncs &funcs, const char *path, char *&data, 
 		funcs.Printf("Localize_AddToDict( %s ): want Language, got %s", path, token);
 		return false;
 	}
-	NextToken(funcs, data, token); // the language's own name
+	NextToken(funcs, data, token);  // the language's own name
 	NextToken(funcs, data, token);
 	if (strcasecmp(token, "Tokens") != 0)
 	{

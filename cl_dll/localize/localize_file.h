@@ -8,9 +8,9 @@
 // What reading a resource needs of the engine: its files, its tokenizer and its console.
 struct LocalizeFileFuncs
 {
-	unsigned char *(*LoadFile)(const char *path, int *length); // whole file, or null when it cannot be opened
-	void (*FreeFile)(void *buffer);                            // gives back what LoadFile returned
-	char *(*ParseFile)(char *data, char *token);               // next token into token; null at the end of the text
+	unsigned char *(*LoadFile)(const char *path, int *length);  // whole file, or null when it cannot be opened
+	void (*FreeFile)(void *buffer);                             // gives back what LoadFile returned
+	char *(*ParseFile)(char *data, char *token);                // next token into token; null at the end of the text
 	void (*Printf)(const char *format, ...) __attribute__((format(printf, 1, 2)));
 };
 

@@ -15,7 +15,7 @@ enum
 };
 
 extern const vec3_t vec3_origin;
-extern const int nanmask; // a float whose bits hold all of these is NaN or infinite
+extern const int nanmask;  // a float whose bits hold all of these is NaN or infinite
 
 float anglemod(float a);
 void AngleVectors(const float *angles, float *forward, float *right, float *up);

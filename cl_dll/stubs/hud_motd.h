@@ -11,7 +11,7 @@ public:
 	int Init() override;
 	void Reset() override;
 
-	bool m_bShow = false;           // the box is shown
-	float scroll = 0.0f;            // scroll position, moved by the input code
-	cvar_t *cl_hide_motd = nullptr; // non-zero stops the mouse from scrolling the box
+	bool m_bShow = false;            // the box is shown
+	float scroll = 0.0f;             // scroll position, moved by the input code
+	cvar_t *cl_hide_motd = nullptr;  // non-zero stops the mouse from scrolling the box
 };

@@ -11,8 +11,8 @@ public:
 	// Whether the scoreboard is drawn now; the input code sets the score button while it is.
 	bool ShouldDrawScoreboard() { return m_bForceDraw; }
 
-	bool m_bForceDraw = false; // the scoreboard is forced open
+	bool m_bForceDraw = false;  // the scoreboard is forced open
 
 	int m_iPlayerNum = 0;
-	int m_iDrawCount = 0; // lets the HUD's own tests see that it was asked to draw
+	int m_iDrawCount = 0;  // lets the HUD's own tests see that it was asked to draw
 };

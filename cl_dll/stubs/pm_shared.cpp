@@ -6,5 +6,5 @@ void PM_Init(playermove_t *ppmove) {}
 
 char PM_FindTextureType(char *name)
 {
-	return 'C'; // concrete, the material of anything unlisted
+	return 'C';  // concrete, the material of anything unlisted
 }

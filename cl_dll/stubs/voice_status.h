@@ -23,7 +23,7 @@ public:
 	void SetPlayerBlockedState(int iPlayerIndex, bool blocked) {}
 	bool IsInSquelchMode() { return m_bInSquelchMode; }
 
-	bool m_bInSquelchMode = false; // the mute-selection mode
+	bool m_bInSquelchMode = false;  // the mute-selection mode
 };
 
 CVoiceStatus *GetClientVoice();

@@ -75,11 +75,11 @@ void GL2_ResetRecords() {
 
 void GL2_ReportConfig() {
   const gl2wrap_config_t &c = ctx.config;
-  gEngfuncs.Con_Printf("^2Note: ^7GL2_ShimInit: config: %s%s%s%s%s%s%sCYCLE=%d VER=%d\n", c.buf_storage ? "BUF_STOR " : "",
-                       c.buf_storage && c.coherent ? "COHERENT " : "", c.async ? "ASYNC " : "",
-                       c.incremental ? "INC " : "", c.force_flush ? "FLUSH " : "", c.vao_mandatory ? "VAO " : "",
-                       c.supports_mapbuffer ? "MAP " : "", static_cast<int>(c.cycle_buffers),
-                       static_cast<int>(c.version));
+  gEngfuncs.Con_Printf("^2Note: ^7GL2_ShimInit: config: %s%s%s%s%s%s%sCYCLE=%d VER=%d\n",
+                       c.buf_storage ? "BUF_STOR " : "", c.buf_storage && c.coherent ? "COHERENT " : "",
+                       c.async ? "ASYNC " : "", c.incremental ? "INC " : "", c.force_flush ? "FLUSH " : "",
+                       c.vao_mandatory ? "VAO " : "", c.supports_mapbuffer ? "MAP " : "",
+                       static_cast<int>(c.cycle_buffers), static_cast<int>(c.version));
 }
 
 void GL2_InitStreamBuffer() {
@@ -88,8 +88,7 @@ void GL2_InitStreamBuffer() {
     if (ctx.arrays.stream_buffer == 0) pglGenBuffersARB(1, &ctx.arrays.stream_buffer);
     GL2_BindArrayBuffer(ctx.arrays.stream_buffer);
     pglBufferStorage(GL_ARRAY_BUFFER, GL2_STREAM_BUFFER_SIZE, nullptr, GL2_StorageFlags());
-    ctx.arrays.stream_pointer =
-        pglMapBufferRange(GL_ARRAY_BUFFER, 0, GL2_STREAM_BUFFER_SIZE, GL2_PersistentAccess());
+    ctx.arrays.stream_pointer = pglMapBufferRange(GL_ARRAY_BUFFER, 0, GL2_STREAM_BUFFER_SIZE, GL2_PersistentAccess());
   } else if (ctx.config.incremental) {
     if (ctx.arrays.stream_buffer == 0) pglGenBuffersARB(1, &ctx.arrays.stream_buffer);
     GL2_BindArrayBuffer(ctx.arrays.stream_buffer);
@@ -234,8 +233,8 @@ void GL2_ShimInit(void) {
   // The ranged base-vertex draw is an ES 3.0 entry point even where the extension string
   // names it: an ES 2.0 context hands out a pointer that draws nothing.
   ctx.base_vertex = GL2_Have(reinterpret_cast<const void *>(pglDrawRangeElementsBaseVertex),
-                          GL_DRAW_RANGE_ELEMENTS_BASE_VERTEX_EXT) &&
-                 glConfig.version_major >= 3;
+                             GL_DRAW_RANGE_ELEMENTS_BASE_VERTEX_EXT) &&
+                    glConfig.version_major >= 3;
   GL2_InstallEntryPoints();
   if (!GL_Support(GL_DRAW_RANGEELEMENTS_EXT)) ctx.real.DrawRangeElements = nullptr;
 
@@ -250,10 +249,10 @@ void GL2_ShimInit(void) {
     if (!GL2_Switch("-vao") && glConfig.context != CONTEXT_TYPE_GL_CORE) c.vao_mandatory = false;
     if (!c.vao_mandatory) c.cycle_buffers = 1;
   }
-  ctx.mode = c.buf_storage    ? GL2_MODE_BUF_STORAGE
-                         : c.incremental  ? GL2_MODE_INCREMENTAL
-                         : c.vao_mandatory ? GL2_MODE_VAO
-                                           : GL2_MODE_PLAIN;
+  ctx.mode = c.buf_storage     ? GL2_MODE_BUF_STORAGE
+             : c.incremental   ? GL2_MODE_INCREMENTAL
+             : c.vao_mandatory ? GL2_MODE_VAO
+                               : GL2_MODE_PLAIN;
 
   if (c.vao_mandatory) GL2_BindVertexArray(0);
   GL2_BindArrayBuffer(0);

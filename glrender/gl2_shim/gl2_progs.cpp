@@ -281,8 +281,7 @@ gl2wrap_prog_t *GL2_GetProg(GLuint flags) {
     if (written < 0) written = 0;
     if (written > static_cast<GLsizei>(sizeof(g_shaderLog) - 1)) written = sizeof(g_shaderLog) - 1;
     g_shaderLog[written] = '\0';
-    gEngfuncs.Con_Reportf("^1Error: ^7%s: Failed linking progs for 0x%04x!\n%s\n", "GL2_GetProg", flags,
-                          g_shaderLog);
+    gEngfuncs.Con_Reportf("^1Error: ^7%s: Failed linking progs for 0x%04x!\n%s\n", "GL2_GetProg", flags, g_shaderLog);
     GL2_FreeSlot(prog);
     if (pglDeleteProgramARB != nullptr)
       pglDeleteProgramARB(glprog);

@@ -421,9 +421,7 @@ int GL2_ClientArrayAttribute(GLenum array) {
 }
 
 void APIENTRY GL2_EnableClientState(GLenum array) { ctx.arrays.flags |= kBit(GL2_ClientArrayAttribute(array)); }
-void APIENTRY GL2_DisableClientState(GLenum array) {
-  ctx.arrays.flags &= ~kBit(GL2_ClientArrayAttribute(array));
-}
+void APIENTRY GL2_DisableClientState(GLenum array) { ctx.arrays.flags &= ~kBit(GL2_ClientArrayAttribute(array)); }
 
 void GL2_SetPointer(int attr, GLint size, GLenum type, GLsizei stride, const GLvoid *pointer) {
   gl2wrap_array_t &a = ctx.arrays.ptr[attr];
@@ -465,8 +463,7 @@ void GL2_UploadToFallback(int attr, GLint location, const byte *data, GLsizeiptr
   a.vbo_cycle = (a.vbo_cycle + 1) % ctx.config.cycle_buffers;
   GL2_BindArrayBuffer(a.vbo_fb[a.vbo_cycle]);
   pglBufferDataARB(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
-  pglVertexAttribPointerARB(location, a.size, a.type, attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE, a.stride,
-                            nullptr);
+  pglVertexAttribPointerARB(location, a.size, a.type, attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE, a.stride, nullptr);
 }
 
 void GL2_SetupArrays(GLuint start, GLuint end) {
@@ -510,8 +507,8 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
     GLsizeiptr bytes = static_cast<GLsizeiptr>(end - first + 1) * element;
     const byte *data = static_cast<const byte *>(a.userptr) + static_cast<size_t>(first) * element;
 
-    const bool stream = (ctx.config.buf_storage || ctx.config.incremental) &&
-                        bytes <= GL2_STREAM_MAX_UPLOAD && ctx.arrays.stream_buffer != 0;
+    const bool stream = (ctx.config.buf_storage || ctx.config.incremental) && bytes <= GL2_STREAM_MAX_UPLOAD &&
+                        ctx.arrays.stream_buffer != 0;
     if (!stream) {
       GL2_UploadToFallback(attr, location, static_cast<const byte *>(a.userptr),
                            static_cast<GLsizeiptr>(end + 1) * element);
@@ -538,8 +535,7 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
       GL2_WriteMapped(offset, data, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     }
     const intptr_t pointer = static_cast<intptr_t>(offset) - static_cast<intptr_t>(first) * element;
-    pglVertexAttribPointerARB(location, a.size, a.type, normalized, a.stride,
-                              reinterpret_cast<const void *>(pointer));
+    pglVertexAttribPointerARB(location, a.size, a.type, normalized, a.stride, reinterpret_cast<const void *>(pointer));
     ctx.arrays.stream_counter += static_cast<GLuint>(bytes);
   }
   GL2_BindArrayBuffer(ctx.state.vbo);
@@ -683,9 +679,9 @@ struct Wrapped {
   void **real;
 };
 
-#define GL2_WRAP(ret, name, params)                                                                          \
-  {reinterpret_cast<void **>(&pgl##name),                                                                    \
-   reinterpret_cast<void *>(&GL2_SyncFirst<decltype(pgl##name), &pgl##name>::Call),                          \
+#define GL2_WRAP(ret, name, params)                                                 \
+  {reinterpret_cast<void **>(&pgl##name),                                           \
+   reinterpret_cast<void *>(&GL2_SyncFirst<decltype(pgl##name), &pgl##name>::Call), \
    reinterpret_cast<void **>(&GL2_SyncFirst<decltype(pgl##name), &pgl##name>::real)},
 
 Wrapped g_wrapped[] = {QORV_GL_FUNCS_110(GL2_WRAP) QORV_GL_FUNCS_EXT(GL2_WRAP)};
@@ -738,13 +734,11 @@ void GL2_InstallEntryPoints(void) {
   ctx.real.BindBufferARB = GL2_Saved(pglBindBufferARB, reinterpret_cast<void *>(GL2_BindBuffer));
   ctx.real.DrawArrays = GL2_Saved(pglDrawArrays, reinterpret_cast<void *>(GL2_DrawArrays));
   ctx.real.DrawElements = GL2_Saved(pglDrawElements, reinterpret_cast<void *>(GL2_DrawElements));
-  ctx.real.DrawRangeElements =
-      GL2_Saved(pglDrawRangeElements, reinterpret_cast<void *>(GL2_DrawRangeElements));
+  ctx.real.DrawRangeElements = GL2_Saved(pglDrawRangeElements, reinterpret_cast<void *>(GL2_DrawRangeElements));
   ctx.real.BlendFunc = GL2_Saved(pglBlendFunc, reinterpret_cast<void *>(GL2_BlendFunc));
   ctx.real.DepthMask = GL2_Saved(pglDepthMask, reinterpret_cast<void *>(GL2_DepthMask));
   ctx.real.DepthFunc = GL2_Saved(pglDepthFunc, reinterpret_cast<void *>(GL2_DepthFunc));
-  ctx.real.BindVertexArray =
-      GL2_Saved(pglBindVertexArray, reinterpret_cast<void *>(GL2_BindVertexArrayEntry));
+  ctx.real.BindVertexArray = GL2_Saved(pglBindVertexArray, reinterpret_cast<void *>(GL2_BindVertexArrayEntry));
 }
 
 void GL2_RestoreEntryPoints(void) {

@@ -31,21 +31,21 @@ enum gl2wrap_flag_e {
 };
 
 // Sizes of the streams and buffers.
-#define GL2_MAX_VERTS 32768            // vertices per attribute stream
-#define GL2_RESTART_VERT 0x6000        // a batch beginning past this starts over at 0
-#define GL2_MAX_BATCH_VERTS 8192       // vertices in one non-quad batch
-#define GL2_QUADS_FLUSH_VERT 32764     // a quad batch is drawn once it reaches this
+#define GL2_MAX_VERTS 32768              // vertices per attribute stream
+#define GL2_RESTART_VERT 0x6000          // a batch beginning past this starts over at 0
+#define GL2_MAX_BATCH_VERTS 8192         // vertices in one non-quad batch
+#define GL2_QUADS_FLUSH_VERT 32764       // a quad batch is drawn once it reaches this
 #define GL2_STREAM_BUFFER_SIZE 0x200000  // client-array stream buffer
 #define GL2_STREAM_MAX_UPLOAD 0x100000   // largest client-array copy into that buffer
-#define GL2_QUAD_COUNT 8192            // quads of each quad index buffer
+#define GL2_QUAD_COUNT 8192              // quads of each quad index buffer
 #define GL2_MAX_PROGS 32
-#define GL2_VAO_MAP_LIMIT 8192         // vertex-array-only mode maps batches up to this many bytes
-#define GL2_SOURCE_SIZE 4096           // generated shader source, terminator included
-#define GL2_LOG_SIZE 8192              // compile and link logs, terminator included
+#define GL2_VAO_MAP_LIMIT 8192  // vertex-array-only mode maps batches up to this many bytes
+#define GL2_SOURCE_SIZE 4096    // generated shader source, terminator included
+#define GL2_LOG_SIZE 8192       // compile and link logs, terminator included
 
-extern const int gl2wrap_attr_size[GL2_ATTR_MAX];            // floats per vertex
-extern const char *const gl2wrap_attr_name[GL2_ATTR_MAX];    // shader input names
-extern const char *const gl2wrap_flag_name[GL2_FLAG_MAX];    // #define names, by bit
+extern const int gl2wrap_attr_size[GL2_ATTR_MAX];          // floats per vertex
+extern const char *const gl2wrap_attr_name[GL2_ATTR_MAX];  // shader input names
+extern const char *const gl2wrap_flag_name[GL2_FLAG_MAX];  // #define names, by bit
 
 struct gl2wrap_config_t {
   bool buf_storage;         // streams live in persistently mapped buffers
@@ -183,8 +183,8 @@ struct gl2wrap_context_t {
   bool base_vertex;     // one quad index buffer, drawn with a base vertex
   GLuint quad_buffers;  // quad index buffers built
 
-  bool batching;        // batches outlive glEnd (2D drawing)
-  bool batch_2d;        // whether 2D drawing batches; tests draw the same frame both ways
+  bool batching;  // batches outlive glEnd (2D drawing)
+  bool batch_2d;  // whether 2D drawing batches; tests draw the same frame both ways
   gl2wrap_batch_t batch;
   gl2wrap_raster_t want;  // asked for
   gl2wrap_raster_t have;  // what the GL has, when have_known
@@ -201,11 +201,11 @@ inline gl2wrap_context_t &GL2_Context() { return gl2wrap_context; }
 // while the context is still up (glw_state.initialized); its memory it always frees.
 void GL2_ShimInit(void);
 void GL2_ShimShutdown(void);
-void GL2_InstallEntryPoints(void);   // gl2_shim.cpp
-void GL2_RestoreEntryPoints(void);   // gl2_shim.cpp
-void GL2_ResetMatrices(void);        // gl2_shim.cpp
+void GL2_InstallEntryPoints(void);  // gl2_shim.cpp
+void GL2_RestoreEntryPoints(void);  // gl2_shim.cpp
+void GL2_ResetMatrices(void);       // gl2_shim.cpp
 // 2D drawing batches consecutive draws of the same state; turning it off draws what waits.
-void GL2_SetBatching(bool on);       // gl2_draw.cpp
+void GL2_SetBatching(bool on);  // gl2_draw.cpp
 
 // Programs (gl2_progs.cpp).
 gl2wrap_prog_t *GL2_GetProg(GLuint flags);

@@ -47,11 +47,13 @@ BindResult BindClient(Library library, const ClientBindSteps &steps) {
   auto f = Export<FFn>(client->library, "F");
   auto get_render = Export<RenderFn>(client->library, "HUD_GetRenderInterface");
   auto mobility = Export<MobileFn>(client->library, "HUD_MobilityInterface");
-  if (f == nullptr) return BindResult::Failed(BindResult::Status::NoExport, client->library.Path() + " does not export F");
+  if (f == nullptr)
+    return BindResult::Failed(BindResult::Status::NoExport, client->library.Path() + " does not export F");
 
   EnsureEngineCvars();
   f(&client->funcs);
-  if (client->funcs.pInitFunc == nullptr) return BindResult::Failed(BindResult::Status::Refused, "F left Initialize empty");
+  if (client->funcs.pInitFunc == nullptr)
+    return BindResult::Failed(BindResult::Status::Refused, "F left Initialize empty");
 
   BindResult result;
   client->engine = MakeClientEngineTable();

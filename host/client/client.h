@@ -18,8 +18,8 @@ namespace host {
 
 struct ClientLibrary {
   Library library;
-  cldll_func_t funcs{};           // what F filled
-  cl_enginefunc_t engine{};       // the tables handed over
+  cldll_func_t funcs{};      // what F filled
+  cl_enginefunc_t engine{};  // the tables handed over
   render_api_t render{};
   mobile_engfuncs_t mobile{};
   engine_studio_api_t studio{};
@@ -28,8 +28,8 @@ struct ClientLibrary {
 
 // How far BindClient goes; a test may stop part-way to look at one step.
 struct ClientBindSteps {
-  bool render = true;  // HUD_GetRenderInterface, when exported
-  bool mobile = true;  // HUD_MobilityInterface, when exported and the engine offers the table
+  bool render = true;    // HUD_GetRenderInterface, when exported
+  bool mobile = true;    // HUD_MobilityInterface, when exported and the engine offers the table
   bool studio = true;    // HUD_GetStudioModelInterface, when the table has it
   bool init = true;      // HUD_Init
   bool vid_init = true;  // HUD_VidInit

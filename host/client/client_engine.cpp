@@ -258,7 +258,8 @@ int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags)
 // Mobile table.
 void TouchAddButton(const char *what, const char *name, const char *texture, const char *command, float x1, float y1,
                     float x2, float y2, unsigned char *color, int round, float aspect, int flags) {
-  TouchButton button{name ? name : "", texture ? texture : "", command ? command : "", x1, y1, x2, y2, {}, round, aspect, flags};
+  TouchButton button{
+      name ? name : "", texture ? texture : "", command ? command : "", x1, y1, x2, y2, {}, round, aspect, flags};
   if (color) std::memcpy(button.color, color, 4);
   St().touch_log.push_back(std::string(what) + " " + button.name);
   St().touch_buttons.push_back(std::move(button));
@@ -314,7 +315,9 @@ bool HostGameMenu::IsActive() {
 }
 void HostGameMenu::KeyEvent(int key, int down) { calls.push_back(Format("KeyEvent %d %d", key, down)); }
 void HostGameMenu::MousePosition(int x, int y) { calls.push_back(Format("MousePosition %d %d", x, y)); }
-void HostGameMenu::ShowMenu(int menuType, int a, int b) { calls.push_back(Format("ShowMenu %d %d %d", menuType, a, b)); }
+void HostGameMenu::ShowMenu(int menuType, int a, int b) {
+  calls.push_back(Format("ShowMenu %d %d %d", menuType, a, b));
+}
 void HostGameMenu::CloseBuyMenu() { calls.push_back("CloseBuyMenu"); }
 
 ClientEngineState::ClientEngineState() {

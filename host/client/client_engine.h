@@ -35,7 +35,7 @@ struct TouchButton {
 
 // The engine's game-menu object: records every call, answers as configured.
 class HostGameMenu : public IGameMenuExports {
-public:
+ public:
   bool Initialise(CreateInterfaceFn pFactory) override;
   bool IsActive() override;
   void KeyEvent(int key, int down) override;
@@ -89,7 +89,7 @@ struct ClientEngineState {
   std::vector<std::vector<uint8_t>> demo_writes;
 
   // Mobile table and game menu.
-  bool mobile = true;       // the engine offers a mobile table
+  bool mobile = true;  // the engine offers a mobile table
   int mobile_version = MOBILITY_API_VERSION;
   bool menu_factory = true;  // "MenuFactory" is there
   int menu_factory_requests = 0;
@@ -101,7 +101,7 @@ struct ClientEngineState {
 
   int next_texture = 1;
 
-private:
+ private:
   struct Title {
     std::unique_ptr<char[]> name, text;
     client_textmessage_t record;

@@ -11,8 +11,12 @@ namespace {
 
 int GetWindowCenterX() { return ClientInput().window_center_x; }
 int GetWindowCenterY() { return ClientInput().window_center_y; }
-void GetViewAngles(float *angles) { if (angles) std::memcpy(angles, ClientInput().view_angles, sizeof(vec3_t)); }
-void SetViewAngles(float *angles) { if (angles) std::memcpy(ClientInput().view_angles, angles, sizeof(vec3_t)); }
+void GetViewAngles(float *angles) {
+  if (angles) std::memcpy(angles, ClientInput().view_angles, sizeof(vec3_t));
+}
+void SetViewAngles(float *angles) {
+  if (angles) std::memcpy(ClientInput().view_angles, angles, sizeof(vec3_t));
+}
 float GetClientMaxspeed() { return ClientInput().max_speed; }
 void Key_Event(int key, int down) { ClientInput().key_events.emplace_back(key, down); }
 cl_entity_t *GetLocalPlayer() {

@@ -183,8 +183,9 @@ double UsercmdField(const usercmd_t &cmd, const std::string &field) {
   if (field == "roll") return cmd.viewangles[2];
   if (field == "msec") return cmd.msec;
   if (field == "lightlevel") return cmd.lightlevel;
-  throw BadInput{"no user command field " + field +
-                 " (forwardmove, sidemove, upmove, buttons, impulse, weaponselect, pitch, yaw, roll, msec, lightlevel)"};
+  throw BadInput{
+      "no user command field " + field +
+      " (forwardmove, sidemove, upmove, buttons, impulse, weaponselect, pitch, yaw, roll, msec, lightlevel)"};
 }
 
 void ExpectNear(const std::string &what, double actual, double expected, double tolerance) {
@@ -216,7 +217,8 @@ void ExpectViewAngles(Run &run, const Args &args) {
   const char *names[] = {"view pitch", "view yaw", "view roll"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ClientInput().view_angles[i], args.Float(i), tolerance);
 }
-const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PITCH YAW ROLL [TOLERANCE]", ExpectViewAngles);
+const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PITCH YAW ROLL [TOLERANCE]",
+                                      ExpectViewAngles);
 
 void ExpectCamera(Run &run, const Args &args) {
   args.ExpectBetween(3, 4);

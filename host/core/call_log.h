@@ -11,7 +11,7 @@
 namespace host {
 
 class CallLog {
-public:
+ public:
   // Records one call by its slot name. In strict mode a name outside the allowed set is
   // also kept as a violation; the call itself still returns normally, so the library is
   // never left half-way through a step.
@@ -36,7 +36,7 @@ public:
 
   void Clear();
 
-private:
+ private:
   bool strict_ = false;
   std::set<std::string> allowed_;
   std::vector<std::string> calls_;

@@ -5,12 +5,12 @@
 namespace host {
 
 class Clock {
-public:
+ public:
   double Now() const { return now_; }
   void Set(double seconds) { now_ = seconds; }
   void Advance(double seconds) { now_ += seconds; }
 
-private:
+ private:
   double now_ = 0.0;
 };
 

@@ -13,7 +13,7 @@ namespace host {
 class Console;
 
 class Commands {
-public:
+ public:
   using Function = void (*)();
   // Asked for a name that is not a command (the engine lets a variable answer); returns
   // whether it handled the line.
@@ -45,7 +45,7 @@ public:
   // Splits console text into single commands.
   static std::vector<std::string> SplitCommands(std::string_view text);
 
-private:
+ private:
   void Dispatch(std::string_view line);
 
   Console &console_;

@@ -10,7 +10,7 @@
 namespace host {
 
 class Console {
-public:
+ public:
   // Appends formatted text. Text may arrive in pieces: a line is complete at its "\n".
   void Print(std::string_view text);
   void VPrintf(const char *format, va_list args);
@@ -27,7 +27,7 @@ public:
   bool Contains(std::string_view text) const;
   void Clear();
 
-private:
+ private:
   std::vector<std::string> lines_;
   std::string partial_;
 };

@@ -16,7 +16,7 @@ namespace host {
 class Console;
 
 class Cvars {
-public:
+ public:
   explicit Cvars(Console &console) : console_(console) {}
   Cvars(const Cvars &) = delete;
   Cvars &operator=(const Cvars &) = delete;
@@ -49,7 +49,7 @@ public:
 
   std::vector<const cvar_t *> All() const;  // by name
 
-private:
+ private:
   struct Entry {
     cvar_t *var = nullptr;          // the record everyone reads: the engine's own or a library's
     std::unique_ptr<cvar_t> owned;  // the engine's own record; null while a library's stands alone

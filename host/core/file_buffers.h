@@ -11,7 +11,7 @@ namespace host {
 class GameFiles;
 
 class FileBuffers {
-public:
+ public:
   FileBuffers() = default;
   FileBuffers(const FileBuffers &) = delete;
   FileBuffers &operator=(const FileBuffers &) = delete;
@@ -23,7 +23,7 @@ public:
   // Buffers handed out and not given back.
   size_t Open() const { return open_.size(); }
 
-private:
+ private:
   std::set<void *> open_;
 };
 

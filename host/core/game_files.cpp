@@ -18,8 +18,8 @@ std::optional<std::string> Canonical(const std::string &path) {
 }
 
 bool Inside(const std::string &root, const std::string &path) {
-  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                          path[root.size()] == '/');
+  return path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace host {
 
 class GameFiles {
-public:
+ public:
   // An empty root refuses every path until one is set.
   explicit GameFiles(std::string root = {});
 
@@ -33,7 +33,7 @@ public:
   // Creates or replaces a file; missing folders are not created.
   bool Save(std::string_view relative, const void *data, size_t size) const;
 
-private:
+ private:
   static bool SafeName(std::string_view relative);
 
   std::string root_;  // canonical, without a trailing "/"

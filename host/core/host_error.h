@@ -12,7 +12,7 @@ namespace host {
 class Console;
 
 class ErrorRecorder {
-public:
+ public:
   // Records the formatted message and echoes it to the console as "Host_Error: ...".
   void VRecord(Console &console, const char *format, va_list args);
   void Record(Console &console, std::string message);
@@ -20,7 +20,7 @@ public:
   const std::vector<std::string> &Messages() const { return messages_; }
   void Clear() { messages_.clear(); }
 
-private:
+ private:
   std::vector<std::string> messages_;
 };
 

@@ -12,7 +12,7 @@
 namespace host {
 
 class MemPools {
-public:
+ public:
   using Handle = uint32_t;  // 0 is never a pool
 
   struct Block {
@@ -55,7 +55,7 @@ public:
   // The last misuse (free of a foreign pointer, unknown pool), empty when none.
   const std::vector<std::string> &Errors() const { return errors_; }
 
-private:
+ private:
   struct Pool {
     std::string name;
     int flags;

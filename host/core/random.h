@@ -7,7 +7,7 @@
 namespace host {
 
 class Random {
-public:
+ public:
   explicit Random(uint32_t seed = 0) { SetSeed(seed); }
 
   void SetSeed(uint32_t seed);
@@ -15,7 +15,7 @@ public:
   int32_t Long(int32_t low, int32_t high);
   float Float(float low, float high);
 
-private:
+ private:
   uint32_t Next();
   uint32_t state_ = 0;
 };

@@ -51,9 +51,7 @@ void CbufInsertText(const char *text) {
 
 void CbufExecute() { Engine().commands.ExecuteBuffer(); }
 
-uint8_t *LoadFile(const char *name, int *length) {
-  return Engine().file_buffers.Load(Engine().files, name, length);
-}
+uint8_t *LoadFile(const char *name, int *length) { return Engine().file_buffers.Load(Engine().files, name, length); }
 
 void FreeFile(void *buffer) {
   if (buffer == nullptr) return;

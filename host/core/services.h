@@ -82,10 +82,10 @@ namespace host {
 
 namespace services_detail {
 
-#define QORV_HAS_SLOT_(slot, service)                             \
-  template <typename T, typename = void>                          \
-  struct Has_##slot : std::false_type {};                         \
-  template <typename T>                                           \
+#define QORV_HAS_SLOT_(slot, service)     \
+  template <typename T, typename = void>  \
+  struct Has_##slot : std::false_type {}; \
+  template <typename T>                   \
   struct Has_##slot<T, std::void_t<decltype(&T::slot)>> : std::true_type {};
 QORV_ENGINE_SERVICES(QORV_HAS_SLOT_)
 #undef QORV_HAS_SLOT_
@@ -103,11 +103,11 @@ struct Fits<R (*)(A..., ...), Service> : std::is_invocable<decltype(Service), A.
 
 template <typename Table>
 void InstallEngineServices(Table &table) {
-#define QORV_INSTALL_(slot, service)                                                                 \
-  if constexpr (services_detail::Has_##slot<Table>::value) {                                         \
-    if constexpr (services_detail::Fits<decltype(table.slot), services::service>::value) {          \
-      Serve<&Table::slot, services::service>(table);                                                 \
-    }                                                                                                \
+#define QORV_INSTALL_(slot, service)                                                       \
+  if constexpr (services_detail::Has_##slot<Table>::value) {                               \
+    if constexpr (services_detail::Fits<decltype(table.slot), services::service>::value) { \
+      Serve<&Table::slot, services::service>(table);                                       \
+    }                                                                                      \
   }
   QORV_ENGINE_SERVICES(QORV_INSTALL_)
 #undef QORV_INSTALL_

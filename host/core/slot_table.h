@@ -124,56 +124,52 @@ void Serve(typename SlotMember<decltype(Member)>::Table &table) {
 #define QORV_SLOT_ENUM_(name) name,
 #define QORV_SLOT_STRING_(name) #name,
 #define QORV_SLOT_SKIP_(name)
-#define QORV_SLOT_CHECK_(name) \
-  static_assert(offsetof(Table, name) == name * sizeof(void *), #name " is out of place");
+#define QORV_SLOT_CHECK_(name) static_assert(offsetof(Table, name) == name * sizeof(void *), #name " is out of place");
 #define QORV_SLOT_STUB_(name) table.name = ::host::StubFor<Self, name, decltype(table.name)>();
 #define QORV_SLOT_VISIT_(name) \
-  case name:                   \
-    visit(table.name, #name);  \
-    return true;
-#define QORV_SLOT_MATCH_(name)                                                    \
-  if constexpr (std::is_same_v<decltype(Member), decltype(&Table::name)>) {       \
-    if (Member == &Table::name) return name;                                      \
+  case name: visit(table.name, #name); return true;
+#define QORV_SLOT_MATCH_(name)                                              \
+  if constexpr (std::is_same_v<decltype(Member), decltype(&Table::name)>) { \
+    if (Member == &Table::name) return name;                                \
   }
 
 // Declares KIT, the kit of TABLE, from its X-list SLOTS; used inside namespace host. The
 // format attributes of the printf-like slots do not survive into template arguments,
 // which is all the kit needs of their types; the closing static_assert takes the ";".
-#define QORV_SLOT_TABLE(KIT, TABLE, SLOTS)                                                         \
-  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wignored-attributes\"")       \
-  struct KIT {                                                                                     \
-    using Table = TABLE;                                                                           \
-    using Self = KIT;                                                                              \
-    enum Slot : size_t { SLOTS(QORV_SLOT_ENUM_, QORV_SLOT_ENUM_) kCount };                         \
-    static constexpr const char *kNames[kCount] = {SLOTS(QORV_SLOT_STRING_, QORV_SLOT_STRING_)};   \
-    static const char *Name(size_t slot) { return kNames[slot]; }                                  \
-    static int Find(std::string_view name) { return ::host::FindSlotName(kNames, kCount, name); }  \
-    /* Every function slot a recording stub, every data slot zero. */                              \
-    static Table Stubbed() {                                                                       \
-      Table table{};                                                                               \
-      SLOTS(QORV_SLOT_STUB_, QORV_SLOT_SKIP_)                                                      \
-      return table;                                                                                \
-    }                                                                                              \
-    /* Calls visit(function, name) for the function slot at a position; false for none. */         \
-    template <typename Visit>                                                                      \
-    static bool VisitFunction(const Table &table, size_t slot, Visit &&visit) {                    \
-      switch (slot) {                                                                              \
-        SLOTS(QORV_SLOT_VISIT_, QORV_SLOT_SKIP_)                                                   \
-        default: return false;                                                                     \
-      }                                                                                            \
-    }                                                                                              \
-    template <auto Member>                                                                         \
-    static constexpr size_t PositionOf() {                                                         \
-      SLOTS(QORV_SLOT_MATCH_, QORV_SLOT_MATCH_)                                                    \
-      return kCount;                                                                               \
-    }                                                                                              \
-    SLOTS(QORV_SLOT_CHECK_, QORV_SLOT_CHECK_)                                                      \
-    static_assert(sizeof(Table) == kCount * sizeof(void *), "one name per slot of " #TABLE);       \
-  };                                                                                               \
-  template <>                                                                                      \
-  struct SlotKitOf<TABLE> {                                                                        \
-    using type = KIT;                                                                              \
-  };                                                                                               \
+#define QORV_SLOT_TABLE(KIT, TABLE, SLOTS)                                                               \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wignored-attributes\"") struct KIT { \
+    using Table = TABLE;                                                                                 \
+    using Self = KIT;                                                                                    \
+    enum Slot : size_t { SLOTS(QORV_SLOT_ENUM_, QORV_SLOT_ENUM_) kCount };                               \
+    static constexpr const char *kNames[kCount] = {SLOTS(QORV_SLOT_STRING_, QORV_SLOT_STRING_)};         \
+    static const char *Name(size_t slot) { return kNames[slot]; }                                        \
+    static int Find(std::string_view name) { return ::host::FindSlotName(kNames, kCount, name); }        \
+    /* Every function slot a recording stub, every data slot zero. */                                    \
+    static Table Stubbed() {                                                                             \
+      Table table{};                                                                                     \
+      SLOTS(QORV_SLOT_STUB_, QORV_SLOT_SKIP_)                                                            \
+      return table;                                                                                      \
+    }                                                                                                    \
+    /* Calls visit(function, name) for the function slot at a position; false for none. */               \
+    template <typename Visit>                                                                            \
+    static bool VisitFunction(const Table &table, size_t slot, Visit &&visit) {                          \
+      switch (slot) {                                                                                    \
+        SLOTS(QORV_SLOT_VISIT_, QORV_SLOT_SKIP_)                                                         \
+        default: return false;                                                                           \
+      }                                                                                                  \
+    }                                                                                                    \
+    template <auto Member>                                                                               \
+    static constexpr size_t PositionOf() {                                                               \
+      SLOTS(QORV_SLOT_MATCH_, QORV_SLOT_MATCH_)                                                          \
+      return kCount;                                                                                     \
+    }                                                                                                    \
+    SLOTS(QORV_SLOT_CHECK_, QORV_SLOT_CHECK_)                                                            \
+    static_assert(sizeof(Table) == kCount * sizeof(void *), "one name per slot of " #TABLE);             \
+  };                                                                                                     \
+  template <>                                                                                            \
+  struct SlotKitOf<TABLE> {                                                                              \
+    using type = KIT;                                                                                    \
+  };                                                                                                     \
   _Pragma("GCC diagnostic pop") static_assert(true, "")
 
 #pragma GCC diagnostic pop

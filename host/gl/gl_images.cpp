@@ -12,16 +12,26 @@ namespace host::gl {
 namespace {
 
 const pixformat_desc_t kFormats[PF_TOTALCOUNT] = {
-    {PF_UNKNOWN, "raw", RF_RGBA, 0},          {PF_INDEXED_24, "pal 24", RF_LUMINANCE, 1},
-    {PF_INDEXED_32, "pal 32", RF_LUMINANCE, 1}, {PF_RGBA_32, "RGBA 32", RF_RGBA, 4},
-    {PF_BGRA_32, "BGRA 32", RF_BGRA, 4},      {PF_RGB_24, "RGB 24", RF_RGBA, 3},
-    {PF_BGR_24, "BGR 24", RF_BGR, 3},         {PF_LUMINANCE, "LUM 8", RF_LUMINANCE, 1},
-    {PF_DXT1, "DXT1", RF_COMPRESSED, 0},      {PF_DXT3, "DXT3", RF_COMPRESSED, 0},
-    {PF_DXT5, "DXT5", RF_COMPRESSED, 0},      {PF_ATI2, "ATI2", RF_COMPRESSED, 0},
-    {PF_BC4_SIGNED, "BC4s", RF_COMPRESSED, 0}, {PF_BC4_UNSIGNED, "BC4u", RF_COMPRESSED, 0},
-    {PF_BC5_SIGNED, "BC5s", RF_COMPRESSED, 0}, {PF_BC5_UNSIGNED, "BC5u", RF_COMPRESSED, 0},
-    {PF_BC6H_SIGNED, "BC6Hs", RF_COMPRESSED, 0}, {PF_BC6H_UNSIGNED, "BC6Hu", RF_COMPRESSED, 0},
-    {PF_BC7_UNORM, "BC7", RF_COMPRESSED, 0},  {PF_BC7_SRGB, "BC7 sRGB", RF_COMPRESSED, 0},
+    {PF_UNKNOWN, "raw", RF_RGBA, 0},
+    {PF_INDEXED_24, "pal 24", RF_LUMINANCE, 1},
+    {PF_INDEXED_32, "pal 32", RF_LUMINANCE, 1},
+    {PF_RGBA_32, "RGBA 32", RF_RGBA, 4},
+    {PF_BGRA_32, "BGRA 32", RF_BGRA, 4},
+    {PF_RGB_24, "RGB 24", RF_RGBA, 3},
+    {PF_BGR_24, "BGR 24", RF_BGR, 3},
+    {PF_LUMINANCE, "LUM 8", RF_LUMINANCE, 1},
+    {PF_DXT1, "DXT1", RF_COMPRESSED, 0},
+    {PF_DXT3, "DXT3", RF_COMPRESSED, 0},
+    {PF_DXT5, "DXT5", RF_COMPRESSED, 0},
+    {PF_ATI2, "ATI2", RF_COMPRESSED, 0},
+    {PF_BC4_SIGNED, "BC4s", RF_COMPRESSED, 0},
+    {PF_BC4_UNSIGNED, "BC4u", RF_COMPRESSED, 0},
+    {PF_BC5_SIGNED, "BC5s", RF_COMPRESSED, 0},
+    {PF_BC5_UNSIGNED, "BC5u", RF_COMPRESSED, 0},
+    {PF_BC6H_SIGNED, "BC6Hs", RF_COMPRESSED, 0},
+    {PF_BC6H_UNSIGNED, "BC6Hu", RF_COMPRESSED, 0},
+    {PF_BC7_UNORM, "BC7", RF_COMPRESSED, 0},
+    {PF_BC7_SRGB, "BC7 sRGB", RF_COMPRESSED, 0},
     {PF_KTX2_RAW, "KTX2", RF_COMPRESSED, 0},
 };
 
@@ -108,18 +118,40 @@ bool ToRgba(const rgbdata_t *pic, std::vector<uint8_t> *out) {
     uint8_t *o = &(*out)[i * 4];
     switch (pic->type) {
       case PF_RGBA_32: std::memcpy(o, in, 4); break;
-      case PF_BGRA_32: o[0] = in[2]; o[1] = in[1]; o[2] = in[0]; o[3] = in[3]; break;
-      case PF_RGB_24: o[0] = in[0]; o[1] = in[1]; o[2] = in[2]; o[3] = 255; break;
-      case PF_BGR_24: o[0] = in[2]; o[1] = in[1]; o[2] = in[0]; o[3] = 255; break;
-      case PF_LUMINANCE: o[0] = o[1] = o[2] = in[0]; o[3] = 255; break;
+      case PF_BGRA_32:
+        o[0] = in[2];
+        o[1] = in[1];
+        o[2] = in[0];
+        o[3] = in[3];
+        break;
+      case PF_RGB_24:
+        o[0] = in[0];
+        o[1] = in[1];
+        o[2] = in[2];
+        o[3] = 255;
+        break;
+      case PF_BGR_24:
+        o[0] = in[2];
+        o[1] = in[1];
+        o[2] = in[0];
+        o[3] = 255;
+        break;
+      case PF_LUMINANCE:
+        o[0] = o[1] = o[2] = in[0];
+        o[3] = 255;
+        break;
       case PF_INDEXED_24:
       case PF_INDEXED_32: {
         const int stride = pic->type == PF_INDEXED_32 ? 4 : 3;
         if (pic->palette != nullptr) {
           const byte *p = pic->palette + in[0] * stride;
-          o[0] = p[0]; o[1] = p[1]; o[2] = p[2]; o[3] = stride == 4 ? p[3] : 255;
+          o[0] = p[0];
+          o[1] = p[1];
+          o[2] = p[2];
+          o[3] = stride == 4 ? p[3] : 255;
         } else {
-          o[0] = o[1] = o[2] = in[0]; o[3] = 255;
+          o[0] = o[1] = o[2] = in[0];
+          o[3] = 255;
         }
         break;
       }
@@ -209,8 +241,8 @@ void FS_FreeImage(rgbdata_t *pack) {
 qboolean Image_Process(rgbdata_t **pix, int width, int height, unsigned int flags, float bumpscale) {
   if (pix == nullptr || *pix == nullptr) return false;
   rgbdata_t *pic = *pix;
-  const bool wants_work = (flags & (IMAGE_FORCE_RGBA | IMAGE_FLIP_X | IMAGE_FLIP_Y | IMAGE_ROT_90 |
-                                    IMAGE_RESAMPLE)) != 0;
+  const bool wants_work =
+      (flags & (IMAGE_FORCE_RGBA | IMAGE_FLIP_X | IMAGE_FLIP_Y | IMAGE_ROT_90 | IMAGE_RESAMPLE)) != 0;
   if (!wants_work) return true;
 
   std::vector<uint8_t> rgba;
@@ -234,7 +266,8 @@ qboolean Image_Process(rgbdata_t **pix, int width, int height, unsigned int flag
     std::vector<uint8_t> out(rgba.size());
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        std::memcpy(&out[(static_cast<size_t>(x) * h + (h - 1 - y)) * 4], &rgba[(static_cast<size_t>(y) * w + x) * 4], 4);
+        std::memcpy(&out[(static_cast<size_t>(x) * h + (h - 1 - y)) * 4], &rgba[(static_cast<size_t>(y) * w + x) * 4],
+                    4);
     rgba.swap(out);
     std::swap(w, h);
   }
@@ -265,8 +298,7 @@ size_t Image_CalcImageSize(int type, int width, int height, int depth) {
   switch (type) {
     case PF_DXT1:
     case PF_BC4_SIGNED:
-    case PF_BC4_UNSIGNED:
-      return ((w + 3) / 4) * ((h + 3) / 4) * d * 8;
+    case PF_BC4_UNSIGNED: return ((w + 3) / 4) * ((h + 3) / 4) * d * 8;
     case PF_DXT3:
     case PF_DXT5:
     case PF_ATI2:
@@ -275,10 +307,8 @@ size_t Image_CalcImageSize(int type, int width, int height, int depth) {
     case PF_BC6H_SIGNED:
     case PF_BC6H_UNSIGNED:
     case PF_BC7_UNORM:
-    case PF_BC7_SRGB:
-      return ((w + 3) / 4) * ((h + 3) / 4) * d * 16;
-    default:
-      return w * h * d * static_cast<size_t>(Bpp(type));
+    case PF_BC7_SRGB: return ((w + 3) / 4) * ((h + 3) / 4) * d * 16;
+    default: return w * h * d * static_cast<size_t>(Bpp(type));
   }
 }
 

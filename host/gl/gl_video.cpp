@@ -123,10 +123,14 @@ bool TryCreate(int level) {
                                 major >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT};
   // Double buffering and acceleration are not asked of a pbuffer: it honours neither.
   const std::pair<int, EGLint> sizes[] = {
-      {REF_GL_RED_SIZE, EGL_RED_SIZE},         {REF_GL_GREEN_SIZE, EGL_GREEN_SIZE},
-      {REF_GL_BLUE_SIZE, EGL_BLUE_SIZE},       {REF_GL_ALPHA_SIZE, EGL_ALPHA_SIZE},
-      {REF_GL_DEPTH_SIZE, EGL_DEPTH_SIZE},     {REF_GL_STENCIL_SIZE, EGL_STENCIL_SIZE},
-      {REF_GL_MULTISAMPLEBUFFERS, EGL_SAMPLE_BUFFERS}, {REF_GL_MULTISAMPLESAMPLES, EGL_SAMPLES},
+      {REF_GL_RED_SIZE, EGL_RED_SIZE},
+      {REF_GL_GREEN_SIZE, EGL_GREEN_SIZE},
+      {REF_GL_BLUE_SIZE, EGL_BLUE_SIZE},
+      {REF_GL_ALPHA_SIZE, EGL_ALPHA_SIZE},
+      {REF_GL_DEPTH_SIZE, EGL_DEPTH_SIZE},
+      {REF_GL_STENCIL_SIZE, EGL_STENCIL_SIZE},
+      {REF_GL_MULTISAMPLEBUFFERS, EGL_SAMPLE_BUFFERS},
+      {REF_GL_MULTISAMPLESAMPLES, EGL_SAMPLES},
   };
   for (const auto &[attr, egl] : sizes) {
     auto it = g_video.asked.find(attr);
@@ -177,8 +181,8 @@ int ConfigAttrib(EGLint attr) {
 // The version the context really has, from its version string ("OpenGL ES 3.2 ...").
 void ContextVersion(int *major, int *minor) {
   *major = *minor = 0;
-  const char *text = g_egl.glGetString != nullptr ? reinterpret_cast<const char *>(g_egl.glGetString(kGlVersion))
-                                                  : nullptr;
+  const char *text =
+      g_egl.glGetString != nullptr ? reinterpret_cast<const char *>(g_egl.glGetString(kGlVersion)) : nullptr;
   if (text == nullptr) return;
   while (*text != '\0' && (*text < '0' || *text > '9')) ++text;
   std::sscanf(text, "%d.%d", major, minor);
@@ -262,12 +266,12 @@ struct Wrapper {
   X(glFlush, void, (void), ())
 // clang-format on
 
-#define QORV_DEFINE_WRAPPER(name, ret, params, args)                  \
-  void *g_real_##name = nullptr;                                      \
-  size_t g_count_##name = 0;                                          \
-  ret Wrapped_##name params {                                         \
-    ++g_count_##name;                                                 \
-    return reinterpret_cast<ret(*) params>(g_real_##name) args;       \
+#define QORV_DEFINE_WRAPPER(name, ret, params, args)            \
+  void *g_real_##name = nullptr;                                \
+  size_t g_count_##name = 0;                                    \
+  ret Wrapped_##name params {                                   \
+    ++g_count_##name;                                           \
+    return reinterpret_cast<ret(*) params>(g_real_##name) args; \
   }
 QORV_WRAPPED_GL(QORV_DEFINE_WRAPPER)
 #undef QORV_DEFINE_WRAPPER
@@ -364,8 +368,14 @@ int GetAttribute(int attr, int *value) {
     case REF_GL_MULTISAMPLEBUFFERS: *value = ConfigAttrib(EGL_SAMPLE_BUFFERS); break;
     case REF_GL_MULTISAMPLESAMPLES: *value = ConfigAttrib(EGL_SAMPLES); break;
     case REF_GL_DOUBLEBUFFER: *value = 0; break;  // a pbuffer has one buffer
-    case REF_GL_CONTEXT_MAJOR_VERSION: ContextVersion(&major, &minor); *value = major; break;
-    case REF_GL_CONTEXT_MINOR_VERSION: ContextVersion(&major, &minor); *value = minor; break;
+    case REF_GL_CONTEXT_MAJOR_VERSION:
+      ContextVersion(&major, &minor);
+      *value = major;
+      break;
+    case REF_GL_CONTEXT_MINOR_VERSION:
+      ContextVersion(&major, &minor);
+      *value = minor;
+      break;
     case REF_GL_CONTEXT_PROFILE_MASK: *value = REF_GL_CONTEXT_PROFILE_ES; break;
     case REF_GL_CONTEXT_EGL: *value = 1; break;
     default: *value = Asked(attr, 0); break;

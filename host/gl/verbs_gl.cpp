@@ -105,7 +105,7 @@ const VerbRegistrar kTriTexCoord("tri texcoord", "tri texcoord S T", TriTexCoord
 void TriVertex(Run &run, const Args &args) {
   args.ExpectCount(3);
   BoundRenderer().funcs.Vertex3f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)),
-                         static_cast<float>(args.Float(2)));
+                                 static_cast<float>(args.Float(2)));
 }
 const VerbRegistrar kTriVertex("tri vertex", "tri vertex X Y Z", TriVertex);
 void TriCull(Run &run, const Args &args) {

@@ -20,7 +20,9 @@ std::string BinDir() {
 }
 
 Library::Library(Library &&other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), name_(std::move(other.name_)), path_(std::move(other.path_)),
+    : handle_(std::exchange(other.handle_, nullptr)),
+      name_(std::move(other.name_)),
+      path_(std::move(other.path_)),
       exports_(std::move(other.exports_)) {}
 
 Library &Library::operator=(Library &&other) noexcept {

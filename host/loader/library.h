@@ -13,7 +13,7 @@ namespace host {
 std::string BinDir();
 
 class Library {
-public:
+ public:
   Library() = default;
   Library(const Library &) = delete;
   Library &operator=(const Library &) = delete;
@@ -32,7 +32,7 @@ public:
   const std::string &Path() const { return path_; }
   void *Symbol(const char *name) const;
 
-private:
+ private:
   void *handle_ = nullptr;
   std::string name_;
   std::string path_;

@@ -14,7 +14,7 @@
 namespace host {
 
 class Compositor {
-public:
+ public:
   enum class Mode { Opaque, Holes, Trans, Additive };
 
   explicit Compositor(const MenuPictures &pictures) : pictures_(pictures) {}
@@ -38,7 +38,7 @@ public:
   std::array<uint8_t, 4> Pixel(int x, int y) const { return frame_.At(x, y); }
   const Picture &Frame() const { return frame_; }
 
-private:
+ private:
   // The destination clipped to the frame and the scissor; false when nothing is left.
   bool Clip(int64_t &x0, int64_t &y0, int64_t &x1, int64_t &y1) const;
 

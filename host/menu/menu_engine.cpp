@@ -31,7 +31,9 @@ HIMAGE PIC_Load(const char *path, const uint8_t *data, int length, int flags) {
   return MenuHost().pictures.Load(path, bytes->data(), bytes->size());
 }
 
-void PIC_Free(const char *path) { if (path) MenuHost().pictures.Free(path); }
+void PIC_Free(const char *path) {
+  if (path) MenuHost().pictures.Free(path);
+}
 
 int PIC_Width(HIMAGE pic) {
   const MenuPicture *p = MenuHost().pictures.Get(pic);
@@ -45,8 +47,8 @@ int PIC_Height(HIMAGE pic) {
 
 void PIC_Set(HIMAGE pic, int r, int g, int b, int a) {
   const MenuPicture *p = MenuHost().pictures.Get(pic);
-  Draw(Format("%s %s %d %d %d %d", SlotName<&ui_enginefuncs_s::pfnPIC_Set>(), p ? p->name.c_str() : "(none)", r, g,
-              b, a));
+  Draw(Format("%s %s %d %d %d %d", SlotName<&ui_enginefuncs_s::pfnPIC_Set>(), p ? p->name.c_str() : "(none)", r, g, b,
+              a));
   MenuHost().compositor.Select(pic, r, g, b, a);
 }
 
@@ -81,7 +83,9 @@ void ClientCmd(int execute_now, const char *text) {
   }
 }
 
-void PlayLocalSound(const char *path) { if (path) MenuHost().sounds.emplace_back(path); }
+void PlayLocalSound(const char *path) {
+  if (path) MenuHost().sounds.emplace_back(path);
+}
 
 // Preview scene.
 
@@ -89,7 +93,9 @@ cl_entity_s *GetPlayerModel() { return &MenuHost().player_model; }
 
 // Files and games.
 
-void GetGameDir(char *buffer) { if (buffer) std::snprintf(buffer, 1024, "%s", MenuHost().game.gamefolder); }
+void GetGameDir(char *buffer) {
+  if (buffer) std::snprintf(buffer, 1024, "%s", MenuHost().game.gamefolder);
+}
 
 int ClientInGame() { return MenuHost().in_game; }
 
@@ -97,8 +103,8 @@ int ClientInGame() { return MenuHost().in_game; }
 unsigned PortOf(const netadr_s &a) { return static_cast<unsigned>(a.port >> 8 | (a.port & 0xFF) << 8) & 0xFFFF; }
 
 void ClientJoin(netadr_s address) {
-  MenuHost().commands.push_back(Format("join %u.%u.%u.%u:%u", address.ip[0], address.ip[1], address.ip[2],
-                                    address.ip[3], PortOf(address)));
+  MenuHost().commands.push_back(
+      Format("join %u.%u.%u.%u:%u", address.ip[0], address.ip[1], address.ip[2], address.ip[3], PortOf(address)));
 }
 
 int SaveFile(const char *path, const void *data, int length) {
@@ -335,14 +341,14 @@ const char *MenuKeyName(int key) {
     const char *name;
   };
   static const Named kNames[] = {
-      {9, "TAB"},         {13, "ENTER"},       {27, "ESCAPE"},      {32, "SPACE"},      {127, "BACKSPACE"},
-      {128, "UPARROW"},   {129, "DOWNARROW"},  {130, "LEFTARROW"},  {131, "RIGHTARROW"}, {132, "ALT"},
-      {133, "CTRL"},      {134, "SHIFT"},      {135, "F1"},         {136, "F2"},        {137, "F3"},
-      {138, "F4"},        {139, "F5"},         {140, "F6"},         {141, "F7"},        {142, "F8"},
-      {143, "F9"},        {144, "F10"},        {145, "F11"},        {146, "F12"},       {147, "INS"},
-      {148, "DEL"},       {149, "PGDN"},       {150, "PGUP"},       {151, "HOME"},      {152, "END"},
-      {239, "MWHEELDOWN"}, {240, "MWHEELUP"},  {241, "MOUSE1"},     {242, "MOUSE2"},    {243, "MOUSE3"},
-      {244, "MOUSE4"},    {245, "MOUSE5"},
+      {9, "TAB"},          {13, "ENTER"},      {27, "ESCAPE"},     {32, "SPACE"},       {127, "BACKSPACE"},
+      {128, "UPARROW"},    {129, "DOWNARROW"}, {130, "LEFTARROW"}, {131, "RIGHTARROW"}, {132, "ALT"},
+      {133, "CTRL"},       {134, "SHIFT"},     {135, "F1"},        {136, "F2"},         {137, "F3"},
+      {138, "F4"},         {139, "F5"},        {140, "F6"},        {141, "F7"},         {142, "F8"},
+      {143, "F9"},         {144, "F10"},       {145, "F11"},       {146, "F12"},        {147, "INS"},
+      {148, "DEL"},        {149, "PGDN"},      {150, "PGUP"},      {151, "HOME"},       {152, "END"},
+      {239, "MWHEELDOWN"}, {240, "MWHEELUP"},  {241, "MOUSE1"},    {242, "MOUSE2"},     {243, "MOUSE3"},
+      {244, "MOUSE4"},     {245, "MOUSE5"},
   };
   for (const Named &n : kNames) {
     if (n.key == key) return n.name;

@@ -52,9 +52,10 @@ void MenuFreshEngine() {
     const char *value;
   };
   static const Default kDefaults[] = {
-      {"developer", "0"}, {"cl_background", "0"}, {"host_allow_changegame", "1"}, {"cmd_scripting", "0"},
-      {"skill", "1"},     {"deathmatch", "0"},    {"teamplay", "0"},             {"coop", "0"},
-      {"maxplayers", "1"}, {"pausable", "1"},
+      {"developer", "0"},     {"cl_background", "0"}, {"host_allow_changegame", "1"},
+      {"cmd_scripting", "0"}, {"skill", "1"},         {"deathmatch", "0"},
+      {"teamplay", "0"},      {"coop", "0"},          {"maxplayers", "1"},
+      {"pausable", "1"},
   };
   for (const Default &d : kDefaults) Engine().cvars.FullSet(d.name, d.value, 0);
 }

@@ -21,7 +21,7 @@ struct MenuPicture {
 bool DecodePicture(const uint8_t *data, size_t size, MenuPicture &out, std::string *error);
 
 class MenuPictures {
-public:
+ public:
   static constexpr int kMaxSide = 8192;
 
   // A name loaded again keeps its handle and gets the new pixels. 0 on failure.
@@ -32,7 +32,7 @@ public:
   size_t Count() const { return by_handle_.size(); }
   void Clear();
 
-private:
+ private:
   std::map<int, MenuPicture> by_handle_;
   std::map<std::string, int> by_name_;
   int next_ = 1;

@@ -84,7 +84,8 @@ void ExpectVisible(Run &run, const Args &args) {
   Loaded();
   const long long want = args.Integer(0);
   const int is = MenuIsVisible() ? 1 : 0;
-  if (want != is) throw Failure{"expected the menu visible " + std::to_string(want) + ", it answered " + std::to_string(is)};
+  if (want != is)
+    throw Failure{"expected the menu visible " + std::to_string(want) + ", it answered " + std::to_string(is)};
 }
 const VerbRegistrar kExpectVisible("expect menu-visible", "expect menu-visible 0|1", ExpectVisible);
 
@@ -92,7 +93,8 @@ void ExpectKeyDest(Run &run, const Args &args) {
   args.ExpectCount(1);
   const long long want = args.Integer(0);
   if (want != MenuHost().key_dest) {
-    throw Failure{"expected keys to go to " + std::to_string(want) + ", they go to " + std::to_string(MenuHost().key_dest)};
+    throw Failure{"expected keys to go to " + std::to_string(want) + ", they go to " +
+                  std::to_string(MenuHost().key_dest)};
   }
 }
 const VerbRegistrar kExpectKeyDest("expect key-dest", "expect key-dest 0|1|2", ExpectKeyDest);

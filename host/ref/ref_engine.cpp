@@ -28,8 +28,9 @@ void Mem_FreePool(poolhandle_t *pool, const char *filename, int fileline) {
   *pool = 0;
 }
 void *Mem_Alloc(poolhandle_t pool, size_t size, qboolean clear, const char *filename, int fileline) {
-  void *ptr = pool > UINT32_MAX ? nullptr
-                                : Engine().pools.Alloc(static_cast<MemPools::Handle>(pool), size, clear != 0, filename, fileline);
+  void *ptr = pool > UINT32_MAX
+                  ? nullptr
+                  : Engine().pools.Alloc(static_cast<MemPools::Handle>(pool), size, clear != 0, filename, fileline);
   if (ptr == nullptr) {
     Engine().errors.Record(Engine().console, "Mem_Alloc: cannot allocate " + std::to_string(size) + " bytes (" +
                                                  Where(filename, fileline) + ")");
@@ -41,15 +42,14 @@ void *Mem_Realloc(poolhandle_t pool, void *memptr, size_t size, qboolean clear, 
                                 : Engine().pools.Realloc(static_cast<MemPools::Handle>(pool), memptr, size, clear != 0,
                                                          filename, fileline);
   if (ptr == nullptr) {
-    Engine().errors.Record(Engine().console, "Mem_Realloc: cannot reallocate to " + std::to_string(size) +
-                                                 " bytes (" + Where(filename, fileline) + ")");
+    Engine().errors.Record(Engine().console, "Mem_Realloc: cannot reallocate to " + std::to_string(size) + " bytes (" +
+                                                 Where(filename, fileline) + ")");
   }
   return ptr;
 }
 void Mem_Free(void *data, const char *filename, int fileline) {
   if (!Engine().pools.Free(data)) {
-    Engine().errors.Record(Engine().console,
-                           "Mem_Free: not an allocated block (" + Where(filename, fileline) + ")");
+    Engine().errors.Record(Engine().console, "Mem_Free: not an allocated block (" + Where(filename, fileline) + ")");
   }
 }
 

@@ -41,9 +41,7 @@ void SetWindowSize(int width, int height) {
 int WindowWidth() { return g_width; }
 int WindowHeight() { return g_height; }
 
-void RefreshRefGlobals(ref_globals_t &globals) {
-  globals.developer = Engine().Developer() != 0;
-}
+void RefreshRefGlobals(ref_globals_t &globals) { globals.developer = Engine().Developer() != 0; }
 
 BindResult BindRenderer(Library library, const RendererSetup &setup) {
   auto renderer = std::make_unique<Renderer>();
@@ -66,7 +64,8 @@ BindResult BindRenderer(Library library, const RendererSetup &setup) {
 
   BindResult result;
   const std::string handshake = "GetRefAPI(" + std::to_string(REF_API_VERSION) + ")";
-  const int version = result.Note(handshake, get_ref_api(REF_API_VERSION, &renderer->funcs, &renderer->engine, &globals));
+  const int version =
+      result.Note(handshake, get_ref_api(REF_API_VERSION, &renderer->funcs, &renderer->engine, &globals));
   if (version != REF_API_VERSION) {
     result.status = BindResult::Status::Refused;
     result.error = handshake + " answered " + std::to_string(version);

@@ -14,8 +14,7 @@ namespace host::scenario {
 
 void LoadRenderer(Run &run, const std::string &library, const RendererSetup &setup) {
   if (CurrentRenderer() != nullptr) throw BadInput{"a renderer is loaded already (" + CurrentRenderer()->name + ")"};
-  SayBound(run, library,
-           OpenAndBind(library, [&](Library opened) { return BindRenderer(std::move(opened), setup); }));
+  SayBound(run, library, OpenAndBind(library, [&](Library opened) { return BindRenderer(std::move(opened), setup); }));
 }
 
 Renderer &BoundRenderer() {

@@ -63,9 +63,7 @@ std::optional<Line> Lex(const std::string &text, std::string *error) {
           case '\\': token.text.push_back('\\'); break;
           case 'n': token.text.push_back('\n'); break;
           case 't': token.text.push_back('\t'); break;
-          default:
-            *error = std::string("unknown escape \"\\") + e + "\" in a string";
-            return std::nullopt;
+          default: *error = std::string("unknown escape \"\\") + e + "\" in a string"; return std::nullopt;
         }
       }
       if (!closed) {
@@ -97,8 +95,7 @@ std::optional<Line> Lex(const std::string &text, std::string *error) {
         return std::nullopt;
       }
     } else {
-      while (i < n && !IsBlank(text[i]) && text[i] != '"' && text[i] != '[' && text[i] != ']' &&
-             text[i] != '#')
+      while (i < n && !IsBlank(text[i]) && text[i] != '"' && text[i] != '[' && text[i] != ']' && text[i] != '#')
         token.text.push_back(text[i++]);
       if (token.text.empty()) {
         *error = std::string("unexpected \"") + text[i] + "\"";

@@ -65,7 +65,8 @@ std::string Args::Text(size_t i) const {
 
 std::string Args::Word(size_t i) const {
   const Token &token = At(i);
-  if (token.kind != Token::Kind::Word) throw BadInput{"argument " + std::to_string(i + 1) + " must be a word, not " + Describe(token)};
+  if (token.kind != Token::Kind::Word)
+    throw BadInput{"argument " + std::to_string(i + 1) + " must be a word, not " + Describe(token)};
   return token.text;
 }
 
@@ -96,9 +97,8 @@ void RegisterVerb(const char *name, const char *usage, VerbFunction function) {
 
 VerbAlias::VerbAlias(const char *old_name, const char *usage, const char *name) {
   // Looked up when it runs: the newer verb may register after the alias.
-  RegisterVerb(old_name, usage, [target = std::string(name)](Run &run, const Args &args) {
-    Registry().at(target).function(run, args);
-  });
+  RegisterVerb(old_name, usage,
+               [target = std::string(name)](Run &run, const Args &args) { Registry().at(target).function(run, args); });
 }
 
 RecordRegistrar::RecordRegistrar(const char *plural, const char *singular, RecordEntries entries) {

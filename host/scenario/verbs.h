@@ -30,7 +30,7 @@ struct Failure {
 
 // What a verb sees of the run.
 class Run {
-public:
+ public:
   Run(std::ostream &out, std::string scenario_path);
 
   std::ostream &Out() { return out_; }
@@ -43,7 +43,7 @@ public:
   std::string OutputPath(const std::string &name) const;
   const std::string &Path() const { return path_; }
 
-private:
+ private:
   std::ostream &out_;
   std::string path_;
   std::string folder_;
@@ -51,9 +51,8 @@ private:
 
 // The arguments of one verb, with checked conversions that throw BadInput.
 class Args {
-public:
-  Args(const Line &line, size_t first, std::string usage = {})
-      : line_(line), first_(first), usage_(std::move(usage)) {}
+ public:
+  Args(const Line &line, size_t first, std::string usage = {}) : line_(line), first_(first), usage_(std::move(usage)) {}
 
   size_t Size() const { return line_.tokens.size() - first_; }
   const Token &At(size_t i) const { return line_.tokens[first_ + i]; }
@@ -70,7 +69,7 @@ public:
   long long Integer(size_t i) const;
   double Float(size_t i) const;
 
-private:
+ private:
   const Line &line_;
   size_t first_;
   std::string usage_;

@@ -117,8 +117,8 @@ const VerbRegistrar kPrintErrors("print errors", "print errors", PrintErrors);
 void PrintPools(Run &run, const Args &args) {
   args.ExpectCount(0);
   for (const MemPools::PoolInfo &pool : Engine().pools.Pools()) {
-    run.Say("pool \"" + pool.name + "\": " + std::to_string(pool.blocks) + " blocks, " +
-            std::to_string(pool.bytes) + " bytes");
+    run.Say("pool \"" + pool.name + "\": " + std::to_string(pool.blocks) + " blocks, " + std::to_string(pool.bytes) +
+            " bytes");
   }
   for (const MemPools::Block &block : Engine().pools.LiveBlocks()) {
     run.Say("  live block of " + std::to_string(block.size) + " bytes from " + block.file + ":" +
@@ -158,7 +158,8 @@ void ExpectCvar(Run &run, const Args &args) {
   const cvar_t *var = Engine().cvars.Find(name);
   if (var == nullptr) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it does not exist"};
   const std::string actual = var->string ? var->string : "";
-  if (actual != value) throw Failure{"expected the variable " + name + " to be \"" + value + "\", it is \"" + actual + "\""};
+  if (actual != value)
+    throw Failure{"expected the variable " + name + " to be \"" + value + "\", it is \"" + actual + "\""};
 }
 const VerbRegistrar kExpectCvar("expect cvar", "expect cvar NAME VALUE", ExpectCvar);
 

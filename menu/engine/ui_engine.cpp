@@ -92,13 +92,9 @@ std::string UiEngine::get_cvar_string(const char *name) const {
   return value ? std::string(value) : std::string();
 }
 
-void UiEngine::set_cvar_string(const char *name, const char *value) const {
-  UI_ENGINE(pfnCvarSetString)(name, value);
-}
+void UiEngine::set_cvar_string(const char *name, const char *value) const { UI_ENGINE(pfnCvarSetString)(name, value); }
 
-void UiEngine::set_cvar_float(const char *name, float value) const {
-  UI_ENGINE(pfnCvarSetValue)(name, value);
-}
+void UiEngine::set_cvar_float(const char *name, float value) const { UI_ENGINE(pfnCvarSetValue)(name, value); }
 
 void UiEngine::register_variable(const char *name, const char *value, int flags) const {
   UI_ENGINE(pfnRegisterVariable)(name, value, flags);
@@ -119,9 +115,7 @@ const uint8_t *UiEngine::load_file_raw(const char *path, int &length) const {
   return data;
 }
 
-void UiEngine::free_file_raw(const void *data) const {
-  UI_ENGINE(COM_FreeFile)(const_cast<void *>(data));
-}
+void UiEngine::free_file_raw(const void *data) const { UI_ENGINE(COM_FreeFile)(const_cast<void *>(data)); }
 
 PictureResult UiEngine::pic_load(const char *name, const uint8_t *data, int length) const {
   PictureResult result;
@@ -173,8 +167,7 @@ const ui_gameinfo2_s *UiEngine::mod_info(int index) const {
 }
 
 bool UiEngine::get_renderer(unsigned index, char *short_name, char *long_name) const {
-  return UI_EXT(pfnGetRenderers)(index, short_name, short_name ? 256 : 0, long_name,
-                                 long_name ? 256 : 0) != 0;
+  return UI_EXT(pfnGetRenderers)(index, short_name, short_name ? 256 : 0, long_name, long_name ? 256 : 0) != 0;
 }
 
 std::string UiEngine::get_game_dir() const {
@@ -248,9 +241,7 @@ void UiEngine::process_image(Picture picture, float gamma, int top, int bottom) 
   UI_ENGINE(pfnProcessImage)(picture.handle, gamma, top, bottom);
 }
 
-bool UiEngine::create_maps_list(bool refresh) const {
-  return UI_ENGINE(pfnCreateMapsList)(refresh ? 1 : 0) != 0;
-}
+bool UiEngine::create_maps_list(bool refresh) const { return UI_ENGINE(pfnCreateMapsList)(refresh ? 1 : 0) != 0; }
 
 bool UiEngine::create_visible_entity_raw(int type, cl_entity_s *entity) const {
   return UI_ENGINE(CL_CreateVisibleEntity)(type, entity) != 0;

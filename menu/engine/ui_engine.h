@@ -160,7 +160,7 @@ class UiEngine {
   (::menu::detail::need_slot(::menu::UiEngine::get().funcs.slot, "ui_enginefuncs_s." #slot, __FILE__, __LINE__))
 #define UI_EXT(slot) \
   (::menu::detail::need_slot(::menu::UiEngine::get().ext.slot, "ui_extendedfuncs_s." #slot, __FILE__, __LINE__))
-#define UI_NET(slot)                                                                                    \
-  (::menu::detail::need_slot(                                                                         \
+#define UI_NET(slot)                                                                                                  \
+  (::menu::detail::need_slot(                                                                                         \
       ::menu::detail::need_slot(::menu::UiEngine::get().net, "ui_extendedfuncs_s.pNetAPI", __FILE__, __LINE__)->slot, \
       "net_api." #slot, __FILE__, __LINE__))

@@ -81,10 +81,9 @@ int32_t cvar_int(const char *name) {
 }
 
 std::vector<std::pair<Key, std::string>> hotkeys() {
-  return {{Key::ch('c'), kConsole},   {Key::ch('d'), kDisconnect}, {Key::ch('r'), kResume},
-          {Key::ch('n'), kNewGame},   {Key::ch('p'), kPlayDemo},   {Key::ch('t'), kTraining},
-          {Key::ch('g'), kLoadGame},  {Key::ch('s'), kSaveGame},   {Key::ch('o'), kOptions},
-          {Key::ch('i'), kInternet},  {Key::ch('t'), kTest},       {Key::ch('q'), kQuit}};
+  return {{Key::ch('c'), kConsole},  {Key::ch('d'), kDisconnect}, {Key::ch('r'), kResume},   {Key::ch('n'), kNewGame},
+          {Key::ch('p'), kPlayDemo}, {Key::ch('t'), kTraining},   {Key::ch('g'), kLoadGame}, {Key::ch('s'), kSaveGame},
+          {Key::ch('o'), kOptions},  {Key::ch('i'), kInternet},   {Key::ch('t'), kTest},     {Key::ch('q'), kQuit}};
 }
 
 }  // namespace
@@ -136,7 +135,8 @@ void MainMenu::update_items() {
   developer = now_developer;
 
   std::optional<std::string> was;
-  if (const auto selected = list.state.selected(); selected && *selected < list.items.size()) was = list.items[*selected];
+  if (const auto selected = list.state.selected(); selected && *selected < list.items.size())
+    was = list.items[*selected];
 
   std::vector<const char *> items;
   if (developer != 0) items.push_back(kConsole);
@@ -205,7 +205,8 @@ void MainMenu::draw(const kit::Rect &area, kit::Buffer &buffer, const ui::Screen
     hint = hint_for(list.items[*selected]);
   }
   const auto rows = static_cast<uint16_t>(std::min<size_t>(list.items.size(), 65535));
-  const kit::Rect list_area = ui::utils::render_hint(inner, buffer, rows, hint ? std::optional<std::string_view>(*hint) : std::nullopt);
+  const kit::Rect list_area =
+      ui::utils::render_hint(inner, buffer, rows, hint ? std::optional<std::string_view>(*hint) : std::nullopt);
   list.render(list_area, buffer);
 
   switch (popup) {

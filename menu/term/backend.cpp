@@ -60,8 +60,8 @@ QorvBackend::QorvBackend()
       screen_width_(UiEngine::get().globals().scrWidth),
       screen_height_(UiEngine::get().globals().scrHeight) {
   apply_metrics();
-  const PictureResult logo = UiEngine::get().pic_load(kLogoName, qorv_embedded_logo,
-                                                      static_cast<int>(embedded_logo_size()));
+  const PictureResult logo =
+      UiEngine::get().pic_load(kLogoName, qorv_embedded_logo, static_cast<int>(embedded_logo_size()));
   if (!logo.ok()) MENU_FATAL(std::string("logo picture: ") + picture_error_name(logo.error));
   logo_ = logo.picture;
 }
@@ -120,8 +120,8 @@ void QorvBackend::draw_buffer(const kit::Buffer &buffer) {
                          (fg >> 8) & 0xFF, (fg >> 16) & 0xFF, 255);
       }
       if (!only_white_space(cell.symbol)) {
-        queue_.push_back(DrawCell{fg, static_cast<uint32_t>(index), static_cast<uint16_t>(x),
-                                  static_cast<uint16_t>(y + ascent_)});
+        queue_.push_back(
+            DrawCell{fg, static_cast<uint32_t>(index), static_cast<uint16_t>(x), static_cast<uint16_t>(y + ascent_)});
       }
     }
     if (x + 2u * cell_width_ > screen_width) {

@@ -65,9 +65,7 @@ std::pair<uint16_t, uint16_t> Font::glyph_size() const {
 
 uint16_t Font::ascent() const { return metrics().ascent; }
 
-int Font::glyph_index(char32_t c) const {
-  return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(c));
-}
+int Font::glyph_index(char32_t c) const { return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(c)); }
 
 std::optional<GlyphBox> Font::outline(int glyph) const {
   if (stbtt_IsGlyphEmpty(&face_->info, glyph)) return std::nullopt;

@@ -83,8 +83,9 @@ std::vector<uint8_t> GlyphMap::render(uint32_t start, const Font &font, uint16_t
       row_height = 0;
     }
     GlyphRect &rect = page.glyphs[p.index];
-    rect = GlyphRect{static_cast<uint16_t>(cx), static_cast<uint16_t>(std::min<uint32_t>(cy, 65535)), w, h,
-                     clamp_i16(p.box.left), clamp_i16(p.box.top)};
+    rect = GlyphRect{
+        static_cast<uint16_t>(cx), static_cast<uint16_t>(std::min<uint32_t>(cy, 65535)), w, h, clamp_i16(p.box.left),
+        clamp_i16(p.box.top)};
     row_height = std::max<uint32_t>(row_height, h);
     cx += w;
   }
@@ -130,8 +131,7 @@ FontMap::~FontMap() {
   if (!pages_.empty()) clear();
 }
 
-std::pair<Picture, GlyphRect> FontMap::get(char32_t c, const Font &font, uint16_t cell_width,
-                                           uint16_t cell_height) {
+std::pair<Picture, GlyphRect> FontMap::get(char32_t c, const Font &font, uint16_t cell_width, uint16_t cell_height) {
   const uint32_t start = static_cast<uint32_t>(c) & ~0xFFu;
   auto it = std::lower_bound(pages_.begin(), pages_.end(), start,
                              [](const GlyphMap &page, uint32_t s) { return page.start < s; });

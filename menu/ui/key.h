@@ -9,8 +9,22 @@ namespace menu::ui {
 // The menu's translated key: a tag and its payload.
 struct Key {
   enum Tag : uint8_t {
-    Ctrl, Alt, Shift, Up, Down, Left, Right, Enter, Escape, PageUp, PageDown, Home, End, Delete,
-    Backspace, Tab,
+    Ctrl,
+    Alt,
+    Shift,
+    Up,
+    Down,
+    Left,
+    Right,
+    Enter,
+    Escape,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Delete,
+    Backspace,
+    Tab,
     Char,         // a: the engine key number
     Mouse,        // a: button 0 to 4
     ScrollUp,     // a: count

@@ -27,8 +27,8 @@ void reset_for_tests();
 
 }  // namespace menu::log
 
-#define MENU_LOG(level, target, ...)                                   \
-  do {                                                                 \
+#define MENU_LOG(level, target, ...)                                                 \
+  do {                                                                               \
     if (::menu::log::enabled(level)) ::menu::log::write(level, target, __VA_ARGS__); \
   } while (0)
 #define LOG_ERROR(target, ...) MENU_LOG(::menu::log::Level::Error, target, __VA_ARGS__)

@@ -5,7 +5,8 @@
 namespace menu::ui {
 
 PixelRect fit_picture(const PixelRect &frame, int picture_width, int picture_height) {
-  if (picture_width <= 0 || picture_height <= 0 || frame.width <= 0 || frame.height <= 0) return PixelRect{frame.x, frame.y, 0, 0};
+  if (picture_width <= 0 || picture_height <= 0 || frame.width <= 0 || frame.height <= 0)
+    return PixelRect{frame.x, frame.y, 0, 0};
   const float ratio = static_cast<float>(picture_width) / static_cast<float>(picture_height);
   const float frame_ratio = static_cast<float>(frame.width) / static_cast<float>(frame.height);
   PixelRect out = frame;

@@ -145,12 +145,12 @@ void Strings::parse_file(std::string_view text, const char *path) {
 void Strings::load_file(std::string_view folder, std::string_view language) {
   char path[128];
   Cursor cursor(path, sizeof path);
-  const bool fits = cursor.write("resource/") && cursor.write(folder) && cursor.write("_") &&
-                    cursor.write(language) && cursor.write(".txt");
+  const bool fits = cursor.write("resource/") && cursor.write(folder) && cursor.write("_") && cursor.write(language) &&
+                    cursor.write(".txt");
   if (!fits) {
     // A language name too long for the path cannot name a file; leave the table as it is.
-    LOG_ERROR(kTarget, "failed to open resource/%.*s_%.*s.txt", static_cast<int>(folder.size()),
-              folder.data(), static_cast<int>(language.size()), language.data());
+    LOG_ERROR(kTarget, "failed to open resource/%.*s_%.*s.txt", static_cast<int>(folder.size()), folder.data(),
+              static_cast<int>(language.size()), language.data());
     return;
   }
   const UiEngine &engine = UiEngine::get();
@@ -160,15 +160,13 @@ void Strings::load_file(std::string_view folder, std::string_view language) {
     LOG_ERROR(kTarget, "failed to open %s", path);
     return;
   }
-  const std::string text =
-      decode(std::string_view(reinterpret_cast<const char *>(data), static_cast<size_t>(length)));
+  const std::string text = decode(std::string_view(reinterpret_cast<const char *>(data), static_cast<size_t>(length)));
   parse_file(text, path);
   engine.free_file_raw(data);
 }
 
 void Strings::load_language(std::string_view language) {
-  LOG_TRACE(kTarget, "load strings for language \"%.*s\"", static_cast<int>(language.size()),
-            language.data());
+  LOG_TRACE(kTarget, "load strings for language \"%.*s\"", static_cast<int>(language.size()), language.data());
   const ui_gameinfo2_s *info = UiEngine::get().get_game_info_2();
   if (info == nullptr) MENU_FATAL("pfnGetGameInfo answered no game information");
   const std::string game(info->gamefolder, strnlen(info->gamefolder, sizeof info->gamefolder));

@@ -21,9 +21,18 @@ class Tokens {
  public:
   explicit Tokens(std::string_view text) : rest_(text) {}
 
-  Tokens &hash_comments(bool on) { hash_comments_ = on; return *this; }
-  Tokens &parens(bool on) { parens_ = on; return *this; }
-  Tokens &colon(bool on) { colon_ = on; return *this; }
+  Tokens &hash_comments(bool on) {
+    hash_comments_ = on;
+    return *this;
+  }
+  Tokens &parens(bool on) {
+    parens_ = on;
+    return *this;
+  }
+  Tokens &colon(bool on) {
+    colon_ = on;
+    return *this;
+  }
 
   // The next token; UnexpectedEnd at the end of the text.
   std::optional<TokenError> parse(std::string_view &token);

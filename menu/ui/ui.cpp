@@ -198,7 +198,8 @@ void Ui::mouse_move(int x, int y) {
 
   const uint8_t moved_flags = static_cast<uint8_t>(modifier_flags() | KeyFlags::DOWN);
   if (drag_state_ != 2) {
-    if (drag_state_ == 0) deliver(KeyEvent{Key::of(Key::DragStart, pressed_cell_[0], pressed_cell_[1]), 0, moved_flags});
+    if (drag_state_ == 0)
+      deliver(KeyEvent{Key::of(Key::DragStart, pressed_cell_[0], pressed_cell_[1]), 0, moved_flags});
     if (px != drag_pixel_[0] || py != drag_pixel_[1]) {
       deliver(KeyEvent{Key::of(Key::DragMove, drag_pixel_[0] - px, drag_pixel_[1] - py), 0, moved_flags});
     }
@@ -213,7 +214,8 @@ void Ui::mouse_move(int x, int y) {
     if (stack_.empty()) return;
     // Scroll steps made from a drag move the view only; what the screen answers is dropped.
     if (col != old_col) {
-      stack_.back()->key_event(*this, KeyEvent{Key::of(col < old_col ? Key::ScrollLeft : Key::ScrollRight, 1), 0, moved_flags});
+      stack_.back()->key_event(
+          *this, KeyEvent{Key::of(col < old_col ? Key::ScrollLeft : Key::ScrollRight, 1), 0, moved_flags});
     }
     if (row != old_row && !stack_.empty()) {
       const bool up = row < old_row;

@@ -21,7 +21,8 @@ size_t wrapped_lines(std::string_view text, uint16_t width) {
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t blank = text.find(' ', pos);
-    const std::string_view word = text.substr(pos, blank == std::string_view::npos ? std::string_view::npos : blank - pos);
+    const std::string_view word =
+        text.substr(pos, blank == std::string_view::npos ? std::string_view::npos : blank - pos);
     size_t w = kit::str_width(word);
     if (used > 0 && used + 1 + w > width) {
       ++lines;
@@ -46,7 +47,8 @@ std::vector<std::string_view> components(std::string_view path) {
   size_t pos = 0;
   while (pos <= path.size()) {
     const size_t slash = path.find('/', pos);
-    const std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    const std::string_view part =
+        path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
     if (part == "..") {
       if (!out.empty()) out.pop_back();
     } else if (!part.empty() && part != ".") {
@@ -75,8 +77,9 @@ kit::Rect render_hint(const kit::Rect &area, kit::Buffer &buffer, uint16_t rows_
   if (!hint) return area;
   const size_t lines = wrapped_lines(*hint, area.width);
   if (lines + rows_needed >= area.height) return area;
-  const auto parts = kit::Layout::vertical({kit::Constraint::fill(1), kit::Constraint::length(static_cast<uint32_t>(lines))})
-                         .split(area);
+  const auto parts =
+      kit::Layout::vertical({kit::Constraint::fill(1), kit::Constraint::length(static_cast<uint32_t>(lines))})
+          .split(area);
   kit::Paragraph(kit::Text(std::string(*hint))).wrap(true).style(kit::fg(kit::Color::Gray)).render(parts[1], buffer);
   return parts[0];
 }

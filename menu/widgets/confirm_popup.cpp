@@ -67,16 +67,16 @@ void ConfirmPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
   // Two rows of message over one row of buttons. A popup four rows high has two rows
   // inside; then the message gives up a row so that the buttons stay on screen.
   const uint16_t message_rows = static_cast<uint16_t>(std::min<int>(2, std::max<int>(inner.height - 1, 0)));
-  const kit::Rect rows[2] = {
-      kit::Rect{inner.x, inner.y, inner.width, message_rows},
-      kit::Rect{inner.x, static_cast<uint16_t>(inner.y + message_rows), inner.width,
-                static_cast<uint16_t>(inner.height > message_rows ? 1 : 0)}};
+  const kit::Rect rows[2] = {kit::Rect{inner.x, inner.y, inner.width, message_rows},
+                             kit::Rect{inner.x, static_cast<uint16_t>(inner.y + message_rows), inner.width,
+                                       static_cast<uint16_t>(inner.height > message_rows ? 1 : 0)}};
   kit::Paragraph(kit::Text(message_))
       .wrap(true)
       .alignment(kit::Alignment::Left)
       .style(kit::Style().set_fg(kit::Color::Red).set_bg(kit::Color::Gray))
       .render(rows[0], buffer);
-  const auto halves = kit::Layout::horizontal({kit::Constraint::ratio(1, 2), kit::Constraint::ratio(1, 2)}).split(rows[1]);
+  const auto halves =
+      kit::Layout::horizontal({kit::Constraint::ratio(1, 2), kit::Constraint::ratio(1, 2)}).split(rows[1]);
   cancel_area_ = halves[0];
   confirm_area_ = halves[1];
   render_button(cancel_label_, cancel_area_, !confirm_picked_, buffer);

@@ -80,7 +80,8 @@ kit::Line List::create_line(std::string_view label) const {
     const char32_t c = utf8_next(text, pos);
     if (c < 0x80 && ascii_lower(static_cast<int>(c)) == wanted) {
       const kit::Style hot = kit::Style().set_fg(kit::Color::Yellow).add(kit::Modifier::UNDERLINED);
-      return kit::Line(std::vector<kit::Span>{kit::Span(text.substr(0, start)), kit::Span(text.substr(start, pos - start), hot),
+      return kit::Line(std::vector<kit::Span>{kit::Span(text.substr(0, start)),
+                                              kit::Span(text.substr(start, pos - start), hot),
                                               kit::Span(text.substr(pos))});
     }
   }
@@ -92,7 +93,10 @@ void List::init_list() {
   lines.reserve(items.size());
   for (const std::string &item : items) lines.emplace_back(kit::Text(create_line(item)));
   drawn_.emplace(std::move(lines));
-  drawn_->style(style).highlight_style(highlight_style).highlight_symbol("·").highlight_spacing(kit::HighlightSpacing::Always);
+  drawn_->style(style)
+      .highlight_style(highlight_style)
+      .highlight_symbol("·")
+      .highlight_spacing(kit::HighlightSpacing::Always);
 }
 
 void List::render(const kit::Rect &full, kit::Buffer &buffer) {

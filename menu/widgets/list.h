@@ -17,8 +17,8 @@
 namespace menu::widgets {
 
 struct ListState {
-  kit::ListState view;            // selected and offset; the kit keeps them in range when drawing
-  std::optional<size_t> last;     // the selection at the last one-step move (for its sound)
+  kit::ListState view;         // selected and offset; the kit keeps them in range when drawing
+  std::optional<size_t> last;  // the selection at the last one-step move (for its sound)
 
   std::optional<size_t> selected() const { return view.selected; }
   void select(std::optional<size_t> index) { view.selected = index; }
@@ -30,14 +30,14 @@ struct ListState {
 
 struct SelectResult {
   enum Code : uint32_t {
-    None = 0,        // handled, nothing selected
-    Selected = 1,    // handled, the selection is the index
+    None = 0,      // handled, nothing selected
+    Selected = 1,  // handled, the selection is the index
     NotHandled = 2,
     Back = 3,
-    AtTop = 4,       // Up at the first item or with nothing selected
-    AtBottom = 5,    // Down at the last item or with nothing selected
-    Chosen = 7,      // Enter, Right, 'l', a hotkey or mouse button 0
-    ChosenAlt = 8,   // mouse button 1
+    AtTop = 4,      // Up at the first item or with nothing selected
+    AtBottom = 5,   // Down at the last item or with nothing selected
+    Chosen = 7,     // Enter, Right, 'l', a hotkey or mouse button 0
+    ChosenAlt = 8,  // mouse button 1
   };
   uint32_t code = NotHandled;
   uint32_t index = 0;
@@ -81,7 +81,8 @@ class List {
   std::vector<std::string> items;
   std::vector<std::pair<ui::Key, std::string>> bindings;
   kit::Style style;
-  kit::Style highlight_style = kit::Style().set_fg(kit::Color::Black).set_bg(kit::Color::Yellow).add(kit::Modifier::BOLD);
+  kit::Style highlight_style =
+      kit::Style().set_fg(kit::Color::Black).set_bg(kit::Color::Yellow).add(kit::Modifier::BOLD);
   kit::Rect area;  // of the last draw, less the scroll bar's column when it narrows the list
 
  private:

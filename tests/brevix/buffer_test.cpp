@@ -9,13 +9,11 @@
 #include "brevix/utlbuffer.h"
 #include "tests/brevix/heap_seam.h"
 
-namespace
-{
+namespace {
 std::string Contents(const CUtlBuffer &buf)
 {
 	return std::string(static_cast<const char *>(buf.Base()), static_cast<size_t>(buf.TellMaxPut()));
 }
-
 
 TEST(UtlBufferText, WritesNumbersAsText)
 {
@@ -159,7 +157,7 @@ TEST(UtlBufferText, ReadsTokensAndLines)
 	CUtlBuffer buf(text, sizeof(text) - 1, CUtlBuffer::TEXT_BUFFER | CUtlBuffer::READ_ONLY);
 	EXPECT_EQ(buf.PeekStringLength(), 6);
 	char word[4];
-	EXPECT_FALSE(buf.GetString(word, sizeof(word))); // cut, the rest skipped
+	EXPECT_FALSE(buf.GetString(word, sizeof(word)));  // cut, the rest skipped
 	EXPECT_STREQ(word, "alp");
 	char line[64];
 	buf.GetLine(line, sizeof(line));
@@ -224,7 +222,7 @@ TEST(UtlBufferText, ScansFields)
 	EXPECT_EQ(buf.Scanf("%3s", word), 1);
 	EXPECT_STREQ(word, "lon");
 	EXPECT_TRUE(buf.IsValid());
-	EXPECT_EQ(buf.Scanf("%d", &i), 0); // at the end
+	EXPECT_EQ(buf.Scanf("%d", &i), 0);  // at the end
 	EXPECT_FALSE(buf.IsValid());
 
 	const char mismatch[] = "a=5;b=x";
@@ -249,7 +247,7 @@ TEST(UtlBufferText, ConvertsLineEndingsBothWays)
 	const char crlf[] = "a\r\nbc\r\nd";
 	CUtlBuffer in(0, 0, CUtlBuffer::TEXT_BUFFER | CUtlBuffer::CONTAINS_CRLF);
 	in.Put(crlf, sizeof(crlf) - 1);
-	in.SeekGet(CUtlBuffer::SEEK_HEAD, 5); // the second '\r' ... after "a\r\nbc"
+	in.SeekGet(CUtlBuffer::SEEK_HEAD, 5);  // the second '\r' ... after "a\r\nbc"
 	CUtlBuffer lf(0, 0, CUtlBuffer::TEXT_BUFFER);
 	ASSERT_TRUE(in.ConvertCRLF(lf));
 	EXPECT_EQ(Contents(lf), "a\nbc\nd");
@@ -292,7 +290,7 @@ TEST(UtlBuffer, EveryNumberTypeRoundTripsInEveryMode)
 	for (const int flags : {0, int(CUtlBuffer::BIG_ENDIAN_BUFFER), int(CUtlBuffer::TEXT_BUFFER)})
 	{
 		CUtlBuffer buf(0, 0, flags);
-		for (int round = 0; round < 2; ++round) // the second round after the memory has grown
+		for (int round = 0; round < 2; ++round)  // the second round after the memory has grown
 		{
 			buf.PutUint8(200);
 			buf.PutChar(' ');
@@ -366,12 +364,12 @@ TEST(UtlBuffer, ReadErrorsAreStickyUntilAReset)
 	CUtlBuffer buf;
 	buf.PutInt(5);
 	EXPECT_EQ(buf.GetInt(), 5);
-	EXPECT_EQ(buf.GetInt(), 0); // past the end
+	EXPECT_EQ(buf.GetInt(), 0);  // past the end
 	EXPECT_EQ(buf.GetError(), CUtlBuffer::GET_OVERFLOW);
 	buf.PutInt(6);
-	EXPECT_EQ(buf.GetInt(), 0); // still failing, though the data is there
+	EXPECT_EQ(buf.GetInt(), 0);  // still failing, though the data is there
 	EXPECT_EQ(buf.GetChar(), 0);
-	buf.PutInt(7); // writing is unaffected
+	buf.PutInt(7);  // writing is unaffected
 	EXPECT_EQ(buf.TellPut(), 12);
 
 	unsigned char mem[16] = {};
@@ -387,11 +385,11 @@ TEST(UtlBuffer, WriteErrorsAreStickyUntilAReset)
 	CUtlBuffer buf;
 	buf.SetExternalBuffer(mem, 4, 0);
 	buf.PutInt(1);
-	buf.PutChar('x'); // no room left in a block that cannot grow
+	buf.PutChar('x');  // no room left in a block that cannot grow
 	EXPECT_EQ(buf.GetError(), CUtlBuffer::PUT_OVERFLOW);
 	EXPECT_EQ(mem[4], 0xAA);
 	buf.SeekPut(CUtlBuffer::SEEK_HEAD, 0);
-	buf.PutChar('y'); // would fit, but the error stands
+	buf.PutChar('y');  // would fit, but the error stands
 	EXPECT_EQ(mem[0], 1);
 	buf.SetExternalBuffer(mem, 4, 0);
 	buf.PutChar('y');
@@ -420,7 +418,7 @@ TEST(UtlBuffer, ATextBufferNeverWritesItsNulPastAFixedBlock)
 	CUtlBuffer buf;
 	buf.SetExternalBuffer(mem, 4, 0, CUtlBuffer::TEXT_BUFFER);
 	buf.PutString("abcd");
-	EXPECT_TRUE(buf.IsValid()); // the data fits; only the NUL has no room
+	EXPECT_TRUE(buf.IsValid());  // the data fits; only the NUL has no room
 	EXPECT_EQ(std::string(mem, 5), "abcd#");
 	EXPECT_EQ(buf.TellMaxPut(), 4);
 	char out[8];
@@ -502,7 +500,7 @@ TEST(UtlBuffer, AWriteBeyondWhatAnIntCanCountIsAPutOverflow)
 	buf.PutInt(1);
 	const int nAllocations = heap.Allocations();
 	const char byte = 0;
-	buf.Put(&byte, INT_MAX); // put + size wraps an int
+	buf.Put(&byte, INT_MAX);  // put + size wraps an int
 	EXPECT_EQ(buf.GetError(), CUtlBuffer::PUT_OVERFLOW);
 	EXPECT_EQ(buf.TellPut(), 4);
 	EXPECT_EQ(heap.Allocations(), nAllocations);
@@ -559,7 +557,7 @@ TEST(UtlBuffer, HandsItsMemoryOver)
 	EXPECT_EQ(other.Base(), nullptr);
 	UtlMemory_Free(pBlock);
 
-	other.PutInt(4); // still usable
+	other.PutInt(4);  // still usable
 	EXPECT_EQ(other.GetInt(), 4);
 }
 
@@ -570,4 +568,4 @@ TEST(UtlBuffer, PrintfIsCutAtItsScratchSize)
 	buf.Printf("%s", longText.c_str());
 	EXPECT_EQ(buf.TellPut(), 2047);
 }
-} // namespace
+}  // namespace

@@ -9,8 +9,7 @@
 #include "brevix/utlvector.h"
 #include "tests/brevix/heap_seam.h"
 
-namespace
-{
+namespace {
 struct GrowthCase
 {
 	int count, growSize, newSize, bytesItem, expected;
@@ -19,12 +18,12 @@ struct GrowthCase
 TEST(UtlMemoryGrowthPolicy, FollowsTheTable)
 {
 	const GrowthCase cases[] = {
-		{0, 0, 1, 4, 8},                 // first block is about 32 bytes
+		{0, 0, 1, 4, 8},  // first block is about 32 bytes
 		{0, 0, 1, 1, 32},
-		{8, 0, 9, 4, 16},                // doubling
-		{0, 10, 3, 4, 10},               // fixed steps
+		{8, 0, 9, 4, 16},   // doubling
+		{0, 10, 3, 4, 10},  // fixed steps
 		{0, 10, 11, 4, 20},
-		{0, 0, 1, 0, 256},               // no element size: 256 elements
+		{0, 0, 1, 0, 256},  // no element size: 256 elements
 		{0, 0, 1, -3, 256},
 		{0, 0, 100, 4, 128},
 		{268435456, 0, 268435457, 1, 536870912},  // one 256 MiB step
@@ -79,7 +78,7 @@ TEST(UtlMemory, GrowsFromEmptyByThePolicy)
 	CUtlMemory<int> exact;
 	exact.EnsureCapacity(5);
 	EXPECT_EQ(exact.NumAllocated(), 5);
-	exact.EnsureCapacity(3); // never shrinks
+	exact.EnsureCapacity(3);  // never shrinks
 	EXPECT_EQ(exact.NumAllocated(), 5);
 }
 
@@ -145,7 +144,7 @@ TEST(UtlMemory, ShrinkingPurgeKeepsTheFirstElements)
 	mem.Purge(3);
 	EXPECT_EQ(mem.NumAllocated(), 3);
 	EXPECT_EQ(mem[2], 2);
-	mem.Purge(10); // larger: nothing
+	mem.Purge(10);  // larger: nothing
 	EXPECT_EQ(mem.NumAllocated(), 3);
 	mem.Purge(0);
 	EXPECT_EQ(mem.Base(), nullptr);
@@ -169,7 +168,7 @@ TEST(UtlMemory, FailedReallocationKeepsTheOldBlock)
 
 	CUtlMemory<char> ext("xyz", 3);
 	ext.ConvertToGrowableMemory(0);
-	EXPECT_TRUE(ext.IsExternallyAllocated()); // still the caller's block
+	EXPECT_TRUE(ext.IsExternallyAllocated());  // still the caller's block
 }
 
 TEST(UtlMemory, GrowthThatCannotReachTheCountChangesNothing)
@@ -178,8 +177,8 @@ TEST(UtlMemory, GrowthThatCannotReachTheCountChangesNothing)
 	CUtlMemory<int> mem;
 	mem.Grow(1);
 	int *pOld = mem.Base();
-	mem.Grow(INT_MAX);       // count + num wraps an int
-	mem.Grow(INT_MAX / 4);   // byte size past what fits
+	mem.Grow(INT_MAX);      // count + num wraps an int
+	mem.Grow(INT_MAX / 4);  // byte size past what fits
 	mem.EnsureCapacity(INT_MAX);
 	EXPECT_EQ(heap.Allocations(), 1);
 	EXPECT_EQ(mem.Base(), pOld);
@@ -212,13 +211,13 @@ TEST(UtlVector, AppendsAnElementOfItselfAcrossAGrowth)
 	for (int i = 0; i < 8; ++i)
 		v.AddToTail(i + 10);
 	ASSERT_EQ(v.NumAllocated(), 8);
-	v.AddToTail(v[0]); // the block moves while the source is read
+	v.AddToTail(v[0]);  // the block moves while the source is read
 	EXPECT_EQ(v[8], 10);
 }
 
 TEST(UtlVector, FullExternalMemoryStoresNothing)
 {
-	int block[6] = {0, 0, 0, 0, 0x5EED, 0x5EED}; // the last two are outside the vector
+	int block[6] = {0, 0, 0, 0, 0x5EED, 0x5EED};  // the last two are outside the vector
 	CUtlVector<int> v(block, 4);
 	for (int i = 0; i < 4; ++i)
 		EXPECT_EQ(v.AddToTail(i), i);
@@ -341,6 +340,7 @@ TEST(BitString, PrintsLeastSignificantBitFirst)
 	testing::internal::CaptureStdout();
 	CVariableBitStringBase::DebugPrintBitStringBits(words, 2);
 	const std::string out = testing::internal::GetCapturedStdout();
-	EXPECT_EQ(out, "10100000000000000000000000000000" "00000000000000000000000000000001\n");
+	EXPECT_EQ(out, "10100000000000000000000000000000"
+				   "00000000000000000000000000000001\n");
 }
-} // namespace
+}  // namespace

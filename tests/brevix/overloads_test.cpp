@@ -5,8 +5,7 @@
 #include "brevix/unicode.h"
 #include "public/utflib.h"
 
-namespace
-{
+namespace {
 TEST(Utf16ToUtf8Overloads, BothLinkAndKeepTheirOwnCounts)
 {
 	const unsigned short text[] = {'a', 'b', 0};
@@ -21,4 +20,4 @@ TEST(Utf16ToUtf8Overloads, BothLinkAndKeepTheirOwnCounts)
 	EXPECT_STREQ(hud, "ab");
 	EXPECT_STREQ(lib, "ab");
 }
-} // namespace
+}  // namespace

@@ -7,8 +7,7 @@
 #include "brevix/utlstring.h"
 #include "brevix/utlvector.h"
 
-namespace
-{
+namespace {
 TEST(UtlString, ReplacesEveryOccurrence)
 {
 	CUtlString s("banana");
@@ -26,7 +25,7 @@ TEST(UtlString, ReplacesEveryOccurrence)
 	CUtlString untouched("banana");
 	EXPECT_EQ(untouched.Replace("x", "y"), 0u);
 	EXPECT_EQ(untouched.Replace("", "y"), 0u);
-	EXPECT_EQ(untouched.Replace("AN", "y"), 0u); // case-sensitive
+	EXPECT_EQ(untouched.Replace("AN", "y"), 0u);  // case-sensitive
 	EXPECT_STREQ(untouched.Get(), "banana");
 
 	CUtlString empty;
@@ -129,7 +128,7 @@ TEST(UtlString, FormatsAndAppends)
 
 TEST(UtlString, TruncatesToWholeUTF8Characters)
 {
-	const char *three = "\xC3\xA9\xC3\xA8\xC3\xAA"; // three two-byte characters
+	const char *three = "\xC3\xA9\xC3\xA8\xC3\xAA";  // three two-byte characters
 
 	CUtlString chars(three);
 	EXPECT_TRUE(chars.TruncateUTF8Chars(2));
@@ -240,7 +239,7 @@ TEST(StringTools, SignedAndCaselessComparisons)
 	EXPECT_EQ(V_stristr("\xC0\xE0", "\xE0\xE0"), nullptr);
 
 	EXPECT_STREQ(V_strnistr("abcdef", "CD", 4), "cdef");
-	EXPECT_EQ(V_strnistr("abcdef", "CD", 3), nullptr); // the match must end inside
+	EXPECT_EQ(V_strnistr("abcdef", "CD", 3), nullptr);  // the match must end inside
 	EXPECT_EQ(V_strnistr("abcdef", "a", 0), nullptr);
 	EXPECT_STREQ(V_strnchr("abc", 'b', 2), "bc");
 	EXPECT_EQ(V_strnchr("abc", 'c', 2), nullptr);
@@ -293,4 +292,4 @@ TEST(StringTools, TrimsInPlace)
 	EXPECT_STREQ(trailing, "ab");
 	V_StripTrailingWhitespaceASCII(nullptr);
 }
-} // namespace
+}  // namespace

@@ -21,8 +21,7 @@ static_assert(std::is_same<decltype(Q_UTF16ToUTF8(static_cast<const uchar16 *>(n
 							   0, STRINGCONVERT_REPLACE)),
 	int>::value);
 
-namespace
-{
+namespace {
 std::u16string U16(std::initializer_list<uchar16> units)
 {
 	return std::u16string(units.begin(), units.end());
@@ -48,18 +47,18 @@ TEST(UnicodeDecode, Utf8Characters)
 		{"\xC3\xA9", 0xE9, 2, false},
 		{"\xE2\x82\xAC", 0x20AC, 3, false},
 		{"\xF0\x9F\x98\x80", 0x1F600, 4, false},
-		{"\xC0\x80", '?', 2, true},                 // overlong NUL
-		{"\xE0\x80\x80", '?', 3, true},             // overlong
-		{"\xF0\x80\x80\x80", '?', 4, true},         // overlong
-		{"\xED\xA0\xBD\xED\xB8\x80", 0x1F600, 6, false}, // a surrogate pair, each half on its own
-		{"\xED\xA0\xBDx", '?', 3, true},            // a high surrogate alone
-		{"\xED\xB8\x80", '?', 3, true},             // a low surrogate alone
-		{"\xEF\xBF\xBE", '?', 3, true},             // U+FFFE
-		{"\xEF\xB7\x90", '?', 3, true},             // U+FDD0
-		{"\xF4\x90\x80\x80", '?', 4, true},         // past U+10FFFF
+		{"\xC0\x80", '?', 2, true},                       // overlong NUL
+		{"\xE0\x80\x80", '?', 3, true},                   // overlong
+		{"\xF0\x80\x80\x80", '?', 4, true},               // overlong
+		{"\xED\xA0\xBD\xED\xB8\x80", 0x1F600, 6, false},  // a surrogate pair, each half on its own
+		{"\xED\xA0\xBDx", '?', 3, true},                  // a high surrogate alone
+		{"\xED\xB8\x80", '?', 3, true},                   // a low surrogate alone
+		{"\xEF\xBF\xBE", '?', 3, true},                   // U+FFFE
+		{"\xEF\xB7\x90", '?', 3, true},                   // U+FDD0
+		{"\xF4\x90\x80\x80", '?', 4, true},               // past U+10FFFF
 		{"\x80", '?', 1, true},
 		{"\xF8\x88\x80\x80\x80", '?', 1, true},
-		{"\xC3", '?', 1, true},                     // cut short by the NUL
+		{"\xC3", '?', 1, true},  // cut short by the NUL
 		{"\xE2\x82", '?', 2, true},
 		{"\xF0\x9F\x98", '?', 3, true},
 	};
@@ -85,7 +84,7 @@ TEST(UnicodeDecode, Utf16AndThe32BitForm)
 	const uchar16 lone[] = {0xD83D, 'a', 0};
 	EXPECT_EQ(Q_UTF16ToUChar32(lone, u, bError), 1);
 	EXPECT_TRUE(bError);
-	const uchar16 nonchar[] = {0xD83F, 0xDFFF, 0}; // U+1FFFF
+	const uchar16 nonchar[] = {0xD83F, 0xDFFF, 0};  // U+1FFFF
 	EXPECT_EQ(Q_UTF16ToUChar32(nonchar, u, bError), 2);
 	EXPECT_TRUE(bError);
 	EXPECT_EQ(u, static_cast<uchar32>('?'));
@@ -219,7 +218,8 @@ TEST(UnicodeText, ValidatesAndRepairs)
 	EXPECT_STREQ(repaired, "\xF0\x9F\x98\x80");
 	EXPECT_TRUE(Q_UnicodeValidate(repaired));
 
-	char mixed[] = "a\xC0\x80" "b\xFF\xE2\x82\xAC";
+	char mixed[] = "a\xC0\x80"
+				   "b\xFF\xE2\x82\xAC";
 	EXPECT_FALSE(Q_UnicodeValidate(mixed));
 	EXPECT_EQ(Q_UnicodeLength(mixed), 5);
 	EXPECT_EQ(Q_UnicodeAdvance(mixed, 2), mixed + 3);
@@ -320,7 +320,7 @@ TEST(UnicodeConvert, AgreesWithIconvOnWellFormedText)
 	std::mt19937 rng(20261214);
 	for (int round = 0; round < 200; ++round)
 	{
-		const bool bBmp = round % 2 == 0; // the 32-bit form matches UTF-32 only below U+10000
+		const bool bBmp = round % 2 == 0;  // the 32-bit form matches UTF-32 only below U+10000
 		std::vector<uchar32> points(1 + rng() % 64);
 		for (uchar32 &u : points)
 			u = RandomCodePoint(rng, bBmp ? 0x10000 : 0x110000);
@@ -359,4 +359,4 @@ TEST(UnicodeConvert, AgreesWithIconvOnWellFormedText)
 		EXPECT_EQ(Bytes(out16.data()), utf16) << "32-bit to UTF-16, round " << round;
 	}
 }
-} // namespace
+}  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 class CameraTest : public InputTest {
-protected:
+ protected:
   static void SinglePlayer() { host::ClientEngine().max_clients = 1; }
   static void Offset(float *ofs) { CL_CameraOffset(ofs); }
 };

@@ -11,7 +11,7 @@
 namespace {
 
 class ClientLibraryExports : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     const std::string path = qorv_test::BinDir() + "/client.so";
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -26,9 +26,9 @@ protected:
 };
 
 TEST_F(ClientLibraryExports, InputEntryPointsOfTheClientTableAreExported) {
-  for (const char *name : {"IN_ActivateMouse", "IN_DeactivateMouse", "IN_MouseEvent", "IN_ClearStates", "IN_Accumulate",
-                           "CL_CreateMove", "CL_IsThirdPerson", "CL_CameraOffset", "KB_Find", "CAM_Think",
-                           "HUD_Key_Event"})
+  for (const char *name :
+       {"IN_ActivateMouse", "IN_DeactivateMouse", "IN_MouseEvent", "IN_ClearStates", "IN_Accumulate", "CL_CreateMove",
+        "CL_IsThirdPerson", "CL_CameraOffset", "KB_Find", "CAM_Think", "HUD_Key_Event"})
     EXPECT_TRUE(Exported(name)) << name;
 }
 

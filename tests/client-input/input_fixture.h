@@ -18,7 +18,7 @@
 #include "tests/client/linked_client.h"
 
 class InputTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     host::ClientBindSteps steps;
     steps.render = steps.studio = steps.vid_init = false;

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"PressedAndReleasedInOneFrame", {"+forward 87", "-forward 87"}, {0.25f, 0.0f}},
                       KeyCase{"Untouched", {}, {0.0f, 0.0f}},
                       KeyCase{"KeyRepeatIgnored", {"+forward 87", "+forward 87", "-forward 87"}, {0.25f, 0.0f}},
-                      KeyCase{"TwoKeysHoldUntilBothRelease", {"+forward 87", "+forward 38", "-forward 87"}, {0.5f, 1.0f}},
+                      KeyCase{
+                          "TwoKeysHoldUntilBothRelease", {"+forward 87", "+forward 38", "-forward 87"}, {0.5f, 1.0f}},
                       KeyCase{"ReleaseWithoutPressIgnored", {"+forward 87", "-forward 12"}, {0.5f, 1.0f}},
                       KeyCase{"ConsoleReleaseClearsBoth", {"+forward 87", "+forward 38", "-forward"}, {0.0f, 0.0f}}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
@@ -68,11 +69,11 @@ TEST_F(InputTest, EveryButtonCommandSetsItsBit) {
     const char *command;
     int bit;
   } cases[] = {
-      {"attack", BUTTON_ATTACK},   {"jump", BUTTON_JUMP},         {"duck", BUTTON_DUCK},
-      {"forward", BUTTON_FORWARD}, {"back", BUTTON_BACK},         {"use", BUTTON_USE},
-      {"left", BUTTON_LEFT},       {"right", BUTTON_RIGHT},       {"moveleft", BUTTON_MOVELEFT},
+      {"attack", BUTTON_ATTACK},       {"jump", BUTTON_JUMP},       {"duck", BUTTON_DUCK},
+      {"forward", BUTTON_FORWARD},     {"back", BUTTON_BACK},       {"use", BUTTON_USE},
+      {"left", BUTTON_LEFT},           {"right", BUTTON_RIGHT},     {"moveleft", BUTTON_MOVELEFT},
       {"moveright", BUTTON_MOVERIGHT}, {"attack2", BUTTON_ATTACK2}, {"reload", BUTTON_RELOAD},
-      {"alt1", BUTTON_ALT1},       {"score", BUTTON_SCORE},
+      {"alt1", BUTTON_ALT1},           {"score", BUTTON_SCORE},
   };
   for (const auto &c : cases) {
     Cmd(std::string("+") + c.command + " 50");
@@ -158,10 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConvertCase{"Bound", "press +attack", "press [MOUSE1]"},
                       ConvertCase{"BoundInTheMiddle", "1. +reload now", "1. [r] now"},
                       ConvertCase{"Unbound", "press +duck to hide", "press +duck to hide"},
-                      ConvertCase{"LonePlus", "2 + 2", "2 + 2"},
-                      ConvertCase{"PlusAtTheEnd", "more+", "more+"},
-                      ConvertCase{"WordStopsAtPunctuation", "(+attack)", "([MOUSE1])"},
-                      ConvertCase{"Empty", "", ""}),
+                      ConvertCase{"LonePlus", "2 + 2", "2 + 2"}, ConvertCase{"PlusAtTheEnd", "more+", "more+"},
+                      ConvertCase{"WordStopsAtPunctuation", "(+attack)", "([MOUSE1])"}, ConvertCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<ConvertCase> &info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, ConvertStringRefusesANullOutput) {

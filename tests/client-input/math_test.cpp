@@ -12,7 +12,8 @@ constexpr double kPi = 3.14159265358979323846;
 TEST(AngleMath, AnglemodWrapsOntoTheSixteenBitGrid) {
   const struct {
     float in, out;
-  } cases[] = {{-90.0f, 270.0f}, {360.0f, 0.0f}, {0.0f, 0.0f}, {90.0f, 90.0f}, {720.0f + 45.0f, 45.0f}, {-360.0f, 0.0f}};
+  } cases[] = {{-90.0f, 270.0f}, {360.0f, 0.0f},          {0.0f, 0.0f},
+               {90.0f, 90.0f},   {720.0f + 45.0f, 45.0f}, {-360.0f, 0.0f}};
   for (const auto &c : cases) EXPECT_NEAR(anglemod(c.in), c.out, 360.0f / 65536) << "anglemod(" << c.in << ")";
   // Everything lands on a step of the grid.
   const float a = anglemod(10.0f);
@@ -30,8 +31,11 @@ TEST(AngleMath, NormalizeAnglesCorrectsOnce) {
 TEST(AngleMath, InterpolateAnglesTakesTheShortWay) {
   const struct {
     float start, end, frac, out;
-  } cases[] = {{170.0f, -170.0f, 0.5f, 180.0f}, {-170.0f, 170.0f, 0.5f, -180.0f}, {10.0f, 30.0f, 0.25f, 15.0f},
-               {350.0f, 10.0f, 0.5f, 0.0f},     {0.0f, 90.0f, 1.0f, 90.0f}};
+  } cases[] = {{170.0f, -170.0f, 0.5f, 180.0f},
+               {-170.0f, 170.0f, 0.5f, -180.0f},
+               {10.0f, 30.0f, 0.25f, 15.0f},
+               {350.0f, 10.0f, 0.5f, 0.0f},
+               {0.0f, 90.0f, 1.0f, 90.0f}};
   for (const auto &c : cases) {
     float start[3] = {0.0f, c.start, 0.0f};
     float end[3] = {0.0f, c.end, 0.0f};
@@ -130,8 +134,8 @@ TEST(AngleMath, VectorAnglesPointsAlongTheVector) {
   const struct {
     float v[3];
     float pitch, yaw;
-  } cases[] = {{{0, 0, -1}, 270, 0}, {{0, 0, 1}, 90, 0}, {{1, 1, 0}, 0, 45}, {{-1, 0, 0}, 0, 180},
-               {{0, -1, 0}, 0, 270}, {{1, 0, -1}, 315, 0}};
+  } cases[] = {{{0, 0, -1}, 270, 0}, {{0, 0, 1}, 90, 0},   {{1, 1, 0}, 0, 45},
+               {{-1, 0, 0}, 0, 180}, {{0, -1, 0}, 0, 270}, {{1, 0, -1}, 315, 0}};
   for (const auto &c : cases) {
     float angles[3];
     VectorAngles(c.v, angles);

@@ -221,8 +221,8 @@ TEST_F(InputTest, InputRegistersItsCommandsVariablesAndDefaults) {
   const struct {
     const char *name, *value;
   } defaults[] = {{"cl_forwardspeed", "400"}, {"cl_movespeedkey", "0.52"}, {"cl_yawspeed", "210"},
-                  {"cl_pitchup", "89"},       {"m_side", "0.8"},          {"sensitivity", "3"},
-                  {"cl_laddermode", "2"},     {"cam_idealdist", "64"},    {"c_minyaw", "-135.0"}};
+                  {"cl_pitchup", "89"},       {"m_side", "0.8"},           {"sensitivity", "3"},
+                  {"cl_laddermode", "2"},     {"cam_idealdist", "64"},     {"c_minyaw", "-135.0"}};
   for (const auto &d : defaults) EXPECT_STREQ(host::Engine().cvars.GetString(d.name), d.value) << d.name;
 }
 

@@ -154,7 +154,7 @@ TEST_F(LocalizeFile, EncodingsByTheFirstBytes)
 	{
 		const char *what;
 		std::string bytes;
-		const char *printed; // null: nothing
+		const char *printed;  // null: nothing
 		bool parsed;
 	};
 	const std::string body = ResourceText({{"Key", "Value"}});
@@ -219,15 +219,15 @@ TEST_F(LocalizeFile, PairsUpToTheEndOfTheList)
 {
 	struct Case
 	{
-		const char *tokens; // what follows "Tokens {"
+		const char *tokens;  // what follows "Tokens {"
 		Pairs expected;
 	};
 	const Case cases[] = {
 		{"A 1 B 2 } }", {{"A", "1"}, {"B", "2"}}},
-		{"A 1 } B 2", {{"A", "1"}}},                        // a key "}" ends the list
-		{"A } B 2", {}},                                      // so does a value "}"
-		{"A 1 B 2 C", {{"A", "1"}, {"B", "2"}}},            // a damaged end keeps what came before
-		{"A 1 A 2 }", {{"A", "2"}}},                          // a later line overrides
+		{"A 1 } B 2", {{"A", "1"}}},              // a key "}" ends the list
+		{"A } B 2", {}},                          // so does a value "}"
+		{"A 1 B 2 C", {{"A", "1"}, {"B", "2"}}},  // a damaged end keeps what came before
+		{"A 1 A 2 }", {{"A", "2"}}},              // a later line overrides
 		{"\"#Hash Key\" \"x y\" \"\" \"\" }", {{"#Hash Key", "x y"}, {"", ""}}},
 		{"// a comment\n A \"1 // not a comment\" }", {{"A", "1 // not a comment"}}},
 	};
@@ -295,8 +295,7 @@ TEST_F(LocalizeFile, OnlyPlainNamesThatFitReachTheFiles)
 		Add(c.name, c.lang.c_str());
 		EXPECT_TRUE(fs.opened.empty()) << c.lang << " opened " << (fs.opened.empty() ? "" : fs.opened[0]);
 		ASSERT_EQ(fs.printed.size(), 1u) << c.lang;
-		EXPECT_EQ(fs.printed[0], std::string("Localize_AddToDict( ") + c.printedPath +
-				" ): couldn't open file. Some strings will not be localized!.\n");
+		EXPECT_EQ(fs.printed[0], std::string("Localize_AddToDict( ") + c.printedPath + " ): couldn't open file. Some strings will not be localized!.\n");
 	}
 	EXPECT_EQ(dict.Count(), 0);
 

@@ -163,7 +163,7 @@ TEST(LocalizeFormat, FillsPositionalAndSequentialArguments)
 		{"%s0", {"A"}, 64, "A0"},
 		{"abcdef", {}, 4, "abc"},
 		{"%s %s %s", {"A", "B", "C"}, 64, "A B C"},
-		{"%s1 %s %s", {"A", "B"}, 64, "A A B"},       // positions leave the sequence alone
+		{"%s1 %s %s", {"A", "B"}, 64, "A A B"},  // positions leave the sequence alone
 		{"%s9|%s", {"A", nullptr}, 64, "|A"},
 		{"%s2|%s2", {"A", nullptr}, 64, "|"},
 		{"%s1%s2", {"", "B"}, 64, "B"},

@@ -30,8 +30,12 @@ inline std::string Utf16LE(const std::string &utf8)
 	for (size_t i = 0; i < utf8.size();)
 	{
 		const unsigned char b = static_cast<unsigned char>(utf8[i]);
-		int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-		uint32_t cp = extra == 3 ? b & 7 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+		int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2
+			: b >= 0xC0                       ? 1
+											  : 0;
+		uint32_t cp = extra == 3 ? b & 7 : extra == 2 ? b & 0x0F
+			: extra == 1                              ? b & 0x1F
+													  : b;
 		++i;
 		for (; extra > 0; --extra, ++i)
 			cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);

@@ -77,7 +77,7 @@ TEST(LocalizeMurmurHash3, MatchesReferenceValues128)
 	{
 		std::string key;
 		unsigned seed;
-		const char *expected; // the 16 bytes in order ("hello": halves 0xcbd8a7b341bd9b02, 0x5b1e906a48ae1d19)
+		const char *expected;  // the 16 bytes in order ("hello": halves 0xcbd8a7b341bd9b02, 0x5b1e906a48ae1d19)
 	};
 	const Case cases[] = {
 		{"", 0, "00000000000000000000000000000000"},

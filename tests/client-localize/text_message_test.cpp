@@ -26,12 +26,12 @@ protected:
 	{
 		host::Engine().cvars.Get("host_ver", "4190", 0, "");
 		host::Engine().files.Put("resource/bmark_english.txt", localize_test::ResourceText({
-			{"Bmark_Name", "Anna"},
-			{"Bmark_Joined", "%s1 joined"},
-			{"Radio_Fmt", "%s1 (RADIO): %s2"},
-			{"Go", "Go go go!"},
-			{"Deep", "deep text"},
-		}));
+																   {"Bmark_Name", "Anna"},
+																   {"Bmark_Joined", "%s1 joined"},
+																   {"Radio_Fmt", "%s1 (RADIO): %s2"},
+																   {"Go", "Go go go!"},
+																   {"Deep", "deep text"},
+															   }));
 		host::ClientEngine().AddTitle("Plain", 0, "there");
 		host::ClientEngine().AddTitle("Keyed", 0, "#Deep");
 		host::ClientEngine().AddTitle("TalkTitle", -3, "%s1 says hi");
@@ -75,7 +75,6 @@ protected:
 
 	static std::vector<std::string> Console() { return host::Engine().console.Lines(); }
 	static std::string LastChat() { return gHUD.m_SayText.m_szLastLine; }
-
 };
 
 TEST_F(TextMessage, ElementNeverDrawsOrThinks)
@@ -87,7 +86,9 @@ TEST_F(TextMessage, NotifyReachesTheConsoleBehindByteOne)
 {
 	EXPECT_EQ(Send(Payload(HUD_PRINTNOTIFY, {"%s1 joined (%s2)\n", "#Bmark_Name", "#Bmark_Name"})), 1);
 	ASSERT_FALSE(Console().empty());
-	EXPECT_EQ(Console().back(), "\x01" "Anna joined (#Bmark_Name)") << "argument 2 stays as it came";
+	EXPECT_EQ(Console().back(), "\x01"
+								"Anna joined (#Bmark_Name)")
+		<< "argument 2 stays as it came";
 	EXPECT_EQ(LastChat(), "");
 }
 
@@ -116,7 +117,8 @@ TEST_F(TextMessage, TitleWithNegativeEffectTurnsIntoTalk)
 {
 	const size_t before = Console().size();
 	Send(Payload(HUD_PRINTCONSOLE, {"#TalkTitle", "#Bmark_Name"}));
-	EXPECT_EQ(LastChat(), "\x02" "Anna says hi");
+	EXPECT_EQ(LastChat(), "\x02"
+						  "Anna says hi");
 	EXPECT_EQ(Console().size(), before) << "nothing for the console";
 }
 
@@ -124,13 +126,15 @@ TEST_F(TextMessage, TitleThatIsAKeyIsLocalised)
 {
 	Send(Payload(HUD_PRINTNOTIFY, {"#Keyed"}));
 	ASSERT_FALSE(Console().empty());
-	EXPECT_EQ(Console().back(), "\x01" "deep text");
+	EXPECT_EQ(Console().back(), "\x01"
+								"deep text");
 }
 
 TEST_F(TextMessage, RadioTakesTheSenderAndItsFirstArgumentAsFormat)
 {
 	Send(Payload(HUD_PRINTRADIO, {"7", "#Radio_Fmt", "Anna", "#Go"}));
-	EXPECT_EQ(LastChat(), "\x02" "Anna (RADIO): Go go go!");
+	EXPECT_EQ(LastChat(), "\x02"
+						  "Anna (RADIO): Go go go!");
 	EXPECT_EQ(gHUD.m_SayText.m_iLastClient, 7);
 }
 
@@ -225,7 +229,7 @@ TEST_F(TextMessage, LocaliseTextStringReplacesTheFirstKey)
 		{"#Plain and #Plain.", 128, "there and there."},
 		{"Hello #Keyed world", 128, "Hello deep text"},  // a title that is a key
 		{"Hello #Empty world", 128, "Hello  world"},     // an empty title text stands in too
-		{"#Bmark_Name[x] y", 128, "Bmark_Name[x]"},     // '[' to '`' belong to keys
+		{"#Bmark_Name[x] y", 128, "Bmark_Name[x]"},      // '[' to '`' belong to keys
 		{"100%#", 128, "100%"},
 		{"Hello #Plain world", 9, "Hello th"},
 		{"Hello", 1, ""},

@@ -14,19 +14,50 @@
 
 namespace {
 
-const char *const kTableExports[42] = {
-    "Initialize", "HUD_Init", "HUD_VidInit", "HUD_Redraw", "HUD_UpdateClientData", "HUD_Reset", "HUD_PlayerMove",
-    "HUD_PlayerMoveInit", "HUD_PlayerMoveTexture", "IN_ActivateMouse", "IN_DeactivateMouse", "IN_MouseEvent",
-    "IN_ClearStates", "IN_Accumulate", "CL_CreateMove", "CL_IsThirdPerson", "CL_CameraOffset", "KB_Find", "CAM_Think",
-    "V_CalcRefdef", "HUD_AddEntity", "HUD_CreateEntities", "HUD_DrawNormalTriangles", "HUD_DrawTransparentTriangles",
-    "HUD_StudioEvent", "HUD_PostRunCmd", "HUD_Shutdown", "HUD_TxferLocalOverrides", "HUD_ProcessPlayerState",
-    "HUD_TxferPredictionData", "Demo_ReadBuffer", "HUD_ConnectionlessPacket", "HUD_GetHullBounds", "HUD_Frame",
-    "HUD_Key_Event", "HUD_TempEntUpdate", "HUD_GetUserEntity", "HUD_VoiceStatus", "HUD_DirectorMessage",
-    "HUD_GetStudioModelInterface", "HUD_ChatInputPosition", "HUD_GetPlayerTeam"};
+const char *const kTableExports[42] = {"Initialize",
+                                       "HUD_Init",
+                                       "HUD_VidInit",
+                                       "HUD_Redraw",
+                                       "HUD_UpdateClientData",
+                                       "HUD_Reset",
+                                       "HUD_PlayerMove",
+                                       "HUD_PlayerMoveInit",
+                                       "HUD_PlayerMoveTexture",
+                                       "IN_ActivateMouse",
+                                       "IN_DeactivateMouse",
+                                       "IN_MouseEvent",
+                                       "IN_ClearStates",
+                                       "IN_Accumulate",
+                                       "CL_CreateMove",
+                                       "CL_IsThirdPerson",
+                                       "CL_CameraOffset",
+                                       "KB_Find",
+                                       "CAM_Think",
+                                       "V_CalcRefdef",
+                                       "HUD_AddEntity",
+                                       "HUD_CreateEntities",
+                                       "HUD_DrawNormalTriangles",
+                                       "HUD_DrawTransparentTriangles",
+                                       "HUD_StudioEvent",
+                                       "HUD_PostRunCmd",
+                                       "HUD_Shutdown",
+                                       "HUD_TxferLocalOverrides",
+                                       "HUD_ProcessPlayerState",
+                                       "HUD_TxferPredictionData",
+                                       "Demo_ReadBuffer",
+                                       "HUD_ConnectionlessPacket",
+                                       "HUD_GetHullBounds",
+                                       "HUD_Frame",
+                                       "HUD_Key_Event",
+                                       "HUD_TempEntUpdate",
+                                       "HUD_GetUserEntity",
+                                       "HUD_VoiceStatus",
+                                       "HUD_DirectorMessage",
+                                       "HUD_GetStudioModelInterface",
+                                       "HUD_ChatInputPosition",
+                                       "HUD_GetPlayerTeam"};
 
-std::string ClientPath() {
-  return qorv_test::BinDir() + "/client.so";
-}
+std::string ClientPath() { return qorv_test::BinDir() + "/client.so"; }
 
 TEST(ClientModule, TableSlotsAreTheExportsOfTheSameNames) {
   void *handle = dlopen(ClientPath().c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -62,7 +93,9 @@ TEST(ClientModule, ExportsOnlyTheBindingAndTheTableEntries) {
   expected.insert({"IN_ClientMoveEvent", "IN_ClientLookEvent", "CAM_ClearStates"});
   // The sanitizer runtime may add its own hooks to an instrumented build; ours are all that count.
   for (auto it = functions.begin(); it != functions.end();) {
-    it = (it->rfind("__asan", 0) == 0 || it->rfind("__ubsan", 0) == 0 || it->rfind("__sanitizer", 0) == 0) ? functions.erase(it) : std::next(it);
+    it = (it->rfind("__asan", 0) == 0 || it->rfind("__ubsan", 0) == 0 || it->rfind("__sanitizer", 0) == 0)
+             ? functions.erase(it)
+             : std::next(it);
   }
   EXPECT_EQ(functions, expected);
 }
@@ -97,7 +130,8 @@ TEST_F(ClientBinding, EngineBuildNumberCheck) {
     EXPECT_EQ(HUD_GetRenderInterface(CL_RENDER_INTERFACE_VERSION, &render_table), 1);
     if (c.fatal) {
       ASSERT_EQ(host::Engine().errors.Messages().size(), 1u);
-      EXPECT_EQ(host::Engine().errors.Messages()[0], "Qorv3D Tylk version check failed!\nPlease update your Qorv3D Tylk!");
+      EXPECT_EQ(host::Engine().errors.Messages()[0],
+                "Qorv3D Tylk version check failed!\nPlease update your Qorv3D Tylk!");
     } else {
       EXPECT_TRUE(host::Engine().errors.Messages().empty());
       EXPECT_EQ(g_iQorv, 4190);
@@ -112,10 +146,11 @@ TEST_F(ClientBinding, MobileTableGivesOneResetThenTheDefaultButtonsInOrder) {
   const auto &log = host::ClientEngine().touch_log;
   ASSERT_EQ(log.size(), 35u);
   EXPECT_EQ(log[0], "reset");
-  const char *const names[34] = {"move", "look", "joy", "dpad", "invprev", "invnext", "reload", "use", "spraypaint",
-                                 "drop", "jump", "attack", "attack2", "w5", "w1", "w2", "w4", "w3", "flight", "light",
-                                 "buy", "score", "nightvision", "minus_nvg", "plus_nvg", "numbers", "duck", "duck_sw",
-                                 "change_team", "exit", "touch_edit", "cmd", "radio", "walk"};
+  const char *const names[34] = {
+      "move",    "look",        "joy",    "dpad",       "invprev",     "invnext",   "reload",   "use",     "spraypaint",
+      "drop",    "jump",        "attack", "attack2",    "w5",          "w1",        "w2",       "w4",      "w3",
+      "flight",  "light",       "buy",    "score",      "nightvision", "minus_nvg", "plus_nvg", "numbers", "duck",
+      "duck_sw", "change_team", "exit",   "touch_edit", "cmd",         "radio",     "walk"};
   for (int i = 0; i < 34; ++i) EXPECT_EQ(log[i + 1], std::string("add ") + names[i]);
   const host::TouchButton &duck = host::ClientEngine().touch_buttons[26];
   EXPECT_EQ(duck.command, "+duck");
@@ -137,7 +172,8 @@ TEST_F(ClientBinding, WrongMobileVersionReportsAndIsFatalOnlyWithARenderTable) {
   ASSERT_EQ(HUD_GetRenderInterface(CL_RENDER_INTERFACE_VERSION, &render_table), 1);
   EXPECT_EQ(Mobility(), 1);
   ASSERT_EQ(host::Engine().errors.Messages().size(), 1u);
-  EXPECT_EQ(host::Engine().errors.Messages()[0], "Qorv3D Android version check failed!\nPlease update your Qorv3D Android!");
+  EXPECT_EQ(host::Engine().errors.Messages()[0],
+            "Qorv3D Android version check failed!\nPlease update your Qorv3D Android!");
   EXPECT_TRUE(host::ClientEngine().touch_log.empty());
 }
 
@@ -178,7 +214,8 @@ TEST_F(ClientBinding, MissingMenuFactoryIsReportedAndTheHudStillStarts) {
   HUD_Init();
   EXPECT_EQ(g_pMenu, nullptr);
   EXPECT_TRUE(host::Engine().console.Contains("Error: native object \"MenuFactory\" is unavailable"));
-  EXPECT_EQ(host::ClientEngine().warnings, std::vector<std::string>{"Error: native object \"MenuFactory\" is unavailable\n"});
+  EXPECT_EQ(host::ClientEngine().warnings,
+            std::vector<std::string>{"Error: native object \"MenuFactory\" is unavailable\n"});
   EXPECT_NE(gHUD.m_pHudList, nullptr);
 }
 

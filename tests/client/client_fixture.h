@@ -16,7 +16,7 @@
 #include "tests/client/linked_client.h"
 
 class ClientTest : public ::testing::Test {
-protected:
+ protected:
   // The engine's binding up to Initialize(7) and, unless told otherwise,
   // HUD_GetRenderInterface(37).
   void Bind(bool render = true) {

@@ -10,7 +10,7 @@
 namespace {
 
 class ClientDraw : public ClientTest {
-protected:
+ protected:
   void SetUp() override {
     Start();
     Draws().clear();
@@ -126,10 +126,9 @@ TEST_F(ClientDraw, Utf8CyrillicIsOneCharacterInReverse) {
 
 TEST_F(ClientDraw, NumberInThreeCellsWithLeadingZeros) {
   EXPECT_EQ(DrawUtils::DrawHudNumber2(100, 50, true, 3, 7, 255, 160, 0), 160);
-  EXPECT_EQ(Draws(), (std::vector<std::string>{
-                         "SPR_Set 1 255 160 0", "SPR_DrawAdditive 0 140 50 (140 160 0 24)",
-                         "SPR_Set 1 255 160 0", "SPR_DrawAdditive 0 120 50 (0 20 0 24)",
-                         "SPR_Set 1 255 160 0", "SPR_DrawAdditive 0 100 50 (0 20 0 24)"}));
+  EXPECT_EQ(Draws(), (std::vector<std::string>{"SPR_Set 1 255 160 0", "SPR_DrawAdditive 0 140 50 (140 160 0 24)",
+                                               "SPR_Set 1 255 160 0", "SPR_DrawAdditive 0 120 50 (0 20 0 24)",
+                                               "SPR_Set 1 255 160 0", "SPR_DrawAdditive 0 100 50 (0 20 0 24)"}));
   Draws().clear();
   EXPECT_EQ(DrawUtils::DrawHudNumber2(0, 0, false, 3, 7, 1, 1, 1), 60);
   EXPECT_EQ(Draws().size(), 2u) << "one digit, no leading zeros";
@@ -167,10 +166,10 @@ TEST_F(ClientDraw, ConsoleStringsFollowTheTextMode) {
 
 TEST_F(ClientDraw, QuadThroughTheTriangleTable) {
   DrawUtils::Draw2DQuad(1.5f, 2, 3, 4);
-  EXPECT_EQ(Draws(), (std::vector<std::string>{"Tri Begin 2", "Tri TexCoord2f 0 0", "Tri Vertex3f 1.5 2 0",
-                                               "Tri TexCoord2f 0 1", "Tri Vertex3f 1.5 4 0", "Tri TexCoord2f 1 1",
-                                               "Tri Vertex3f 3 4 0", "Tri TexCoord2f 1 0", "Tri Vertex3f 3 2 0",
-                                               "Tri End"}));
+  EXPECT_EQ(Draws(),
+            (std::vector<std::string>{"Tri Begin 2", "Tri TexCoord2f 0 0", "Tri Vertex3f 1.5 2 0", "Tri TexCoord2f 0 1",
+                                      "Tri Vertex3f 1.5 4 0", "Tri TexCoord2f 1 1", "Tri Vertex3f 3 4 0",
+                                      "Tri TexCoord2f 1 0", "Tri Vertex3f 3 2 0", "Tri End"}));
 }
 
 TEST(ClientUtil, InverseSquareRootAndTeamColours) {

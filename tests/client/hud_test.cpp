@@ -11,7 +11,7 @@ class ClientHud : public ClientTest {};
 
 // A HUD element that counts what the manager asks of it.
 class CountingElement : public CHudBase {
-public:
+ public:
   int Draw(float) override { return ++draws; }
   int VidInit() override { return ++vidinits; }
   int draws = 0;
@@ -19,14 +19,36 @@ public:
 };
 
 std::vector<std::pair<std::string, int>> HudCvars(int developer) {
-  std::vector<std::pair<std::string, int>> list = {
-      {"_mgui_menus", 3}, {"_cl_autowepswitch", 3}, {"_ah", 3}, {"numericalmenu", 1}, {"numericalmenu_clientonly", 1},
-      {"checkscoreboard", 1}, {"bmcl_currentmap", 0}, {"bmcl_mapprefix", 0}, {"bmcl_currentmoney", 0},
-      {"teammenu_showscores", 1}, {"menu_bg_fill", 1}, {"buymenu_stayon", 1}, {"hud_textmode", 1}, {"hud_colored", 1},
-      {"cl_righthand", 1}, {"cl_weather", 1}, {"cl_minmodels", 1}, {"cl_min_t", 1}, {"cl_min_ct", 1},
-      {"default_fov", 0}, {"hud_draw", 1}, {"fastsprites", 1}, {"cl_gunsmoke", 1}, {"cl_weapon_sparks", 1},
-      {"cl_weapon_wallpuff", 1}, {"zoom_sensitivity_ratio", 0}, {"cl_viewbob", 1}, {"scoreboard_showhealth", 1},
-      {"scoreboard_showmoney", 1}, {"hud_color", 1}};
+  std::vector<std::pair<std::string, int>> list = {{"_mgui_menus", 3},
+                                                   {"_cl_autowepswitch", 3},
+                                                   {"_ah", 3},
+                                                   {"numericalmenu", 1},
+                                                   {"numericalmenu_clientonly", 1},
+                                                   {"checkscoreboard", 1},
+                                                   {"bmcl_currentmap", 0},
+                                                   {"bmcl_mapprefix", 0},
+                                                   {"bmcl_currentmoney", 0},
+                                                   {"teammenu_showscores", 1},
+                                                   {"menu_bg_fill", 1},
+                                                   {"buymenu_stayon", 1},
+                                                   {"hud_textmode", 1},
+                                                   {"hud_colored", 1},
+                                                   {"cl_righthand", 1},
+                                                   {"cl_weather", 1},
+                                                   {"cl_minmodels", 1},
+                                                   {"cl_min_t", 1},
+                                                   {"cl_min_ct", 1},
+                                                   {"default_fov", 0},
+                                                   {"hud_draw", 1},
+                                                   {"fastsprites", 1},
+                                                   {"cl_gunsmoke", 1},
+                                                   {"cl_weapon_sparks", 1},
+                                                   {"cl_weapon_wallpuff", 1},
+                                                   {"zoom_sensitivity_ratio", 0},
+                                                   {"cl_viewbob", 1},
+                                                   {"scoreboard_showhealth", 1},
+                                                   {"scoreboard_showmoney", 1},
+                                                   {"hud_color", 1}};
   if (developer > 0) {
     for (const char *fog : {"cl_fog_density", "cl_fog_r", "cl_fog_g", "cl_fog_b"}) list.emplace_back(fog, 0);
   }
@@ -50,9 +72,9 @@ TEST_F(ClientHud, InitRegistersItsVariablesInOrder) {
 TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   Bind();
   HUD_Init();
-  const char *const hooks[18] = {"Logo", "ResetHUD", "GameMode", "InitHUD", "ViewMode", "SetFOV", "Concuss",
-                                 "ServerName", "ShadowIdx", "ADStop", "ItemStatus", "ForceCam", "Spectator", "Fog",
-                                 "Rain", "Snow", "WeatherPos", "ReceiveW"};
+  const char *const hooks[18] = {"Logo",      "ResetHUD",   "GameMode",  "InitHUD", "ViewMode",   "SetFOV",
+                                 "Concuss",   "ServerName", "ShadowIdx", "ADStop",  "ItemStatus", "ForceCam",
+                                 "Spectator", "Fog",        "Rain",      "Snow",    "WeatherPos", "ReceiveW"};
   for (const char *hook : hooks) EXPECT_NE(host::ClientEngine().FindHook(hook), nullptr) << hook;
   const std::string ver = host::Engine().cvars.GetString("bmcl_ver");
   EXPECT_FALSE(ver.empty());
@@ -61,7 +83,8 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   // Input registers its commands before the HUD; the HUD's own two come last.
   const std::vector<std::string> &commands = host::ClientEngine().registered_commands;
   ASSERT_GE(commands.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()), (std::vector<std::string>{"special", "gunsmoke"}));
+  EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()),
+            (std::vector<std::string>{"special", "gunsmoke"}));
 }
 
 TEST_F(ClientHud, HudColour) {
@@ -70,7 +93,8 @@ TEST_F(ClientHud, HudColour) {
     const char *text;
     unsigned long color;
   };
-  for (const Case &c : {Case{"300 -5 20", 0xFF0014}, Case{"red", 0xFFA000}, Case{"1 2", 0xFFA000}, Case{"0 128 255", 0x0080FF}}) {
+  for (const Case &c :
+       {Case{"300 -5 20", 0xFF0014}, Case{"red", 0xFFA000}, Case{"1 2", 0xFFA000}, Case{"0 128 255", 0x0080FF}}) {
     host::Engine().cvars.Set("hud_color", c.text);
     gHUD.UpdateDefaultHUDColor();
     EXPECT_EQ(gHUD.m_iDefaultHUDColor, c.color) << c.text;

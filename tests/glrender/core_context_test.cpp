@@ -21,7 +21,7 @@ using glrender_test::TakeConsole;
 using host::Engine;
 
 class GlrenderContext : public GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
 };
 

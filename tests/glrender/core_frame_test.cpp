@@ -18,7 +18,7 @@ using glrender_test::GLRendererTest;
 using host::Engine;
 
 class GlrenderFrame : public GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
   void SetUp() override {
     host::gl::RecordCalls({"glClear"});
@@ -35,7 +35,9 @@ TEST_F(GlrenderFrame, BeginClearsOnlyWhenAskedAndNotDuringCinematics) {
     size_t clears;
   };
   const Case cases[] = {
-      {"1", true, ca_active, 1},   {"1", false, ca_active, 0}, {"0", true, ca_active, 0},
+      {"1", true, ca_active, 1},
+      {"1", false, ca_active, 0},
+      {"0", true, ca_active, 0},
       {"1", true, ca_cinematic, 0},
   };
   for (const Case &c : cases) {
@@ -119,7 +121,8 @@ TEST_F(GlrenderFrame, TextureFilteringAndMemoryQueries) {
   Engine().errors.Clear();
   EXPECT_STREQ("*unused*", Ref().GL_TextureName(9000));
   ASSERT_EQ(1u, Engine().errors.Messages().size());
-  EXPECT_NE(std::string::npos, Engine().errors.Messages()[0].find("R_GetTexture: texnum (9000) >= MAX_TEXTURES (8192)"));
+  EXPECT_NE(std::string::npos,
+            Engine().errors.Messages()[0].find("R_GetTexture: texnum (9000) >= MAX_TEXTURES (8192)"));
 }
 
 TEST_F(GlrenderFrame, SmallEntries) {

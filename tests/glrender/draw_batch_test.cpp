@@ -20,8 +20,7 @@ namespace {
 using glrender_test::GLRendererTest;
 using host::Engine;
 
-const char *const kDraws[] = {"glDrawArrays", "glDrawElements", "glDrawRangeElements",
-                              "glDrawRangeElementsBaseVertex"};
+const char *const kDraws[] = {"glDrawArrays", "glDrawElements", "glDrawRangeElements", "glDrawRangeElementsBaseVertex"};
 
 size_t DrawCalls() {
   size_t total = 0;
@@ -30,7 +29,7 @@ size_t DrawCalls() {
 }
 
 class GlrenderBatching : public GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
   void SetUp() override {
     Engine().cvars.Get("developer", "1", 0, "");

@@ -33,7 +33,7 @@ mspriteframe_t *FakeGetSpriteFrame(const model_t *model, int frame, float yaw) {
 }
 
 class GlrenderSpriteTexture : public GLRendererTest {
-protected:
+ protected:
   void SetUp() override {
     GLRendererTest::SetUp();
     ASSERT_TRUE(init_);

@@ -27,7 +27,7 @@ const Texel kRed = {255, 0, 0, 255};
 const Texel kClear = {0, 0, 0, 0};
 
 class GlrenderDraw : public GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
   void SetUp() override {
     Engine().cvars.Get("developer", "1", 0, "");
@@ -105,18 +105,19 @@ TEST_F(GlrenderDraw, TriangleColourFollowsTheRenderMode) {
   ASSERT_TRUE(Bind());
   auto draw = [&](auto setColour) {
     return Frame([&] {
-      Ref().R_ClearScreen();
-      Ref().GL_Bind(0, static_cast<unsigned int>(tr.whiteTexture));
-      Ref().TriRenderMode(kRenderTransAdd);
-      setColour();
-      Ref().Begin(TRI_QUADS);
-      Ref().Vertex3f(0, 0, 0);
-      Ref().Vertex3f(64, 0, 0);
-      Ref().Vertex3f(64, 48, 0);
-      Ref().Vertex3f(0, 48, 0);
-      Ref().End();
-      Ref().TriRenderMode(kRenderNormal);
-    }).At(32, 24);
+             Ref().R_ClearScreen();
+             Ref().GL_Bind(0, static_cast<unsigned int>(tr.whiteTexture));
+             Ref().TriRenderMode(kRenderTransAdd);
+             setColour();
+             Ref().Begin(TRI_QUADS);
+             Ref().Vertex3f(0, 0, 0);
+             Ref().Vertex3f(64, 0, 0);
+             Ref().Vertex3f(64, 48, 0);
+             Ref().Vertex3f(0, 48, 0);
+             Ref().End();
+             Ref().TriRenderMode(kRenderNormal);
+           })
+        .At(32, 24);
   };
   const Texel half = draw([] { TriColor4f(1.0f, 0.5f, 0.0f, 0.5f); });
   EXPECT_TRUE(Near(Texel({128, 64, 0, 0}), half)) << int(half[0]) << " " << int(half[1]) << " " << int(half[2]);

@@ -51,7 +51,7 @@ void APIENTRY SpyDrawRangeElementsBaseVertex(GLenum mode, GLuint start, GLuint e
 }
 
 class ShimDraw : public ShimTest {
-protected:
+ protected:
   bool Start(std::vector<std::string> switches = {}) {
     if (!ShimTest::Start(std::move(switches))) return false;
     SpyOnDraws();
@@ -248,8 +248,7 @@ TEST_F(ShimDraw, QuadStripDrawsAsATriangleStripOfWholeQuads) {
   pglColor4f(1, 1, 0, 1);
   // Two quads side by side: left edge, middle, right edge, each bottom then top.
   pglBegin(GL_QUAD_STRIP);
-  pglVertex2f(-1, -1), pglVertex2f(-1, 1), pglVertex2f(0, -1), pglVertex2f(0, 1), pglVertex2f(1, -1),
-      pglVertex2f(1, 1);
+  pglVertex2f(-1, -1), pglVertex2f(-1, 1), pglVertex2f(0, -1), pglVertex2f(0, 1), pglVertex2f(1, -1), pglVertex2f(1, 1);
   pglEnd();
   EXPECT_EQ((Rgba{255, 255, 0, 255}), Pixel(2, 2));
   EXPECT_EQ((Rgba{255, 255, 0, 255}), Pixel(29, 29));

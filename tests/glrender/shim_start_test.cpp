@@ -38,8 +38,8 @@ std::string ConfigLine() {
 
 struct ConfigCase {
   std::vector<std::string> switches;
-  const char *es3;  // the line on the driver's own ES 3.2 context
-  const char *es2;  // the line on a forced ES 2.0 context (no buffer storage there)
+  const char *es3;   // the line on the driver's own ES 3.2 context
+  const char *es2;   // the line on a forced ES 2.0 context (no buffer storage there)
   uint32_t version;  // what the programs were built with
 };
 
@@ -52,8 +52,10 @@ TEST_F(ShimTest, ReportsTheBufferModeEachSwitchSettlesOn) {
       {{"-minshaders"}, "BUF_STOR COHERENT ASYNC INC VAO MAP CYCLE=4 VER=100", "ASYNC MAP CYCLE=1 VER=100", 100},
       {{"-nocoherent"}, "BUF_STOR ASYNC INC VAO MAP CYCLE=4 VER=310", "ASYNC MAP CYCLE=1 VER=310", 0},
       {{"-vao", "-nobufstor"}, "ASYNC INC VAO MAP CYCLE=4 VER=310", "ASYNC INC VAO MAP CYCLE=4 VER=310", 0},
-      {{"-vao", "-nobufstor", "-forceflush", "-noasync"}, "ASYNC INC FLUSH VAO MAP CYCLE=4 VER=310",
-       "ASYNC INC FLUSH VAO MAP CYCLE=4 VER=310", 0},
+      {{"-vao", "-nobufstor", "-forceflush", "-noasync"},
+       "ASYNC INC FLUSH VAO MAP CYCLE=4 VER=310",
+       "ASYNC INC FLUSH VAO MAP CYCLE=4 VER=310",
+       0},
       {{"-nomapbuffer", "-noincremental"}, "ASYNC CYCLE=1 VER=310", "ASYNC CYCLE=1 VER=310", 0},
   };
   ASSERT_TRUE(Start());
@@ -88,18 +90,12 @@ TEST(ShimSource, VertexSourceOfColourAndTextureAt310) {
   char source[GL2_SOURCE_SIZE];
   GL2_BuildShaderSource(0x07, GL_VERTEX_SHADER, 310, source, sizeof(source));
   const std::vector<std::string> expected = {
-      "#version 310 es",
-      "#define VER 310",
-      "#define ATTR_POSITION 1",
-      "#define ATTR_COLOR 2",
-      "#define ATTR_TEXCOORD0 4",
-      "#define ATTR_TEXCOORD1 0",
-      "#define FEAT_ALPHA_TEST 0",
-      "#define FEAT_FOG 0",
-      "#define ATTR_NORMAL 0",
-      "#define LOC_ATTR_POSITION 0",
-      "#define LOC_ATTR_COLOR 1",
-      "#define LOC_ATTR_TEXCOORD0 2",
+      "#version 310 es",           "#define VER 310",
+      "#define ATTR_POSITION 1",   "#define ATTR_COLOR 2",
+      "#define ATTR_TEXCOORD0 4",  "#define ATTR_TEXCOORD1 0",
+      "#define FEAT_ALPHA_TEST 0", "#define FEAT_FOG 0",
+      "#define ATTR_NORMAL 0",     "#define LOC_ATTR_POSITION 0",
+      "#define LOC_ATTR_COLOR 1",  "#define LOC_ATTR_TEXCOORD0 2",
   };
   const std::vector<std::string> lines = SplitLines(source);
   ASSERT_GT(lines.size(), expected.size());

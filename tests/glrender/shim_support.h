@@ -25,7 +25,7 @@ inline std::ostream &operator<<(std::ostream &out, const Rgba &c) {
 // A renderer started with the given switches, in developer mode so that the emulation's
 // notes reach the console.
 class ShimTest : public glrender_test::GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
 
   bool Start(std::vector<std::string> switches = {}, int width = 32, int height = 32) {

@@ -45,7 +45,7 @@ void APIENTRY SpyPolygonOffset(GLfloat factor, GLfloat units) {
 constexpr int kTexA = 4000, kTexB = 4001, kTexArray = 4002;
 
 class GLState : public GLRendererTest {
-protected:
+ protected:
   void SetUp() override {
     host::Engine().cvars.Get("developer", "1", 0, "");
     host::Engine().cvars.Set("developer", "1");
@@ -165,9 +165,9 @@ TEST_F(GLState, RenderModesSetBlendFogAndAlphaTest) {
     int mode;
     GLboolean blend;
   };
-  for (const Case c : {Case{kRenderTransColor, GL_TRUE}, Case{kRenderTransTexture, GL_TRUE},
-                       Case{kRenderGlow, GL_TRUE}, Case{kRenderTransAlpha, GL_FALSE}, Case{kRenderMultiply, GL_TRUE},
-                       Case{kRenderNormal, GL_FALSE}, Case{77, GL_FALSE}}) {
+  for (const Case c : {Case{kRenderTransColor, GL_TRUE}, Case{kRenderTransTexture, GL_TRUE}, Case{kRenderGlow, GL_TRUE},
+                       Case{kRenderTransAlpha, GL_FALSE}, Case{kRenderMultiply, GL_TRUE}, Case{kRenderNormal, GL_FALSE},
+                       Case{77, GL_FALSE}}) {
     GL_SetRenderMode(c.mode);
     EXPECT_EQ(c.blend, pglIsEnabled(GL_BLEND)) << "mode " << c.mode;
   }

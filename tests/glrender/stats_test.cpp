@@ -35,7 +35,7 @@ qboolean SpyImageProcess(rgbdata_t **pix, int width, int height, unsigned int fl
 void SpyAllowDirectPaths(qboolean enable) { g_directPaths.push_back(enable != 0); }
 
 class GlrenderStats : public GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
   void TearDown() override {
     Engine().cvars.Set("r_speeds", "0");
@@ -83,8 +83,8 @@ TEST_F(GlrenderStats, SpeedsTextByLevel) {
     r_stats.c_particle_count = 13;
     Ref().GL_BackendStartFrame();
     Ref().GL_BackendEndFrame();
-    EXPECT_EQ(0, std::strncmp(c.text, r_speeds_msg, std::strlen(c.text))) << "r_speeds " << c.r_speeds << ": "
-                                                                             << r_speeds_msg;
+    EXPECT_EQ(0, std::strncmp(c.text, r_speeds_msg, std::strlen(c.text)))
+        << "r_speeds " << c.r_speeds << ": " << r_speeds_msg;
     if (c.text[0] == '\0') {
       EXPECT_STREQ("", r_speeds_msg);
     }

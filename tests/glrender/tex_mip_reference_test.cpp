@@ -81,10 +81,23 @@ struct Case {
 
 TEST(MipChainReference, EveryLevelMatchesTheEarlierFilter) {
   const Case cases[] = {
-      {1, 1, 1, 0},     {1, 9, 1, 0},     {9, 1, 1, 0},   {2, 2, 1, 0},      {3, 5, 1, 0},
-      {8, 6, 1, 0},     {17, 9, 1, 0},    {64, 33, 1, 0}, {255, 3, 1, 0},    {256, 256, 1, 0},
-      {31, 32, 3, 0},   {6, 7, 2, 0},     {1, 5, 2, 0},   {13, 11, 1, TF_NORMALMAP},
-      {1, 6, 1, TF_NORMALMAP},            {16, 16, 2, TF_NORMALMAP},           {12, 5, 1, TF_ALPHACONTRAST},
+      {1, 1, 1, 0},
+      {1, 9, 1, 0},
+      {9, 1, 1, 0},
+      {2, 2, 1, 0},
+      {3, 5, 1, 0},
+      {8, 6, 1, 0},
+      {17, 9, 1, 0},
+      {64, 33, 1, 0},
+      {255, 3, 1, 0},
+      {256, 256, 1, 0},
+      {31, 32, 3, 0},
+      {6, 7, 2, 0},
+      {1, 5, 2, 0},
+      {13, 11, 1, TF_NORMALMAP},
+      {1, 6, 1, TF_NORMALMAP},
+      {16, 16, 2, TF_NORMALMAP},
+      {12, 5, 1, TF_ALPHACONTRAST},
   };
   std::mt19937 random(20240611);
   for (const Case &c : cases) {
@@ -99,8 +112,8 @@ TEST(MipChainReference, EveryLevelMatchesTheEarlierFilter) {
     for (int w = c.width, h = c.height;; w = w > 1 ? w >> 1 : 1, h = h > 1 ? h >> 1 : 1, ++level) {
       GL_BuildMipMap(image.data(), w, h, c.depth, c.flags);
       ReferenceBuildMipMap(expected.data(), w, h, c.depth, c.flags);
-      ASSERT_EQ(expected, image) << c.width << "x" << c.height << "x" << c.depth << " flags " << c.flags
-                                 << ", level " << level + 1;
+      ASSERT_EQ(expected, image) << c.width << "x" << c.height << "x" << c.depth << " flags " << c.flags << ", level "
+                                 << level + 1;
       if (w == 1 && h == 1) break;
     }
   }

@@ -24,7 +24,7 @@ using host::Engine;
 using Texel = std::array<uint8_t, 4>;
 
 class GlrenderTextures : public GLRendererTest {
-protected:
+ protected:
   bool BindOnSetUp() const override { return false; }
   void SetUp() override {
     Engine().cvars.Get("developer", "1", 0, "");
@@ -64,8 +64,8 @@ protected:
   }
 
   GLint MinFilterOf(int texnum) {
-    auto getTexParameteriv = reinterpret_cast<void(APIENTRY *)(GLenum, GLenum, GLint *)>(
-        host::gl::GetProcAddress("glGetTexParameteriv"));
+    auto getTexParameteriv =
+        reinterpret_cast<void(APIENTRY *)(GLenum, GLenum, GLint *)>(host::gl::GetProcAddress("glGetTexParameteriv"));
     EXPECT_NE(nullptr, getTexParameteriv);
     if (getTexParameteriv == nullptr) return 0;
     Ref().GL_Bind(0, static_cast<unsigned int>(texnum));
@@ -218,8 +218,8 @@ TEST_F(GlrenderTextures, PowerOfTwoRoundingFollowsGlRoundDown) {
 }
 
 TEST_F(GlrenderTextures, MipChainCountsLevelsAndBytes) {
-  Image image = MakeImage(PF_RGBA_32, 256, 64, std::vector<uint8_t>(256 * 64 * 4, 128),
-                          IMAGE_HAS_COLOR | IMAGE_HAS_ALPHA);
+  Image image =
+      MakeImage(PF_RGBA_32, 256, 64, std::vector<uint8_t>(256 * 64 * 4, 128), IMAGE_HAS_COLOR | IMAGE_HAS_ALPHA);
   const std::vector<uint8_t> before = image.pixels;
   const intptr_t memory = Ref().RefGetParm(PARM_TEX_MEMORY, 0);
   const int texnum = Ref().GL_LoadTextureFromBuffer("mips", &image.header, TF_COLORMAP, false);
@@ -246,13 +246,17 @@ TEST_F(GlrenderTextures, RawKindsUploadAsTheirOwnFormatWithRowsOfAnyWidth) {
   const Case cases[] = {
       {"rgb", PF_RGB_24, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}, {red, green, blue, white}, GL_RGB},
       {"bgr", PF_BGR_24, {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255}, {red, green, blue, white}, GL_RGB},
-      {"bgra", PF_BGRA_32, {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255},
-       {red, green, blue, white}, GL_RGBA},
+      {"bgra",
+       PF_BGRA_32,
+       {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255},
+       {red, green, blue, white},
+       GL_RGBA},
       {"grey", PF_LUMINANCE, {0, 255, 255, 0}, {Texel{0, 0, 0, 255}, white, white, Texel{0, 0, 0, 255}}, GL_LUMINANCE},
   };
   for (const Case &c : cases) {
     Image image = MakeImage(c.kind, 2, 2, c.pixels, IMAGE_HAS_COLOR | (c.kind == PF_BGRA_32 ? IMAGE_HAS_ALPHA : 0));
-    const int texnum = Ref().GL_LoadTextureFromBuffer(c.name, &image.header, static_cast<texFlags_t>(TF_NOMIPMAP | TF_NEAREST), false);
+    const int texnum =
+        Ref().GL_LoadTextureFromBuffer(c.name, &image.header, static_cast<texFlags_t>(TF_NOMIPMAP | TF_NEAREST), false);
     ASSERT_NE(0, texnum) << c.name;
     EXPECT_EQ(c.format, R_GetTexture(texnum)->format) << c.name;
     const host::gl::Picture &picture = DrawFullWindow(texnum);
@@ -266,9 +270,10 @@ TEST_F(GlrenderTextures, RawKindsUploadAsTheirOwnFormatWithRowsOfAnyWidth) {
 
 TEST_F(GlrenderTextures, RGBAWithoutTheAlphaFlagIsStoredOpaque) {
   // Alpha bytes of 0 that the image does not claim: the 2D alpha test must not drop them.
-  Image image = MakeImage(PF_RGBA_32, 2, 2, {10, 20, 30, 0, 10, 20, 30, 0, 10, 20, 30, 0, 10, 20, 30, 0},
-                          IMAGE_HAS_COLOR);
-  const int texnum = Ref().GL_LoadTextureFromBuffer("opaque", &image.header, static_cast<texFlags_t>(TF_NOMIPMAP | TF_NEAREST), false);
+  Image image =
+      MakeImage(PF_RGBA_32, 2, 2, {10, 20, 30, 0, 10, 20, 30, 0, 10, 20, 30, 0, 10, 20, 30, 0}, IMAGE_HAS_COLOR);
+  const int texnum =
+      Ref().GL_LoadTextureFromBuffer("opaque", &image.header, static_cast<texFlags_t>(TF_NOMIPMAP | TF_NEAREST), false);
   ASSERT_NE(0, texnum);
   EXPECT_EQ(GL_RGBA, R_GetTexture(texnum)->format);
   EXPECT_EQ(Texel({10, 20, 30, 255}), DrawFullWindow(texnum).At(32, 24));
@@ -371,8 +376,8 @@ TEST_F(GlrenderTextures, FloatTexelsTheContextCannotTakeAreRefused) {
   glConfig.version_major = 2;
   glConfig.extensions_string = "GL_OES_texture_npot";
   const int half = Ref().GL_CreateTexture("half on es2", 2, 2, texels.data(), halfFloat);
-  const int full = Ref().GL_CreateTexture("float on es2", 2, 2, nullptr,
-                                          static_cast<texFlags_t>(TF_NOMIPMAP | TF_ARB_FLOAT));
+  const int full =
+      Ref().GL_CreateTexture("float on es2", 2, 2, nullptr, static_cast<texFlags_t>(TF_NOMIPMAP | TF_ARB_FLOAT));
   glConfig.version_major = major;
   glConfig.extensions_string = extensions;
   EXPECT_EQ(0, half);
@@ -392,7 +397,8 @@ TEST_F(GlrenderTextures, ErrorsPendingBeforeAnUploadAreNotBlamedOnIt) {
 }
 
 TEST_F(GlrenderTextures, ACinematicFrameIsResampledToThePowerOfTwoSize) {
-  const int texnum = Ref().GL_CreateTexture("cinematic", 4, 4, nullptr, static_cast<texFlags_t>(TF_NOMIPMAP | TF_CLAMP));
+  const int texnum =
+      Ref().GL_CreateTexture("cinematic", 4, 4, nullptr, static_cast<texFlags_t>(TF_NOMIPMAP | TF_CLAMP));
   ASSERT_NE(0, texnum);
   const bool npot = GL_Support(GL_ARB_TEXTURE_NPOT_EXT);
   GL_SetExtension(GL_ARB_TEXTURE_NPOT_EXT, false);
@@ -407,7 +413,8 @@ TEST_F(GlrenderTextures, ACinematicFrameIsResampledToThePowerOfTwoSize) {
   std::vector<uint8_t> wide(5000 * 4, 1);
   Ref().GL_UpdateTexture(texnum, 4000, 1, 5000, 1, wide.data(), PF_RGBA_32);
   ASSERT_EQ(1u, Engine().errors.Messages().size());
-  EXPECT_NE(std::string::npos, Engine().errors.Messages()[0].find("GL_UpdateTexture: size 5000 exceeds hardware limits"));
+  EXPECT_NE(std::string::npos,
+            Engine().errors.Messages()[0].find("GL_UpdateTexture: size 5000 exceeds hardware limits"));
   EXPECT_EQ(256, R_GetTexture(texnum)->width);
 
   TakeConsole();

@@ -11,8 +11,8 @@ using host::Cvars;
 
 // A library's static record as a renderer defines it: the default is also its first text.
 convar_t LibraryRecord(const char *name, const char *def, int flags, const char *desc) {
-  return {const_cast<char *>(name), const_cast<char *>(def), flags, 0.0f, nullptr, const_cast<char *>(desc),
-          const_cast<char *>(def)};
+  return {const_cast<char *>(name), const_cast<char *>(def), flags, 0.0f, nullptr,
+          const_cast<char *>(desc), const_cast<char *>(def)};
 }
 
 TEST(Cvars, GetCreatesOnceWithDefaultAndFlags) {

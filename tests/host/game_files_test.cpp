@@ -40,7 +40,7 @@ TEST_F(GameFilesTest, LoadsFilesInsideTheGameFolder) {
 TEST_F(GameFilesTest, RefusesEveryWayOut) {
   host::GameFiles files(game);
   const char *unsafe[] = {"/etc/passwd", "../secret.txt", "sprites/../../secret.txt", "..",
-                          "escape.txt", "up/secret.txt", "sprites\\hud.txt", ""};
+                          "escape.txt",  "up/secret.txt", "sprites\\hud.txt",         ""};
   for (const char *path : unsafe) {
     EXPECT_FALSE(files.Resolve(path).has_value()) << path;
     EXPECT_FALSE(files.Load(path).has_value()) << path;

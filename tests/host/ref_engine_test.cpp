@@ -63,10 +63,14 @@ TEST(RefEngineTable, ConsoleVariablesAndCommandsAreTheEngines) {
   static std::string argv_seen;
   static const ref_api_t *api = nullptr;
   api = &table;
-  ASSERT_EQ(table.Cmd_AddCommand("texturelist", [] {
-    argc_seen = api->Cmd_Argc();
-    argv_seen = api->Cmd_Argv(1);
-  }, "list textures"), 1);
+  ASSERT_EQ(table.Cmd_AddCommand(
+                "texturelist",
+                [] {
+                  argc_seen = api->Cmd_Argc();
+                  argv_seen = api->Cmd_Argv(1);
+                },
+                "list textures"),
+            1);
   table.Cbuf_AddText("texturelist abc\n");
   EXPECT_EQ(argc_seen, -1);  // waits in the buffer
   table.Cbuf_Execute();

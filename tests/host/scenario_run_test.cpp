@@ -16,7 +16,7 @@ namespace {
 using Result = qorv_test::RunResult;
 
 class ScenarioRun : public ::testing::Test {
-protected:
+ protected:
   qorv_test::TempDir temp;
   std::string dir = temp.path();
   std::map<std::string, const char *> env;  // replaces variables of the same names for the child
@@ -30,7 +30,8 @@ protected:
 };
 
 TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
-  const std::pair<const char *, const char *> cases[] = {  // the text, and the reason after "t.scenario:"
+  const std::pair<const char *, const char *> cases[] = {
+      // the text, and the reason after "t.scenario:"
       {"cvar developer 1\nfrobnicate now\n", "2: unknown verb \"frobnicate\""},
       {"# fine\n\nexpect console \"unclosed\n", "3: malformed line: unclosed string"},
       {"print nothing\n", "1: \"print\" takes one of "},
@@ -39,9 +40,11 @@ TEST_F(ScenarioRun, BadInputExitsTwoWithFileAndLine) {
       {"cvar onlyname\n", "1: usage: cvar NAME VALUE"},
       {"load no_such_library\n", "1: unknown library \"no_such_library\" (known: "},
       {"load ../nullrender\n", "1: unknown library \"../nullrender\""},
-      {"load nullrender\ncall WorldToScreen [1 2 3] \"x\"\n", "2: argument 2 of WorldToScreen must be a list [ ... ] or null"},
+      {"load nullrender\ncall WorldToScreen [1 2 3] \"x\"\n",
+       "2: argument 2 of WorldToScreen must be a list [ ... ] or null"},
       {"load nullrender\ncall R_AddEntity zero 1\n", "2: argument 1 of R_AddEntity must be null"},
-      {"load nullrender\ncall R_DecalRemoveAll 99999999999\n", "2: argument 1 of R_DecalRemoveAll: 99999999999 is out of range"},
+      {"load nullrender\ncall R_DecalRemoveAll 99999999999\n",
+       "2: argument 1 of R_DecalRemoveAll: 99999999999 is out of range"},
       {"load nullrender\ncall GL_FreeTexture -1\n", "2: argument 1 of GL_FreeTexture: -1 is out of range"},
       {"\"string first\"\n", "1: a line must start with a verb"},
       {"call R_Init\n", "1: no renderer is loaded"},

@@ -47,7 +47,8 @@ TEST_P(GetMenuApiNull, ReturnsZeroAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetMenuApiNull,
-                         ::testing::Values(NullCase{"NoTable", false, true, true}, NullCase{"NoEngine", true, false, true},
+                         ::testing::Values(NullCase{"NoTable", false, true, true},
+                                           NullCase{"NoEngine", true, false, true},
                                            NullCase{"NoGlobals", true, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -151,8 +152,13 @@ TEST_F(MenuBinding, ServerInfoReachesEveryScreenWithBadBytesReplaced) {
   std::vector<std::string> servers;
   ui().push(std::make_unique<Recorder>(&servers));
   ui().push(std::make_unique<Recorder>(&servers));
-  funcs.add_server_to_list(netadr_s{}, "\\name\\A\xff" "B");
-  EXPECT_EQ(servers, (std::vector<std::string>{"\\name\\A\xEF\xBF\xBD" "B", "\\name\\A\xEF\xBF\xBD" "B"}));
+  funcs.add_server_to_list(netadr_s{},
+                           "\\name\\A\xff"
+                           "B");
+  EXPECT_EQ(servers, (std::vector<std::string>{"\\name\\A\xEF\xBF\xBD"
+                                               "B",
+                                               "\\name\\A\xEF\xBF\xBD"
+                                               "B"}));
 }
 
 TEST_F(MenuBinding, NullEngineTextsAreFatalAndNamed) {

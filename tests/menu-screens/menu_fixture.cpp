@@ -10,8 +10,9 @@ void MenuFixture::SetUp() {
   host::Engine().files.SetRoot(qorv_test::SourceDir() + "/tests/menu-screens/data");
   host::MenuSetScreen(1920, 1080);
   // The menu linked into the test program, bound by the stand-in engine's own binding.
-  const host::BindResult bound = host::BindMenu(host::Library::Linked(
-      "menu", {{"GetMenuAPI", reinterpret_cast<void *>(&GetMenuAPI)}, {"GetExtAPI", reinterpret_cast<void *>(&GetExtAPI)}}));
+  const host::BindResult bound =
+      host::BindMenu(host::Library::Linked("menu", {{"GetMenuAPI", reinterpret_cast<void *>(&GetMenuAPI)},
+                                                    {"GetExtAPI", reinterpret_cast<void *>(&GetExtAPI)}}));
   ASSERT_TRUE(bound.Bound()) << bound.error;
   funcs = host::CurrentMenu()->funcs;
   ext = host::CurrentMenu()->ext;
@@ -77,7 +78,8 @@ bool MenuFixture::console_has(const std::string &text) const {
 }
 
 bool frame_has(const std::vector<std::string> &rows, const std::string &text) {
-  return std::any_of(rows.begin(), rows.end(), [&](const std::string &row) { return row.find(text) != std::string::npos; });
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const std::string &row) { return row.find(text) != std::string::npos; });
 }
 
 }  // namespace menu_test

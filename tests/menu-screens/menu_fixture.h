@@ -19,9 +19,24 @@ namespace menu_test {
 
 // Engine key numbers.
 enum : int {
-  kTab = 9, kEnter = 13, kEscape = 27, kUp = 128, kDown = 129, kLeft = 130, kRight = 131, kAlt = 132, kCtrl = 133,
-  kShift = 134, kPageDown = 149, kPageUp = 150, kHome = 151, kEnd = 152, kWheelDown = 239, kWheelUp = 240,
-  kMouse1 = 241, kMouse2 = 242,
+  kTab = 9,
+  kEnter = 13,
+  kEscape = 27,
+  kUp = 128,
+  kDown = 129,
+  kLeft = 130,
+  kRight = 131,
+  kAlt = 132,
+  kCtrl = 133,
+  kShift = 134,
+  kPageDown = 149,
+  kPageUp = 150,
+  kHome = 151,
+  kEnd = 152,
+  kWheelDown = 239,
+  kWheelUp = 240,
+  kMouse1 = 241,
+  kMouse2 = 242,
 };
 
 class MenuFixture : public ::testing::Test {

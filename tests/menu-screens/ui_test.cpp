@@ -67,14 +67,29 @@ TEST(MenuKeys, EngineNumbersTranslate) {
     Key key;
   };
   const Case cases[] = {
-      {133, Key::of(Key::Ctrl)},      {132, Key::of(Key::Alt)},        {134, Key::of(Key::Shift)},
-      {128, Key::of(Key::Up)},        {129, Key::of(Key::Down)},       {130, Key::of(Key::Left)},
-      {131, Key::of(Key::Right)},     {13, Key::of(Key::Enter)},       {27, Key::of(Key::Escape)},
-      {150, Key::of(Key::PageUp)},    {149, Key::of(Key::PageDown)},   {151, Key::of(Key::Home)},
-      {152, Key::of(Key::End)},       {148, Key::of(Key::Delete)},     {127, Key::of(Key::Backspace)},
-      {9, Key::of(Key::Tab)},         {'q', Key::ch('q')},             {241, Key::of(Key::Mouse, 0)},
-      {245, Key::of(Key::Mouse, 4)},  {240, Key::of(Key::ScrollUp, 1)}, {239, Key::of(Key::ScrollDown, 1)},
-      {256 + 13, Key::of(Key::Enter)}, {135, Key::of(Key::Char, 135)},
+      {133, Key::of(Key::Ctrl)},
+      {132, Key::of(Key::Alt)},
+      {134, Key::of(Key::Shift)},
+      {128, Key::of(Key::Up)},
+      {129, Key::of(Key::Down)},
+      {130, Key::of(Key::Left)},
+      {131, Key::of(Key::Right)},
+      {13, Key::of(Key::Enter)},
+      {27, Key::of(Key::Escape)},
+      {150, Key::of(Key::PageUp)},
+      {149, Key::of(Key::PageDown)},
+      {151, Key::of(Key::Home)},
+      {152, Key::of(Key::End)},
+      {148, Key::of(Key::Delete)},
+      {127, Key::of(Key::Backspace)},
+      {9, Key::of(Key::Tab)},
+      {'q', Key::ch('q')},
+      {241, Key::of(Key::Mouse, 0)},
+      {245, Key::of(Key::Mouse, 4)},
+      {240, Key::of(Key::ScrollUp, 1)},
+      {239, Key::of(Key::ScrollDown, 1)},
+      {256 + 13, Key::of(Key::Enter)},
+      {135, Key::of(Key::Char, 135)},
   };
   for (const Case &c : cases) EXPECT_EQ(Key::from_engine(c.number), c.key) << "engine key " << c.number;
 }

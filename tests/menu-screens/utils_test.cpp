@@ -19,15 +19,9 @@ TEST(MenuPaths, StemAndExtension) {
     std::optional<std::string> stem, extension;
   };
   const Case cases[] = {
-      {"save/quick.sav", "quick", "sav"},
-      {"a/b.tar.gz", "b.tar", "gz"},
-      {"logos/", "logos", std::nullopt},
-      {"dir/.hidden", ".hidden", std::nullopt},
-      {"a/./b.bmp", "b", "bmp"},
-      {"a/b/../c.txt", "c", "txt"},
-      {"a/..", std::nullopt, std::nullopt},
-      {"", std::nullopt, std::nullopt},
-      {"name.", "name", ""},
+      {"save/quick.sav", "quick", "sav"},       {"a/b.tar.gz", "b.tar", "gz"},    {"logos/", "logos", std::nullopt},
+      {"dir/.hidden", ".hidden", std::nullopt}, {"a/./b.bmp", "b", "bmp"},        {"a/b/../c.txt", "c", "txt"},
+      {"a/..", std::nullopt, std::nullopt},     {"", std::nullopt, std::nullopt}, {"name.", "name", ""},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(utils::file_stem(c.path), c.stem) << c.path;
@@ -89,8 +83,9 @@ TEST_F(MenuHelpers, PictureFitsItsFrameAndBandsSplitIt) {
   EXPECT_THAT(draws[2], ::testing::EndsWith("(0 " + std::to_string(pw) + " 0 " + std::to_string(half) + ")"));
   EXPECT_THAT(draws[4], ::testing::EndsWith("(0 " + std::to_string(pw) + " " + std::to_string(half) + " " +
                                             std::to_string(ph) + ")"));
-  EXPECT_THAT(draws[4], ::testing::StartsWith("pfnPIC_Draw " + std::to_string(fit.x) + " " +
-                                              std::to_string(fit.y + static_cast<int>(std::lround(fit.height / 2.0f)))));
+  EXPECT_THAT(draws[4],
+              ::testing::StartsWith("pfnPIC_Draw " + std::to_string(fit.x) + " " +
+                                    std::to_string(fit.y + static_cast<int>(std::lround(fit.height / 2.0f)))));
 }
 
 TEST_F(MenuHelpers, FocusChangesPlayTheirSounds) {

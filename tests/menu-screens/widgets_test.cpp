@@ -22,7 +22,9 @@ using menu::widgets::List;
 using menu::widgets::ListPopup;
 using menu::widgets::SelectResult;
 
-KeyEvent down(Key key, uint8_t extra = 0) { return KeyEvent{key, 0, static_cast<uint8_t>(menu::ui::KeyFlags::DOWN | extra)}; }
+KeyEvent down(Key key, uint8_t extra = 0) {
+  return KeyEvent{key, 0, static_cast<uint8_t>(menu::ui::KeyFlags::DOWN | extra)};
+}
 
 std::vector<std::string> labels(int n) {
   std::vector<std::string> out;
@@ -53,7 +55,13 @@ TEST_F(Widgets, ListAnswersKeys) {
       {"DownMoves", 20, 3, down(Key::of(Key::Down)), {SelectResult::Selected, 4}, 4, "common/launch_dnmenu1.wav"},
       {"JMoves", 20, 3, down(Key::ch('j')), {SelectResult::Selected, 4}, 4, "common/launch_dnmenu1.wav"},
       {"DownAtLast", 20, 19, down(Key::of(Key::Down)), {SelectResult::AtBottom, 0}, 19, nullptr},
-      {"DownWithNothing", 20, std::nullopt, down(Key::of(Key::Down)), {SelectResult::AtBottom, 0}, std::nullopt, nullptr},
+      {"DownWithNothing",
+       20,
+       std::nullopt,
+       down(Key::of(Key::Down)),
+       {SelectResult::AtBottom, 0},
+       std::nullopt,
+       nullptr},
       {"LeftIsBack", 20, 3, down(Key::of(Key::Left)), {SelectResult::Back, 0}, 3, nullptr},
       {"EscapeIsBack", 20, 3, down(Key::of(Key::Escape)), {SelectResult::Back, 0}, 3, nullptr},
       {"HIsBack", 20, 3, down(Key::ch('h')), {SelectResult::Back, 0}, 3, nullptr},
@@ -61,7 +69,13 @@ TEST_F(Widgets, ListAnswersKeys) {
       {"EnterChooses", 20, 3, down(Key::of(Key::Enter)), {SelectResult::Chosen, 3}, 3, nullptr},
       {"RightChooses", 20, 3, down(Key::of(Key::Right)), {SelectResult::Chosen, 3}, 3, nullptr},
       {"LChooses", 20, 3, down(Key::ch('l')), {SelectResult::Chosen, 3}, 3, nullptr},
-      {"EnterWithNothing", 20, std::nullopt, down(Key::of(Key::Enter)), {SelectResult::NotHandled, 0}, std::nullopt, nullptr},
+      {"EnterWithNothing",
+       20,
+       std::nullopt,
+       down(Key::of(Key::Enter)),
+       {SelectResult::NotHandled, 0},
+       std::nullopt,
+       nullptr},
       {"PageUp", 20, 7, down(Key::of(Key::PageUp)), {SelectResult::Selected, 2}, 2, nullptr},
       {"PageUpNearTop", 20, 3, down(Key::of(Key::PageUp)), {SelectResult::Selected, 0}, 0, nullptr},
       {"CtrlU", 20, 7, down(Key::ch('u'), ctrl), {SelectResult::Selected, 2}, 2, nullptr},

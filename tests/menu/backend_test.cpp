@@ -30,8 +30,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> g_loads;
 std::vector<std::string> g_freed;
 
 HIMAGE LoadTap(const char *path, const uint8_t *data, int length, int flags) {
-  g_loads.emplace_back(path, data != nullptr && length > 0 ? std::vector<uint8_t>(data, data + length)
-                                                             : std::vector<uint8_t>());
+  g_loads.emplace_back(
+      path, data != nullptr && length > 0 ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>());
   return host::MenuEngineFuncs().pfnPIC_Load(path, data, length, flags);
 }
 
@@ -242,7 +242,8 @@ TEST_F(BackendTest, FillsComeFirstAndGlyphsAreGroupedByColour) {
     if (records()[i].rfind("pfnPIC_DrawTrans ", 0) == 0) first_glyph = std::min(first_glyph, i);
   }
   std::vector<int> tints;  // packed colour of each glyph draw, in order
-  for (const std::vector<int> &set : HostBinding::draws("pfnPIC_Set")) tints.push_back(set[0] | set[1] << 8 | set[2] << 16);
+  for (const std::vector<int> &set : HostBinding::draws("pfnPIC_Set"))
+    tints.push_back(set[0] | set[1] << 8 | set[2] << 16);
   EXPECT_LT(last_fill, first_glyph);
   EXPECT_EQ(engine_->count("pfnFillRGBA"), 1u) << "one coloured background";
   ASSERT_EQ(tints.size(), 5u);

@@ -162,8 +162,12 @@ TEST(Cursor, RefusesTextThatLeavesNoRoomOrHoldsANul) {
 }
 
 TEST(CStrThin, DisplayReplacesInvalidUtf8) {
-  const menu::CStrThin text("ok\xFF" "fine\xE2\x82");
-  EXPECT_EQ(text.display(), "ok\xEF\xBF\xBD" "fine\xEF\xBF\xBD");
+  const menu::CStrThin text(
+      "ok\xFF"
+      "fine\xE2\x82");
+  EXPECT_EQ(text.display(),
+            "ok\xEF\xBF\xBD"
+            "fine\xEF\xBF\xBD");
   EXPECT_FALSE(text.to_str().has_value());
   EXPECT_TRUE(menu::CStrThin("Quit").eq_ignore_ascii_case("qUIT"));
 }
@@ -175,9 +179,13 @@ struct TrimCase {
 
 TEST(ColorCode, TrimColorRemovesEveryColourCode) {
   const TrimCase cases[] = {TrimCase{"^1Red ^2green^3 server", "Red green server"},
-                                         TrimCase{"a^^1b", "a^b"}, TrimCase{"plain text", "plain text"},
-                                         TrimCase{"^5", ""}, TrimCase{"^9", ""}, TrimCase{"^x^", "^x^"},
-                                         TrimCase{"^1^2^3name", "name"}, TrimCase{"end^", "end^"}};
+                            TrimCase{"a^^1b", "a^b"},
+                            TrimCase{"plain text", "plain text"},
+                            TrimCase{"^5", ""},
+                            TrimCase{"^9", ""},
+                            TrimCase{"^x^", "^x^"},
+                            TrimCase{"^1^2^3name", "name"},
+                            TrimCase{"end^", "end^"}};
   for (const TrimCase &c : cases) EXPECT_EQ(menu::color::trim_color(c.input), c.expected) << c.input;
 }
 
@@ -232,11 +240,11 @@ TEST(Utf8, InvalidSequencesBecomeOneReplacementEach) {
   const Case cases[] = {
       {"plain", "plain"},
       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // overlong lead bytes
-      {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong three-byte form
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong lead bytes
+      {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong three-byte form
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a surrogate
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
-      {"a\xE2\x82", "a\xEF\xBF\xBD"},                         // cut short at the end
+      {"a\xE2\x82", "a\xEF\xBF\xBD"},                                            // cut short at the end
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
   };
   for (const Case &c : cases) EXPECT_EQ(menu::utf8_lossy(c.input), c.expected) << c.input;

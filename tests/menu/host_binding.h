@@ -11,7 +11,7 @@
 namespace menu_test {
 
 class HostBinding {
-public:
+ public:
   // Clears the engine's records, sets the screen size and binds the framework.
   explicit HostBinding(int screen_width = 1920, int screen_height = 1080);
   // Unbinds the framework.

@@ -104,7 +104,8 @@ TEST(MenuNetApi, AddressesKeepThePortBigEndianAtByte18) {
   net->StringToAdr(again, &same);
   EXPECT_EQ(net->CompareAdr(&address, &same), 1);
 
-  for (const char *bad : {"300.1.1.1", "1.2.3.4:99999", "1.2.3.4:80x", "1.2.3.4x", "1.2.3.4:", "1.2.3", "", "host.example:1"}) {
+  for (const char *bad :
+       {"300.1.1.1", "1.2.3.4:99999", "1.2.3.4:80x", "1.2.3.4x", "1.2.3.4:", "1.2.3", "", "host.example:1"}) {
     std::string copy = bad;
     netadr_s untouched{};
     untouched.type = 77;

@@ -28,7 +28,6 @@ struct RenderCase {
   std::vector<std::string> expected;
 };
 
-
 ListWidget menu_list(std::vector<ListItem> items) {
   return ListWidget(std::move(items))
       .highlight_symbol("·")
@@ -37,80 +36,103 @@ ListWidget menu_list(std::vector<ListItem> items) {
 }
 
 const RenderCase kRenderCases[] = {
-        RenderCase{"BlockWithTitle", 12, 4,
-                   [](const Rect &a, Buffer &b) { Block::bordered().title(Line("Menu")).render(a, b); },
-                   {"┌Menu──────┐", "│          │", "│          │", "└──────────┘"}},
-        RenderCase{"BlockCentredDoubleTitle", 12, 3,
-                   [](const Rect &a, Buffer &b) {
-                     Block::bordered().border_type(BorderType::Double).title(Line("Hi"), Alignment::Center).render(a, b);
-                   },
-                   {"╔════Hi════╗", "║          ║", "╚══════════╝"}},
-        RenderCase{"TitleClippedBetweenCorners", 6, 2,
-                   [](const Rect &a, Buffer &b) { Block::bordered().title(Line("Options")).render(a, b); },
-                   {"┌Opti┐", "└────┘"}},
-        RenderCase{"ParagraphWrapsAtBlanks", 10, 4,
-                   [](const Rect &a, Buffer &b) {
-                     Paragraph(Text("the quick brown fox jumps")).wrap(true).render(a, b);
-                   },
-                   {"the quick ", "brown fox ", "jumps     ", "          "}},
-        RenderCase{"ParagraphCutsLongWords", 4, 3,
-                   [](const Rect &a, Buffer &b) { Paragraph(Text("abcdefghij")).wrap(true).render(a, b); },
-                   {"abcd", "efgh", "ij  "}},
-        RenderCase{"ParagraphInBlockCentred", 9, 4,
-                   [](const Rect &a, Buffer &b) {
-                     Paragraph(Text("ab\ncdef")).block(Block::bordered()).alignment(Alignment::Center).render(a, b);
-                   },
-                   {"┌───────┐", "│  ab   │", "│ cdef  │", "└───────┘"}},
-        RenderCase{"ListKeepsTheSelectionInView", 8, 3,
-                   [](const Rect &a, Buffer &b) {
-                     ListState state;
-                     state.selected = 4;
-                     menu_list({Text("one"), Text("two"), Text("three"), Text("four"), Text("five")})
-                         .render(a, b, state);
-                   },
-                   {" three  ", " four   ", "·five   "}},
-        RenderCase{"ListClampsASelectionPastTheEnd", 6, 3,
-                   [](const Rect &a, Buffer &b) {
-                     ListState state;
-                     state.selected = 9;
-                     menu_list({Text("a"), Text("b")}).render(a, b, state);
-                   },
-                   {" a    ", "·b    ", "      "}},
-        RenderCase{"TableWithHeader", 16, 4,
-                   [](const Rect &a, Buffer &b) {
-                     TableState state;
-                     state.selected = 1;
-                     Table({Row({Text("de_dust"), Text("12")}), Row({Text("aztec"), Text("8")})},
-                           {Constraint::length(9), Constraint::fill(1)})
-                         .header(Row({Text("Map"), Text("Ping")}))
-                         .highlight_symbol(">")
-                         .render(a, b, state);
-                   },
-                   {" Map       Ping ", " de_dust   12   ", ">aztec     8    ", "                "}},
-        RenderCase{"GaugeHalfFull", 10, 1,
-                   [](const Rect &a, Buffer &b) { Gauge().percent(50).render(a, b); },
-                   {"███50%    "}},
-        RenderCase{"GaugeWithLabelInBlock", 12, 3,
-                   [](const Rect &a, Buffer &b) {
-                     Gauge().ratio(0.25).label(Span("load")).block(Block::bordered()).render(a, b);
-                   },
-                   {"┌──────────┐", "│███load   │", "└──────────┘"}},
-        RenderCase{"GaugeOfAnEmptyRangeIsEmpty", 6, 1,
-                   [](const Rect &a, Buffer &b) { Gauge().ratio(std::nan("")).render(a, b); },
-                   {"  0%  "}},
-        RenderCase{"ScrollbarAtTheTop", 3, 6,
-                   [](const Rect &a, Buffer &b) {
-                     Scrollbar().symbols("│", "║", "↑", "↓").render(a, b, ScrollbarState{10, 0, 0});
-                   },
-                   {"  ↑", "  ║", "  ║", "  │", "  │", "  ↓"}},
-        RenderCase{"ScrollbarAtTheEnd", 1, 6,
-                   [](const Rect &a, Buffer &b) {
-                     Scrollbar().symbols("│", "║", "↑", "↓").render(a, b, ScrollbarState{10, 9, 0});
-                   },
-                   {"↑", "│", "│", "║", "║", "↓"}},
-        RenderCase{"WideAndCombiningText", 8, 1,
-                   [](const Rect &a, Buffer &b) { b.set_string(0, 0, "日本e\u0301x", Style()); },
-                   {"日本e\u0301x  "}}};
+    RenderCase{"BlockWithTitle",
+               12,
+               4,
+               [](const Rect &a, Buffer &b) { Block::bordered().title(Line("Menu")).render(a, b); },
+               {"┌Menu──────┐", "│          │", "│          │", "└──────────┘"}},
+    RenderCase{"BlockCentredDoubleTitle",
+               12,
+               3,
+               [](const Rect &a, Buffer &b) {
+                 Block::bordered().border_type(BorderType::Double).title(Line("Hi"), Alignment::Center).render(a, b);
+               },
+               {"╔════Hi════╗", "║          ║", "╚══════════╝"}},
+    RenderCase{"TitleClippedBetweenCorners",
+               6,
+               2,
+               [](const Rect &a, Buffer &b) { Block::bordered().title(Line("Options")).render(a, b); },
+               {"┌Opti┐", "└────┘"}},
+    RenderCase{"ParagraphWrapsAtBlanks",
+               10,
+               4,
+               [](const Rect &a, Buffer &b) { Paragraph(Text("the quick brown fox jumps")).wrap(true).render(a, b); },
+               {"the quick ", "brown fox ", "jumps     ", "          "}},
+    RenderCase{"ParagraphCutsLongWords",
+               4,
+               3,
+               [](const Rect &a, Buffer &b) { Paragraph(Text("abcdefghij")).wrap(true).render(a, b); },
+               {"abcd", "efgh", "ij  "}},
+    RenderCase{"ParagraphInBlockCentred",
+               9,
+               4,
+               [](const Rect &a, Buffer &b) {
+                 Paragraph(Text("ab\ncdef")).block(Block::bordered()).alignment(Alignment::Center).render(a, b);
+               },
+               {"┌───────┐", "│  ab   │", "│ cdef  │", "└───────┘"}},
+    RenderCase{"ListKeepsTheSelectionInView",
+               8,
+               3,
+               [](const Rect &a, Buffer &b) {
+                 ListState state;
+                 state.selected = 4;
+                 menu_list({Text("one"), Text("two"), Text("three"), Text("four"), Text("five")}).render(a, b, state);
+               },
+               {" three  ", " four   ", "·five   "}},
+    RenderCase{"ListClampsASelectionPastTheEnd",
+               6,
+               3,
+               [](const Rect &a, Buffer &b) {
+                 ListState state;
+                 state.selected = 9;
+                 menu_list({Text("a"), Text("b")}).render(a, b, state);
+               },
+               {" a    ", "·b    ", "      "}},
+    RenderCase{"TableWithHeader",
+               16,
+               4,
+               [](const Rect &a, Buffer &b) {
+                 TableState state;
+                 state.selected = 1;
+                 Table({Row({Text("de_dust"), Text("12")}), Row({Text("aztec"), Text("8")})},
+                       {Constraint::length(9), Constraint::fill(1)})
+                     .header(Row({Text("Map"), Text("Ping")}))
+                     .highlight_symbol(">")
+                     .render(a, b, state);
+               },
+               {" Map       Ping ", " de_dust   12   ", ">aztec     8    ", "                "}},
+    RenderCase{
+        "GaugeHalfFull", 10, 1, [](const Rect &a, Buffer &b) { Gauge().percent(50).render(a, b); }, {"███50%    "}},
+    RenderCase{
+        "GaugeWithLabelInBlock",
+        12,
+        3,
+        [](const Rect &a, Buffer &b) { Gauge().ratio(0.25).label(Span("load")).block(Block::bordered()).render(a, b); },
+        {"┌──────────┐", "│███load   │", "└──────────┘"}},
+    RenderCase{"GaugeOfAnEmptyRangeIsEmpty",
+               6,
+               1,
+               [](const Rect &a, Buffer &b) { Gauge().ratio(std::nan("")).render(a, b); },
+               {"  0%  "}},
+    RenderCase{"ScrollbarAtTheTop",
+               3,
+               6,
+               [](const Rect &a, Buffer &b) {
+                 Scrollbar().symbols("│", "║", "↑", "↓").render(a, b, ScrollbarState{10, 0, 0});
+               },
+               {"  ↑", "  ║", "  ║", "  │", "  │", "  ↓"}},
+    RenderCase{"ScrollbarAtTheEnd",
+               1,
+               6,
+               [](const Rect &a, Buffer &b) {
+                 Scrollbar().symbols("│", "║", "↑", "↓").render(a, b, ScrollbarState{10, 9, 0});
+               },
+               {"↑", "│", "│", "║", "║", "↓"}},
+    RenderCase{"WideAndCombiningText",
+               8,
+               1,
+               [](const Rect &a, Buffer &b) { b.set_string(0, 0, "日本e\u0301x", Style()); },
+               {"日本e\u0301x  "}}};
 
 }  // namespace
 
@@ -125,8 +147,8 @@ TEST(Widgets, RenderTheExpectedCells) {
 }
 
 TEST(Layout, LengthAndFullPercentageShareEightyColumns) {
-  const auto parts = Layout::horizontal({Constraint::length(24), Constraint::percentage(100)})
-                         .split(Rect{0, 0, 80, 10});
+  const auto parts =
+      Layout::horizontal({Constraint::length(24), Constraint::percentage(100)}).split(Rect{0, 0, 80, 10});
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0].width, 24);
   EXPECT_EQ(parts[1].x, 24);
@@ -143,18 +165,20 @@ struct SplitCase {
 
 TEST(Layout, SizesFollowTheConstraints) {
   const SplitCase cases[] = {
-        SplitCase{"FillTakesTheRest", {Constraint::length(3), Constraint::fill(1)}, 0, 20, {3, 17}},
-        SplitCase{"FillsByWeight", {Constraint::fill(1), Constraint::fill(3)}, 0, 20, {5, 15}},
-        SplitCase{"MinGrows", {Constraint::length(4), Constraint::min(2)}, 0, 10, {4, 6}},
-        SplitCase{"MaxCaps", {Constraint::max(4), Constraint::fill(1)}, 0, 10, {4, 6}},
-        SplitCase{"RatioAndPercentage", {Constraint::ratio(1, 4), Constraint::percentage(50), Constraint::fill(1)},
-                  0, 40, {10, 20, 10}},
-        SplitCase{"SpacingBetween", {Constraint::length(3), Constraint::fill(1), Constraint::length(3)}, 1, 20,
-                  {3, 12, 3}},
-        SplitCase{"OverfullLengthsGiveWayLastFirst", {Constraint::length(8), Constraint::length(8)}, 0, 10,
-                  {8, 2}},
-        SplitCase{"MinHoldsAgainstPercentage", {Constraint::min(6), Constraint::percentage(80)}, 0, 10, {6, 4}},
-        SplitCase{"ZeroTotal", {Constraint::length(3), Constraint::fill(1)}, 0, 0, {0, 0}}};
+      SplitCase{"FillTakesTheRest", {Constraint::length(3), Constraint::fill(1)}, 0, 20, {3, 17}},
+      SplitCase{"FillsByWeight", {Constraint::fill(1), Constraint::fill(3)}, 0, 20, {5, 15}},
+      SplitCase{"MinGrows", {Constraint::length(4), Constraint::min(2)}, 0, 10, {4, 6}},
+      SplitCase{"MaxCaps", {Constraint::max(4), Constraint::fill(1)}, 0, 10, {4, 6}},
+      SplitCase{"RatioAndPercentage",
+                {Constraint::ratio(1, 4), Constraint::percentage(50), Constraint::fill(1)},
+                0,
+                40,
+                {10, 20, 10}},
+      SplitCase{
+          "SpacingBetween", {Constraint::length(3), Constraint::fill(1), Constraint::length(3)}, 1, 20, {3, 12, 3}},
+      SplitCase{"OverfullLengthsGiveWayLastFirst", {Constraint::length(8), Constraint::length(8)}, 0, 10, {8, 2}},
+      SplitCase{"MinHoldsAgainstPercentage", {Constraint::min(6), Constraint::percentage(80)}, 0, 10, {6, 4}},
+      SplitCase{"ZeroTotal", {Constraint::length(3), Constraint::fill(1)}, 0, 0, {0, 0}}};
   for (const SplitCase &c : cases) {
     EXPECT_EQ(Layout::vertical(c.constraints).spacing(c.spacing).sizes(c.total), c.expected) << c.name;
   }
@@ -194,19 +218,28 @@ struct WidthCase {
 };
 
 TEST(CharacterWidths, MatchTheScript) {
-  const WidthCase cases[] = {WidthCase{"Latin", "Quit", 4}, WidthCase{"LatinCombiningAcute", "e\u0301", 1},
-                    WidthCase{"Greek", "Ελληνικά", 8}, WidthCase{"GreekWithTonosMark", "α\u0301", 1},
-                    WidthCase{"Cyrillic", "Выход", 5}, WidthCase{"CyrillicCombiningBreve", "и\u0306", 1},
-                    WidthCase{"Arabic", "سلام", 4}, WidthCase{"ArabicWithFatha", "س\u064E", 1},
-                    WidthCase{"HebrewWithPoints", "\u05E9\u05C1\u05B8", 1},
-                    WidthCase{"DevanagariVirama", "\u0915\u094D", 1}, WidthCase{"ThaiMaiEk", "\u0E01\u0E48", 1},
-                    WidthCase{"Han", "日本語", 6}, WidthCase{"Hiragana", "ひらがな", 8},
-                    WidthCase{"Katakana", "カタカナ", 8}, WidthCase{"HangulSyllables", "한국어", 6},
-                    WidthCase{"HangulJamoSequence", "\u1100\u1161\u11A8", 2},
-                    WidthCase{"FullWidthLatin", "ＡＢ", 4}, WidthCase{"Emoji", "\U0001F600", 2},
-                    WidthCase{"EmojiZwjSequence", "\U0001F468\u200D\U0001F469", 2},
-                    WidthCase{"BoxDrawingAndArrows", "┌─↑↓", 4}, WidthCase{"ZeroWidthSpace", "a\u200Bb", 2},
-                    WidthCase{"Controls", "a\tb\x7f", 2}};
+  const WidthCase cases[] = {WidthCase{"Latin", "Quit", 4},
+                             WidthCase{"LatinCombiningAcute", "e\u0301", 1},
+                             WidthCase{"Greek", "Ελληνικά", 8},
+                             WidthCase{"GreekWithTonosMark", "α\u0301", 1},
+                             WidthCase{"Cyrillic", "Выход", 5},
+                             WidthCase{"CyrillicCombiningBreve", "и\u0306", 1},
+                             WidthCase{"Arabic", "سلام", 4},
+                             WidthCase{"ArabicWithFatha", "س\u064E", 1},
+                             WidthCase{"HebrewWithPoints", "\u05E9\u05C1\u05B8", 1},
+                             WidthCase{"DevanagariVirama", "\u0915\u094D", 1},
+                             WidthCase{"ThaiMaiEk", "\u0E01\u0E48", 1},
+                             WidthCase{"Han", "日本語", 6},
+                             WidthCase{"Hiragana", "ひらがな", 8},
+                             WidthCase{"Katakana", "カタカナ", 8},
+                             WidthCase{"HangulSyllables", "한국어", 6},
+                             WidthCase{"HangulJamoSequence", "\u1100\u1161\u11A8", 2},
+                             WidthCase{"FullWidthLatin", "ＡＢ", 4},
+                             WidthCase{"Emoji", "\U0001F600", 2},
+                             WidthCase{"EmojiZwjSequence", "\U0001F468\u200D\U0001F469", 2},
+                             WidthCase{"BoxDrawingAndArrows", "┌─↑↓", 4},
+                             WidthCase{"ZeroWidthSpace", "a\u200Bb", 2},
+                             WidthCase{"Controls", "a\tb\x7f", 2}};
   for (const WidthCase &c : cases) EXPECT_EQ(str_width(c.text), c.width) << c.script;
 }
 

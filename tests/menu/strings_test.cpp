@@ -68,8 +68,9 @@ class StringsTest : public testing::Test {
 TEST_F(StringsTest, Utf16WithBomGivesTheSameTableAsUtf8) {
   const std::u16string text =
       u"lang { Language English Tokens { \"Greeting\" \"Привет, мир ✓\" \"Quit\" \"Выход\\nсейчас\" } }";
-  const std::string utf8 = "lang { Language English Tokens { \"Greeting\" \"Привет, мир ✓\" "
-                           "\"Quit\" \"Выход\\nсейчас\" } }";
+  const std::string utf8 =
+      "lang { Language English Tokens { \"Greeting\" \"Привет, мир ✓\" "
+      "\"Quit\" \"Выход\\nсейчас\" } }";
   Strings from16, from8, from8bom;
   from16.parse_file(Strings::decode(utf16le_with_bom(text)), "a");
   from8.parse_file(Strings::decode(utf8), "b");
@@ -85,10 +86,11 @@ TEST_F(StringsTest, Utf16WithBomGivesTheSameTableAsUtf8) {
 TEST_F(StringsTest, DecodesEveryByteOrderMark) {
   EXPECT_EQ(Strings::decode(std::string("\xFE\xFF\x00\x41\xD8\x3D\xDE\x00", 8)), "A\xF0\x9F\x98\x80");
   EXPECT_EQ(Strings::decode(std::string("\x00\x00\xFE\xFF\x00\x00\x00\x42", 8)), "B");
-  EXPECT_EQ(Strings::decode(std::string("\xFF\xFE\x00\x00\x43\x00\x00\x00\x00\xD8\x00\x00", 12)),
-            "C\xEF\xBF\xBD");
+  EXPECT_EQ(Strings::decode(std::string("\xFF\xFE\x00\x00\x43\x00\x00\x00\x00\xD8\x00\x00", 12)), "C\xEF\xBF\xBD");
   // An unpaired surrogate becomes U+FFFD; a trailing odd byte is ignored.
-  EXPECT_EQ(Strings::decode(std::string("\xFF\xFE\x00\xDC\x44\x00\x45", 7)), "\xEF\xBF\xBD" "D");
+  EXPECT_EQ(Strings::decode(std::string("\xFF\xFE\x00\xDC\x44\x00\x45", 7)),
+            "\xEF\xBF\xBD"
+            "D");
   EXPECT_EQ(Strings::decode("plain\xFF"), "plain\xEF\xBF\xBD");
 }
 

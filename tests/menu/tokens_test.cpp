@@ -28,22 +28,26 @@ std::vector<std::string> read_all(const TokenCase &c) {
 }
 
 const TokenCase kCases[] = {
-        TokenCase{"LangHeader", "lang\n{\n \"Language\" english }", false, false, false,
-                  {"lang", "{", "Language", "english", "}"}},
-        TokenCase{"BlanksAndControls", "\t a\x01\x02 b\r\n", false, false, false, {"a", "b"}},
-        TokenCase{"ApostropheAndComma", "it's,here", false, false, false, {"it", "'", "s", ",", "here"}},
-        TokenCase{"ParensOn", "word(arg)", false, true, false, {"word", "(", "arg", ")"}},
-        TokenCase{"ParensOff", "word(arg)", false, false, false, {"word(arg)"}},
-        TokenCase{"ColonOn", "host:port", false, false, true, {"host", ":", "port"}},
-        TokenCase{"ColonOff", "host:port", false, false, false, {"host:port"}},
-        TokenCase{"EscapedQuoteStays", R"("say \"hi\"" x)", false, false, false, {R"(say \"hi\")", "x"}},
-        TokenCase{"Unterminated", "a \"open", false, false, false, {"a", "!Invalid data"}},
-        TokenCase{"SlashCommentAlways", "a // note\nb", false, false, false, {"a", "b"}},
-        TokenCase{"HashCommentOn", "# note\na #x\nb", true, false, false, {"a", "b"}},
-        TokenCase{"HashOff", "#key value", false, false, false, {"#key", "value"}},
-        TokenCase{"QuoteAndSlashesInsideAWord", "ab\"c d//e", false, false, false, {"ab\"c", "d//e"}},
-        TokenCase{"CommentAtEnd", "a //", false, false, false, {"a"}},
-        TokenCase{"EmptyQuoted", "\"\" x", false, false, false, {"", "x"}}};
+    TokenCase{"LangHeader",
+              "lang\n{\n \"Language\" english }",
+              false,
+              false,
+              false,
+              {"lang", "{", "Language", "english", "}"}},
+    TokenCase{"BlanksAndControls", "\t a\x01\x02 b\r\n", false, false, false, {"a", "b"}},
+    TokenCase{"ApostropheAndComma", "it's,here", false, false, false, {"it", "'", "s", ",", "here"}},
+    TokenCase{"ParensOn", "word(arg)", false, true, false, {"word", "(", "arg", ")"}},
+    TokenCase{"ParensOff", "word(arg)", false, false, false, {"word(arg)"}},
+    TokenCase{"ColonOn", "host:port", false, false, true, {"host", ":", "port"}},
+    TokenCase{"ColonOff", "host:port", false, false, false, {"host:port"}},
+    TokenCase{"EscapedQuoteStays", R"("say \"hi\"" x)", false, false, false, {R"(say \"hi\")", "x"}},
+    TokenCase{"Unterminated", "a \"open", false, false, false, {"a", "!Invalid data"}},
+    TokenCase{"SlashCommentAlways", "a // note\nb", false, false, false, {"a", "b"}},
+    TokenCase{"HashCommentOn", "# note\na #x\nb", true, false, false, {"a", "b"}},
+    TokenCase{"HashOff", "#key value", false, false, false, {"#key", "value"}},
+    TokenCase{"QuoteAndSlashesInsideAWord", "ab\"c d//e", false, false, false, {"ab\"c", "d//e"}},
+    TokenCase{"CommentAtEnd", "a //", false, false, false, {"a"}},
+    TokenCase{"EmptyQuoted", "\"\" x", false, false, false, {"", "x"}}};
 
 }  // namespace
 

@@ -163,7 +163,8 @@ TEST_F(NullRenderTest, StubsAnswerAsTheTableSays) {
 TEST_F(NullRenderTest, RefGetParmAnswersOnlyTheContextType) {
   Bind();
   for (int arg : {0, 1, -1, 12345}) EXPECT_EQ(funcs.RefGetParm(PARM_GL_CONTEXT_TYPE, arg), CONTEXT_TYPE_SOFTWARE);
-  for (int parm : std::initializer_list<int>{0, 1, 12, 33, 35, PARM_CONNSTATE, PARM_GET_CLIENT_PTR, PARM_TEX_FILTERING, PARM_GET_STUDIO_HDR})
+  for (int parm : std::initializer_list<int>{0, 1, 12, 33, 35, PARM_CONNSTATE, PARM_GET_CLIENT_PTR, PARM_TEX_FILTERING,
+                                             PARM_GET_STUDIO_HDR})
     EXPECT_EQ(funcs.RefGetParm(parm, 0), 0) << parm;
 }
 

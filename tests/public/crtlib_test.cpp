@@ -20,13 +20,14 @@ struct FormatCase
 TEST(Snprintf, CutsToSizeAndReportsTruncation)
 {
 	const FormatCase cases[] = {
-		{ "abcde", 4, "abc", -1 },
-		{ "abc", 4, "abc", 3 },
-		{ "abcd", 4, "abc", -1 }, // a text as long as the buffer leaves no room for the terminator
-		{ "", 1, "", 0 },
-		{ "abc", 1, "", -1 },
+		{"abcde", 4, "abc", -1},
+		{"abc", 4, "abc", 3},
+		{"abcd", 4, "abc", -1},  // a text as long as the buffer leaves no room for the terminator
+		{"", 1, "", 0},
+		{"abc", 1, "", -1},
 	};
-	for (const FormatCase &c : cases) {
+	for (const FormatCase &c : cases)
+	{
 		char buffer[16];
 		memset(buffer, '#', sizeof(buffer));
 		EXPECT_EQ(Q_snprintf(buffer, c.size, "%s", c.text), c.result) << c.text << " into " << c.size;
@@ -38,7 +39,7 @@ TEST(Snprintf, CutsToSizeAndReportsTruncation)
 
 TEST(Snprintf, SizeZeroWritesNothing)
 {
-	char buffer[4] = { 'x', 'y', 'z', 'w' };
+	char buffer[4] = {'x', 'y', 'z', 'w'};
 	EXPECT_EQ(Q_snprintf(buffer, 0, "%s", "abc"), -1);
 	EXPECT_EQ(memcmp(buffer, "xyzw", 4), 0);
 	EXPECT_EQ(Q_snprintf(nullptr, 16, "%s", "abc"), -1);
@@ -72,14 +73,15 @@ TEST(Snprintf, FixedBuffersKeepTheirLastByteForTheTerminator)
 TEST(Strncpy, CopiesWholeOrCutAndAlwaysTerminates)
 {
 	const FormatCase cases[] = {
-		{ "host", 8, "host", 4 },
-		{ "abcdefg", 8, "abcdefg", 7 },
-		{ "abcdefgh", 8, "abcdefg", 7 },
-		{ "abcdefghijk", 8, "abcdefg", 7 },
-		{ "abc", 1, "", 0 },
-		{ "", 8, "", 0 },
+		{"host", 8, "host", 4},
+		{"abcdefg", 8, "abcdefg", 7},
+		{"abcdefgh", 8, "abcdefg", 7},
+		{"abcdefghijk", 8, "abcdefg", 7},
+		{"abc", 1, "", 0},
+		{"", 8, "", 0},
 	};
-	for (const FormatCase &c : cases) {
+	for (const FormatCase &c : cases)
+	{
 		char buffer[16];
 		memset(buffer, '#', sizeof(buffer));
 		EXPECT_EQ(Q_strncpy(buffer, c.text, c.size), static_cast<size_t>(c.result)) << c.text << " into " << c.size;
@@ -90,7 +92,7 @@ TEST(Strncpy, CopiesWholeOrCutAndAlwaysTerminates)
 
 TEST(Strncpy, NullPointersAndSizeZeroDoNothing)
 {
-	char buffer[4] = { 'x', 'y', 'z', '\0' };
+	char buffer[4] = {'x', 'y', 'z', '\0'};
 	EXPECT_EQ(Q_strncpy(buffer, "abc", 0), 0u);
 	EXPECT_STREQ(buffer, "xyz");
 	EXPECT_EQ(Q_strncpy(buffer, nullptr, sizeof(buffer)), 0u);
@@ -105,29 +107,29 @@ TEST(Atoi, ReadsTheNumberAtTheStart)
 		const char *text;
 		int expected;
 	} cases[] = {
-		{ "  -0x1F", -31 },
-		{ "'A", 65 },
-		{ "-'A", -65 },
-		{ "'", 0 },
-		{ "12ab", 12 },
-		{ "007", 7 },
-		{ "-12", -12 },
-		{ "0XfF", 255 },
-		{ "0x1g", 1 },
-		{ "0x", 0 },
-		{ "abc", 0 },
-		{ "", 0 },
-		{ "    ", 0 },
-		{ "+5", 0 },      // no plus sign
-		{ "\t5", 0 },     // only spaces are skipped
-		{ "--5", 0 },
-		{ "- 5", 0 },
-		{ "2147483647", INT_MAX },
-		{ "-2147483648", INT_MIN },
-		{ "2147483648", INT_MIN },   // wraps around in 32 bits
-		{ "4294967297", 1 },
-		{ "0x80000000", INT_MIN },
-		{ "0x123456789", 0x23456789 },
+		{"  -0x1F", -31},
+		{"'A", 65},
+		{"-'A", -65},
+		{"'", 0},
+		{"12ab", 12},
+		{"007", 7},
+		{"-12", -12},
+		{"0XfF", 255},
+		{"0x1g", 1},
+		{"0x", 0},
+		{"abc", 0},
+		{"", 0},
+		{"    ", 0},
+		{"+5", 0},   // no plus sign
+		{"\t5", 0},  // only spaces are skipped
+		{"--5", 0},
+		{"- 5", 0},
+		{"2147483647", INT_MAX},
+		{"-2147483648", INT_MIN},
+		{"2147483648", INT_MIN},  // wraps around in 32 bits
+		{"4294967297", 1},
+		{"0x80000000", INT_MIN},
+		{"0x123456789", 0x23456789},
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(Q_atoi(c.text), c.expected) << '"' << c.text << '"';
@@ -146,23 +148,23 @@ TEST(Pretifymem, PicksTheUnitAndGroupsThousands)
 		int digits;
 		const char *expected;
 	} cases[] = {
-		{ 1234567.0f, 2, "1.18 Mb" },
-		{ 5000.0f, 2, "4.88 Kb" },
-		{ 1000.0f, 2, "1,000 bytes" },
-		{ 1024.0f, 2, "1,024 bytes" }, // the unit changes only above 1024
-		{ 1025.0f, 2, "1.00 Kb" },
-		{ 0.0f, 2, "0 bytes" },
-		{ 2048.0f, 2, "2 Kb" },
-		{ 1048576.0f, 2, "1,024 Kb" },
-		{ 1048577.0f, 2, "1 Mb" }, // within 0.00001 of a whole number
-		{ 1536.0f, 3, "1.500 Kb" },
-		{ 999.5f, 2, "999.50 bytes" },
-		{ 999.999999f, 2, "1,000 bytes" },
-		{ 1234567890.0f, 2, "1,177.38 Mb" },
-		{ 123456.0f * 1048576.0f, 1, "123,456 Mb" },
-		{ 1234567.5f * 1048576.0f, 0, "1,234,568 Mb" },
-		{ -1000.0f, 2, "-1,000 bytes" },
-		{ -100.0f, 2, "-100 bytes" }, // a sign is no digit to group
+		{1234567.0f, 2, "1.18 Mb"},
+		{5000.0f, 2, "4.88 Kb"},
+		{1000.0f, 2, "1,000 bytes"},
+		{1024.0f, 2, "1,024 bytes"},  // the unit changes only above 1024
+		{1025.0f, 2, "1.00 Kb"},
+		{0.0f, 2, "0 bytes"},
+		{2048.0f, 2, "2 Kb"},
+		{1048576.0f, 2, "1,024 Kb"},
+		{1048577.0f, 2, "1 Mb"},  // within 0.00001 of a whole number
+		{1536.0f, 3, "1.500 Kb"},
+		{999.5f, 2, "999.50 bytes"},
+		{999.999999f, 2, "1,000 bytes"},
+		{1234567890.0f, 2, "1,177.38 Mb"},
+		{123456.0f * 1048576.0f, 1, "123,456 Mb"},
+		{1234567.5f * 1048576.0f, 0, "1,234,568 Mb"},
+		{-1000.0f, 2, "-1,000 bytes"},
+		{-100.0f, 2, "-100 bytes"},  // a sign is no digit to group
 	};
 	for (const auto &c : cases)
 		EXPECT_STREQ(Q_pretifymem(c.value, c.digits), c.expected) << c.value;
@@ -192,19 +194,20 @@ TEST(Pretifymem, EightResultsStayAliveAtOnce)
 TEST(FileBaseWithSize, TakesTheNameWithoutFoldersOrExtension)
 {
 	const FormatCase cases[] = {
-		{ "maps/de_dust.bsp", 64, "de_dust", 0 },
-		{ "models\\player\\gign.mdl", 64, "gign", 0 },
-		{ "mixed/dir\\name.txt", 64, "name", 0 },
-		{ "noext", 64, "noext", 0 },
-		{ "a.b/c.d.e", 64, "c.d", 0 },
-		{ "a/b.c/d", 64, "d", 0 }, // a dot in a folder is no extension
-		{ "dir/", 64, "", 0 },
-		{ "dir/.hidden", 64, "", 0 },
-		{ "", 64, "", 0 },
-		{ "maps/de_dust.bsp", 4, "de_", 0 },
-		{ "maps/de_dust.bsp", 1, "", 0 },
+		{"maps/de_dust.bsp", 64, "de_dust", 0},
+		{"models\\player\\gign.mdl", 64, "gign", 0},
+		{"mixed/dir\\name.txt", 64, "name", 0},
+		{"noext", 64, "noext", 0},
+		{"a.b/c.d.e", 64, "c.d", 0},
+		{"a/b.c/d", 64, "d", 0},  // a dot in a folder is no extension
+		{"dir/", 64, "", 0},
+		{"dir/.hidden", 64, "", 0},
+		{"", 64, "", 0},
+		{"maps/de_dust.bsp", 4, "de_", 0},
+		{"maps/de_dust.bsp", 1, "", 0},
 	};
-	for (const FormatCase &c : cases) {
+	for (const FormatCase &c : cases)
+	{
 		char buffer[72];
 		memset(buffer, '#', sizeof(buffer));
 		COM_FileBase(c.text, buffer, c.size);
@@ -227,4 +230,4 @@ TEST(FileBaseWithSize, SizeZeroNullAndInPlace)
 	EXPECT_STREQ(path, "ak47-1");
 }
 
-} // namespace
+}  // namespace

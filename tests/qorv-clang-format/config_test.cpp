@@ -62,12 +62,9 @@ std::vector<std::string> TestedPaths(const char *start)
 {
 	std::vector<std::string> tested;
 	char path[1024];
-	const bool found = FindConfig(start, path, sizeof(path),
-		[](const char *p, void *context) {
+	const bool found = FindConfig(start, path, sizeof(path), [](const char *p, void *context) {
 			static_cast<std::vector<std::string> *>(context)->push_back(p);
-			return false;
-		},
-		&tested);
+			return false; }, &tested);
 	EXPECT_FALSE(found);
 	return tested;
 }

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 using qcf_test::MakeDirs;
 using qcf_test::ReadFile;
 using qcf_test::RunProgram;
-using qcf_test::RunResult;
 using qcf_test::RunRequest;
+using qcf_test::RunResult;
 using qcf_test::TempDir;
 using qcf_test::WriteFile;
 using qcf_test::WriteScript;
@@ -73,9 +73,18 @@ public:
 		MakeDirs(tmp_ / "work");
 	}
 
-	std::string path(const std::string &name) const { return tmp_ / name; }
-	std::string work() const { return tmp_ / "work"; }
-	std::string search_path() const { return tmp_ / "bin" + ":/usr/bin:/bin"; }
+	std::string path(const std::string &name) const
+	{
+		return tmp_ / name;
+	}
+	std::string work() const
+	{
+		return tmp_ / "work";
+	}
+	std::string search_path() const
+	{
+		return tmp_ / "bin" + ":/usr/bin:/bin";
+	}
 
 	// "clang-format" on the search path is this program.
 	void LinkClangFormat(const std::string &program) const
@@ -83,7 +92,10 @@ public:
 		unlink(path("bin/clang-format").c_str());
 		ASSERT_EQ(symlink(program.c_str(), path("bin/clang-format").c_str()), 0);
 	}
-	void FakeClangFormat(const std::string &body) const { WriteScript(path("bin/clang-format"), body); }
+	void FakeClangFormat(const std::string &body) const
+	{
+		WriteScript(path("bin/clang-format"), body);
+	}
 
 	// The wrapper with clang-format from the search path, or the one the variable
 	// names when program is given.
@@ -180,7 +192,7 @@ TEST(QcfWrapper, WithoutTheKeyOutputIsClangFormatsOverTheProjectSources)
 		const RunResult got = box.Wrapper(files, "", program);
 		EXPECT_EQ(got.status, 0) << got.err;
 		EXPECT_TRUE(got.out == expected.out) << "output differs from clang-format's, program "
-						     << (program ? program : "from the search path");
+											 << (program ? program : "from the search path");
 	}
 
 	const std::string &rel = files.back();
@@ -269,7 +281,8 @@ TEST(QcfWrapper, CollapseIsStableCompilesAndMatchesInPlace)
 		"sh", box.work(), qcf_test::SourceDir(), box.path("check"), box.path("files")};
 	const RunResult compiled = RunProgram(request);
 	EXPECT_EQ(compiled.status, 0) << compiled.err;
-	EXPECT_EQ(compiled.out, "") << "these no longer compile after the collapse:\n" << compiled.out;
+	EXPECT_EQ(compiled.out, "") << "these no longer compile after the collapse:\n"
+								<< compiled.out;
 }
 
 TEST(QcfWrapper, CollapseSparesLiteralsAndComments)
@@ -374,7 +387,8 @@ TEST(QcfWrapper, ClangFormatOnThePathMustBeAtLeast17)
 			EXPECT_EQ(got.status, 2) << c.program;
 			EXPECT_EQ(got.err, "qorv-clang-format: clang-format " + std::to_string(c.major) + " found, need >= 17\n");
 			EXPECT_EQ(got.out, "");
-		} else {
+		}
+		else {
 			EXPECT_EQ(got.status, 0) << c.program << ": " << got.err;
 			EXPECT_EQ(got.out, "int x;\n");
 		}
@@ -391,8 +405,8 @@ TEST(QcfWrapper, ExitStatusesWithFakeFormatters)
 {
 	struct FakeCase {
 		const char *name;
-		const char *script;     // the fake clang-format
-		bool named;             // by the variable, else first on the search path
+		const char *script; // the fake clang-format
+		bool named;         // by the variable, else first on the search path
 		const char *input;
 		int status;
 		const char *out;

@@ -13,7 +13,8 @@ struct Parsed {
 	std::vector<json_tok_t> toks = std::vector<json_tok_t>(JSON_MAX_TOKENS);
 	json_doc_t doc{};
 
-	explicit Parsed(std::string t) : text(std::move(t))
+	explicit Parsed(std::string t)
+		: text(std::move(t))
 	{
 		const int n = JSON_Parse(text.data(), text.size(), toks.data(), JSON_MAX_TOKENS);
 		doc = json_doc_t{text.data(), text.size(), toks.data(), n};
@@ -61,17 +62,17 @@ TEST(JsonParse, ObjectWithNumberAndArrayGivesSevenTokens)
 TEST(JsonParse, MalformedInputIsAnError)
 {
 	const char *cases[] = {
-		R"({"a":1)",            // unclosed object
-		R"({"a":"abc})",        // unterminated string
-		"[1\x01]",               // primitive with a control byte
-		"{\"a\":\"x\x01\"}",     // control byte in a string
-		"@",                     // value starting with an at sign
-		"[1,2}",                 // array closed by a brace
-		"]",                     // close without open
-		R"(["\x"])",            // bad escape
-		R"(["\u12G4"])",        // bad hex digit
-		R"(["\u12"])",          // short \u escape
-		"[t\x80]",              // non-ASCII byte in a primitive
+		R"({"a":1)",         // unclosed object
+		R"({"a":"abc})",     // unterminated string
+		"[1\x01]",           // primitive with a control byte
+		"{\"a\":\"x\x01\"}", // control byte in a string
+		"@",                 // value starting with an at sign
+		"[1,2}",             // array closed by a brace
+		"]",                 // close without open
+		R"(["\x"])",         // bad escape
+		R"(["\u12G4"])",     // bad hex digit
+		R"(["\u12"])",       // short \u escape
+		"[t\x80]",           // non-ASCII byte in a primitive
 	};
 	for (const char *c : cases) {
 		json_tok_t toks[16];
@@ -105,9 +106,22 @@ TEST(JsonParse, PrimitiveValidity)
 		const char *text;
 		bool valid;
 	} cases[] = {
-		{"0", true}, {"-0", true}, {"12", true}, {"-1.5e+3", true}, {"2E7", true}, {"true", true},
-		{"false", true}, {"null", true}, {"01", false}, {"1.", false}, {"1e", false}, {"truex", false},
-		{"-", false}, {"nan", false}, {"0x10", false}, {"1:2", false},
+		{"0", true},
+		{"-0", true},
+		{"12", true},
+		{"-1.5e+3", true},
+		{"2E7", true},
+		{"true", true},
+		{"false", true},
+		{"null", true},
+		{"01", false},
+		{"1.", false},
+		{"1e", false},
+		{"truex", false},
+		{"-", false},
+		{"nan", false},
+		{"0x10", false},
+		{"1:2", false},
 	};
 	for (const auto &c : cases) {
 		Parsed p(std::string("[") + c.text + "]");
@@ -147,7 +161,7 @@ TEST(JsonStringDup, DecodesEscapes)
 TEST(JsonStringDup, StopsAtAWholeCharacterWhenFull)
 {
 	Parsed p(R"(["abc\u00e9x", "abcd"])");
-	EXPECT_EQ(Dup(p, 1, 5), "abc");      // the two-byte character does not fit in 1 byte
+	EXPECT_EQ(Dup(p, 1, 5), "abc"); // the two-byte character does not fit in 1 byte
 	EXPECT_EQ(Dup(p, 1, 6), "abc\xC3\xA9");
 	EXPECT_EQ(Dup(p, 2, 3), "ab");
 }
@@ -183,16 +197,16 @@ TEST(JsonWriter, InvalidUtf8AndSurrogatesBecomeReplacementCharacters)
 		std::string in;
 		std::string out;
 	} cases[] = {
-		{"\xC3\xA9", "\xC3\xA9"},                            // valid two bytes
-		{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},            // valid four bytes
-		{"\xEF\xBF\xBD", r},                                 // a real U+FFFD stays
-		{"\xFF", r},                                         // never a lead byte
-		{"\x80x", r + "x"},                                  // stray continuation byte
-		{"\xC3(", r + "("},                                  // broken sequence, the next byte afresh
-		{"\xED\xA0\xBD\xED\xB8\x80", r + r},                 // an encoded surrogate pair: two
-		{"\xE0\x80\x80", r},                                 // overlong
-		{"\xF4\x90\x80\x80", r},                             // above U+10FFFF
-		{"ab\xE2\x82", "ab" + r},                            // cut at the end
+		{"\xC3\xA9", "\xC3\xA9"},                 // valid two bytes
+		{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, // valid four bytes
+		{"\xEF\xBF\xBD", r},                      // a real U+FFFD stays
+		{"\xFF", r},                              // never a lead byte
+		{"\x80x", r + "x"},                       // stray continuation byte
+		{"\xC3(", r + "("},                       // broken sequence, the next byte afresh
+		{"\xED\xA0\xBD\xED\xB8\x80", r + r},      // an encoded surrogate pair: two
+		{"\xE0\x80\x80", r},                      // overlong
+		{"\xF4\x90\x80\x80", r},                  // above U+10FFFF
+		{"ab\xE2\x82", "ab" + r},                 // cut at the end
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(Escaped(c.in), "\"" + c.out + "\"") << "input bytes: " << c.in;

@@ -172,11 +172,11 @@ std::string McpProcess::CheckLinesWithPython() const
 	}
 	close(fd);
 	const std::string cmd =
-	    std::string("python3 -c 'import json,sys\n"
-	                "for n, l in enumerate(open(sys.argv[1], \"rb\").read().split(b\"\\n\")[:-1]):\n"
-	                "    try: json.loads(l.decode(\"utf-8\"))\n"
-	                "    except Exception as e: print(\"line\", n + 1, e); break\n' ") +
-	    name + " 2>&1";
+		std::string("python3 -c 'import json,sys\n"
+					"for n, l in enumerate(open(sys.argv[1], \"rb\").read().split(b\"\\n\")[:-1]):\n"
+					"    try: json.loads(l.decode(\"utf-8\"))\n"
+					"    except Exception as e: print(\"line\", n + 1, e); break\n' ") +
+		name + " 2>&1";
 	std::string complaint;
 	if (FILE *p = popen(cmd.c_str(), "r")) {
 		char buf[512];
@@ -185,7 +185,8 @@ std::string McpProcess::CheckLinesWithPython() const
 			complaint.append(buf, n);
 		if (pclose(p) != 0 && complaint.empty())
 			complaint = "python3 failed";
-	} else {
+	}
+	else {
 		complaint = "cannot run python3";
 	}
 	unlink(name);

@@ -8,7 +8,8 @@
 #include <sys/types.h>
 #include <vector>
 
-class McpProcess {
+class McpProcess
+{
 public:
 	// The program from QORV_BIN_DIR; Started() is false when it could not run.
 	McpProcess();
@@ -16,7 +17,10 @@ public:
 	McpProcess(const McpProcess &) = delete;
 	McpProcess &operator=(const McpProcess &) = delete;
 
-	bool Started() const { return pid_ > 0; }
+	bool Started() const
+	{
+		return pid_ > 0;
+	}
 	void Send(const std::string &line); // the line feed is added
 	void SendRaw(const std::string &bytes);
 	// The next standard-output line without its line feed; "" after the time-out.
@@ -29,7 +33,10 @@ public:
 	int Wait(int timeout_ms = 5000);
 	std::string Stderr() const;
 	// Every line read so far.
-	const std::vector<std::string> &Lines() const { return lines_; }
+	const std::vector<std::string> &Lines() const
+	{
+		return lines_;
+	}
 	// Empty when every line of standard output so far is valid UTF-8 and one JSON
 	// value for Python's strict reader; otherwise its complaint.
 	std::string CheckLinesWithPython() const;

@@ -24,24 +24,28 @@ namespace {
 std::string Call(int id, const std::string &tool, const std::string &args)
 {
 	return "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) +
-	       ",\"method\":\"tools/call\",\"params\":{\"name\":\"" + tool + "\",\"arguments\":" + args + "}}";
+		",\"method\":\"tools/call\",\"params\":{\"name\":\"" + tool + "\",\"arguments\":" + args + "}}";
 }
 
 std::string Text(int id, const std::string &text)
 {
 	return "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) +
-	       ",\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"" + text + "\"}]}}";
+		",\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"" + text + "\"}]}}";
 }
 
 std::string Err(int id, const std::string &text)
 {
 	return "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) +
-	       ",\"result\":{\"isError\":true,\"content\":[{\"type\":\"text\",\"text\":\"" + text + "\"}]}}";
+		",\"result\":{\"isError\":true,\"content\":[{\"type\":\"text\",\"text\":\"" + text + "\"}]}}";
 }
 
-class McpProgram : public ::testing::Test {
+class McpProgram : public ::testing::Test
+{
 protected:
-	void SetUp() override { ASSERT_TRUE(mcp_.Started()) << "QORV_BIN_DIR/qrcon-tui could not be started"; }
+	void SetUp() override
+	{
+		ASSERT_TRUE(mcp_.Started()) << "QORV_BIN_DIR/qrcon-tui could not be started";
+	}
 	void TearDown() override
 	{
 		EXPECT_EQ(mcp_.CheckLinesWithPython(), "") << "standard output held a line that is not JSON";
@@ -49,7 +53,7 @@ protected:
 	void Connect(int port)
 	{
 		EXPECT_EQ(mcp_.Request(Call(1, "qrcon_connect", "{\"port\":" + std::to_string(port) + "}")),
-		          Text(1, "connected to 127.0.0.1:" + std::to_string(port)));
+			Text(1, "connected to 127.0.0.1:" + std::to_string(port)));
 	}
 	McpProcess mcp_;
 };
@@ -86,14 +90,14 @@ TEST_F(McpProgram, ExecSyncReturnsAfterTheQuietTimeWhileOtherRequestsAreServed)
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":3,"method":"ping"})"), R"({"jsonrpc":"2.0","id":3,"result":{}})");
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_wait", "{}")), Err(4, "another synchronous call is already in flight"));
 	EXPECT_EQ(mcp_.Request(Call(5, "qrcon_exec_sync", R"({"command":"status"})")),
-	          Err(5, "another synchronous call is already in flight"));
+		Err(5, "another synchronous call is already in flight"));
 	EXPECT_THAT(mcp_.Request(R"({"jsonrpc":"2.0","id":6,"method":"resources/read","params":{"uri":"qrcon://info"}})"),
-	            HasSubstr(R"(\"state\":\"connected\",\"server_name\":\"Test Engine\")"));
+		HasSubstr(R"(\"state\":\"connected\",\"server_name\":\"Test Engine\")"));
 	const std::string reply = mcp_.ReadLine();
 	const int64_t took = McpTest_Milliseconds() - start;
 	EXPECT_EQ(reply, "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
-	                 "\"hostname: Test Engine\\nmap: crossfire\\nplayers: 0 active\\n\"}],"
-	                 "\"_meta\":{\"bytes\":55,\"timed_out\":false,\"truncated\":false}}}");
+					 "\"hostname: Test Engine\\nmap: crossfire\\nplayers: 0 active\\n\"}],"
+					 "\"_meta\":{\"bytes\":55,\"timed_out\":false,\"truncated\":false}}}");
 	// The answer comes 20 ms after the command, then 300 quiet milliseconds.
 	EXPECT_GE(took, 300);
 	EXPECT_LT(took, 1900);
@@ -105,10 +109,10 @@ TEST_F(McpProgram, MinimumHoldsTheCallThroughBursts)
 	Connect(engine.Port());
 	const int64_t start = McpTest_Milliseconds();
 	const std::string reply =
-	    mcp_.Request(Call(2, "qrcon_exec_sync", R"({"command":"burst","wait_ms":100,"min_ms":1200})"), 5000);
+		mcp_.Request(Call(2, "qrcon_exec_sync", R"({"command":"burst","wait_ms":100,"min_ms":1200})"), 5000);
 	const int64_t took = McpTest_Milliseconds() - start;
 	EXPECT_EQ(reply, "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
-	                 "\"part 1\\npart 2\\n\"}],\"_meta\":{\"bytes\":14,\"timed_out\":true,\"truncated\":false}}}");
+					 "\"part 1\\npart 2\\n\"}],\"_meta\":{\"bytes\":14,\"timed_out\":true,\"truncated\":false}}}");
 	EXPECT_GE(took, 1200);
 }
 
@@ -117,21 +121,21 @@ TEST_F(McpProgram, ExecQueuesNotifiesAndChecksLength)
 	QrconTestServer engine;
 	Connect(engine.Port());
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":2,"method":"resources/subscribe","params":{"uri":"qrcon://log"}})"),
-	          R"({"jsonrpc":"2.0","id":2,"result":{}})");
+		R"({"jsonrpc":"2.0","id":2,"result":{}})");
 	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_exec", R"({"command":"echo hi"})")),
-	          Text(3, "queued 7 bytes; watch resource qrcon://log for output"));
+		Text(3, "queued 7 bytes; watch resource qrcon://log for output"));
 	EXPECT_EQ(mcp_.ReadLine(),
-	          R"({"jsonrpc":"2.0","method":"notifications/resources/updated","params":{"uri":"qrcon://log"}})");
+		R"({"jsonrpc":"2.0","method":"notifications/resources/updated","params":{"uri":"qrcon://log"}})");
 	EXPECT_TRUE(engine.WaitForCommand("echo hi", 2000));
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":4,"method":"resources/read","params":{"uri":"qrcon://log"}})"),
-	          R"({"jsonrpc":"2.0","id":4,"result":{"contents":[{"uri":"qrcon://log","mimeType":"text/plain","text":"hi\n"}]}})");
+		R"({"jsonrpc":"2.0","id":4,"result":{"contents":[{"uri":"qrcon://log","mimeType":"text/plain","text":"hi\n"}]}})");
 
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":7,"method":"resources/unsubscribe","params":{"uri":"qrcon://log"}})"),
-	          R"({"jsonrpc":"2.0","id":7,"result":{}})");
+		R"({"jsonrpc":"2.0","id":7,"result":{}})");
 
 	const std::string longest = "echo " + std::string(4083 - 5, 'x');
 	EXPECT_EQ(mcp_.Request(Call(5, "qrcon_exec", "{\"command\":\"" + longest + "\"}")),
-	          Text(5, "queued 4083 bytes; watch resource qrcon://log for output"));
+		Text(5, "queued 4083 bytes; watch resource qrcon://log for output"));
 	EXPECT_EQ(mcp_.Request(Call(6, "qrcon_exec", "{\"command\":\"" + longest + "x\"}")), Err(6, "command too long"));
 	EXPECT_TRUE(engine.WaitForCommand(longest, 2000));
 }
@@ -141,13 +145,13 @@ TEST_F(McpProgram, AproposSendsThePatternAndReturnsTheAnswer)
 	QrconTestServer engine;
 	Connect(engine.Port());
 	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_apropos", R"({"pattern":"fps","max_bytes":0})")),
-	          "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"\\n\"}],"
-	          "\"_meta\":{\"bytes\":1,\"timed_out\":false,\"truncated\":true}}}");
+		"{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"\\n\"}],"
+		"\"_meta\":{\"bytes\":1,\"timed_out\":false,\"truncated\":true}}}");
 	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_apropos", R"({"pattern":"fps"})")),
-	          "{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
-	          "\"cl_fps : matches fps\\n\"}],\"_meta\":{\"bytes\":21,\"timed_out\":false,\"truncated\":false}}}");
+		"{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
+		"\"cl_fps : matches fps\\n\"}],\"_meta\":{\"bytes\":21,\"timed_out\":false,\"truncated\":false}}}");
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_apropos", R"({"pattern":"fps; quit"})")),
-	          Err(4, "pattern contains forbidden character"));
+		Err(4, "pattern contains forbidden character"));
 	const std::vector<std::string> sent = engine.Commands();
 	EXPECT_EQ(sent, (std::vector<std::string>{"apropos fps", "apropos fps"}));
 }
@@ -158,15 +162,15 @@ TEST_F(McpProgram, WaitClampsItsTimesAndRunsPastADisconnect)
 	Connect(engine.Port());
 	// wait_ms 0 clamps to 1 ms: an empty, timed-out answer at once.
 	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_wait", R"({"wait_ms":0})")),
-	          "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"\"}],"
-	          "\"_meta\":{\"bytes\":0,\"timed_out\":true,\"truncated\":false}}}");
+		"{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"\"}],"
+		"\"_meta\":{\"bytes\":0,\"timed_out\":true,\"truncated\":false}}}");
 	// A text where a number belongs gives the default quiet time, the wait itself.
 	const int64_t start = McpTest_Milliseconds();
 	mcp_.Send(Call(3, "qrcon_wait", R"({"wait_ms":600,"quiet_ms":"5"})"));
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_disconnect", "{}")), Text(4, "disconnected"));
 	EXPECT_EQ(mcp_.ReadLine(),
-	          "{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
-	          "\"[qrcon-mcp] disconnected: tool\\n\"}],\"_meta\":{\"bytes\":31,\"timed_out\":true,\"truncated\":false}}}");
+		"{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
+		"\"[qrcon-mcp] disconnected: tool\\n\"}],\"_meta\":{\"bytes\":31,\"timed_out\":true,\"truncated\":false}}}");
 	EXPECT_GE(McpTest_Milliseconds() - start, 600);
 	EXPECT_EQ(mcp_.Request(Call(5, "qrcon_disconnect", "{}")), Text(5, "already disconnected"));
 }
@@ -178,11 +182,11 @@ TEST_F(McpProgram, SecondConnectIsRefusedAndInfoFollowsTheState)
 	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_connect", "{}")), Err(2, "already connected; call qrcon_disconnect first"));
 	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_disconnect", "{}")), Text(3, "disconnected"));
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":4,"method":"resources/read","params":{"uri":"qrcon://info"}})"),
-	          "{\"jsonrpc\":\"2.0\",\"id\":4,\"result\":{\"contents\":[{\"uri\":\"qrcon://info\",\"mimeType\":"
-	          "\"application/json\",\"text\":\"{\\\"host\\\":\\\"127.0.0.1\\\",\\\"port\\\":" +
-	              std::to_string(engine.Port()) +
-	              ",\\\"state\\\":\\\"disconnected\\\",\\\"server_name\\\":\\\"\\\",\\\"log_bytes_appended\\\":31,"
-	              "\\\"log_bytes_evicted\\\":0,\\\"last_error\\\":\\\"\\\"}\"}]}}");
+		"{\"jsonrpc\":\"2.0\",\"id\":4,\"result\":{\"contents\":[{\"uri\":\"qrcon://info\",\"mimeType\":"
+		"\"application/json\",\"text\":\"{\\\"host\\\":\\\"127.0.0.1\\\",\\\"port\\\":" +
+			std::to_string(engine.Port()) +
+			",\\\"state\\\":\\\"disconnected\\\",\\\"server_name\\\":\\\"\\\",\\\"log_bytes_appended\\\":31,"
+			"\\\"log_bytes_evicted\\\":0,\\\"last_error\\\":\\\"\\\"}\"}]}}");
 	// The engine takes the client back after the first one left.
 	Connect(engine.Port());
 }
@@ -252,11 +256,10 @@ TEST_F(McpProgram, SilentAddressTimesOutWithTheConnectionsOwnError)
 	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_connect", "{}")), Err(2, "another connect is in progress"));
 	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_disconnect", "{}")), Err(3, "connect in progress; wait for it to finish"));
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_exec", R"({"command":"status"})")),
-	          Err(4, "not connected to QRCON server; command dropped"));
+		Err(4, "not connected to QRCON server; command dropped"));
 	EXPECT_EQ(mcp_.ReadLine(), Err(1, "connection timed out"));
 	EXPECT_GE(McpTest_Milliseconds() - start, 650);
-	EXPECT_THAT(mcp_.Stderr(), HasSubstr("[qrcon-mcp] can't connect to 127.0.0.1:" + std::to_string(silent.port) +
-	                                     ": connection timed out\n"));
+	EXPECT_THAT(mcp_.Stderr(), HasSubstr("[qrcon-mcp] can't connect to 127.0.0.1:" + std::to_string(silent.port) + ": connection timed out\n"));
 }
 
 TEST_F(McpProgram, EngineThatHasNotAcceptedYetGetsTheCommandsLater)
@@ -264,20 +267,19 @@ TEST_F(McpProgram, EngineThatHasNotAcceptedYetGetsTheCommandsLater)
 	QrconTestServer engine(false);
 	const std::string port = std::to_string(engine.Port());
 	EXPECT_EQ(mcp_.Request(Call(1, "qrcon_connect", "{\"port\":" + port + ",\"wait_ms\":300}")),
-	          Text(1, "connected to 127.0.0.1:" + port +
-	                      ", but the engine hasn't accepted the connection yet: it serves one QRCON client at a "
-	                      "time and another one is probably attached. Commands are queued until it accepts, "
-	                      "qrcon_disconnect gives up."));
+		Text(1, "connected to 127.0.0.1:" + port + ", but the engine hasn't accepted the connection yet: it serves one QRCON client at a "
+												   "time and another one is probably attached. Commands are queued until it accepts, "
+												   "qrcon_disconnect gives up."));
 	EXPECT_THAT(mcp_.Request(R"({"jsonrpc":"2.0","id":2,"method":"resources/read","params":{"uri":"qrcon://info"}})"),
-	            HasSubstr(R"(\"state\":\"waiting\")"));
+		HasSubstr(R"(\"state\":\"waiting\")"));
 	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_exec", R"({"command":"echo queued"})")),
-	          Text(3, "queued 11 bytes; watch resource qrcon://log for output"));
+		Text(3, "queued 11 bytes; watch resource qrcon://log for output"));
 	EXPECT_TRUE(engine.Commands().empty());
 	mcp_.Send(Call(4, "qrcon_wait", R"({"wait_ms":5000,"quiet_ms":100})"));
 	engine.Release();
 	EXPECT_TRUE(engine.WaitForCommand("echo queued", 3000));
 	EXPECT_EQ(mcp_.ReadLine(), "{\"jsonrpc\":\"2.0\",\"id\":4,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
-	                           "\"queued\\n\"}],\"_meta\":{\"bytes\":7,\"timed_out\":false,\"truncated\":false}}}");
+							   "\"queued\\n\"}],\"_meta\":{\"bytes\":7,\"timed_out\":false,\"truncated\":false}}}");
 }
 
 TEST_F(McpProgram, OversizedLineIsDroppedAndTheSessionGoesOn)
@@ -288,7 +290,7 @@ TEST_F(McpProgram, OversizedLineIsDroppedAndTheSessionGoesOn)
 	mcp_.Send(R"({"jsonrpc":"2.0","id":2,"method":"ping","params":{"pad":")" + std::string(2 << 20, 'p') + "\"}}");
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":3,"method":"ping"})"), R"({"jsonrpc":"2.0","id":3,"result":{}})");
 	EXPECT_EQ(mcp_.Request("{\"jsonrpc\":\"2.0\",\"id\":\"\xC3\",\"method\":\"nope\"}"),
-	          "{\"jsonrpc\":\"2.0\",\"id\":\"\xEF\xBF\xBD\",\"error\":{\"code\":-32601,\"message\":\"method not found\"}}");
+		"{\"jsonrpc\":\"2.0\",\"id\":\"\xEF\xBF\xBD\",\"error\":{\"code\":-32601,\"message\":\"method not found\"}}");
 	mcp_.CloseStdin();
 	EXPECT_EQ(mcp_.Wait(), 0);
 	const std::string err = mcp_.Stderr();
@@ -305,8 +307,8 @@ TEST_F(McpProgram, InvalidUtf8FromTheEngineIsReplacedInTheReply)
 	mcp_.Request(R"({"jsonrpc":"2.0","id":3,"method":"ping"})"); // the wait is open
 	engine.Print("bad \xFF and \xED\xA0\xBD\xED\xB8\x80 end\n");
 	EXPECT_EQ(mcp_.ReadLine(), "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
-	                           "\"bad \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD end\\n\"}],"
-	                           "\"_meta\":{\"bytes\":21,\"timed_out\":false,\"truncated\":false}}}");
+							   "\"bad \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD end\\n\"}],"
+							   "\"_meta\":{\"bytes\":21,\"timed_out\":false,\"truncated\":false}}}");
 }
 
 TEST_F(McpProgram, DeferredReplyEchoesALongIdExactly)
@@ -317,10 +319,10 @@ TEST_F(McpProgram, DeferredReplyEchoesALongIdExactly)
 	const std::string id = "\"" + std::string(3000, 'i') + "\\uD83D\\uDE00\\\"\xFF\"";
 	const std::string echoed = "\"" + std::string(3000, 'i') + "\\uD83D\\uDE00\\\"\xEF\xBF\xBD\"";
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":)" + id +
-	                       R"(,"method":"tools/call","params":{"name":"qrcon_exec_sync","arguments":{"command":"echo x","quiet_ms":0}}})"),
-	          "{\"jsonrpc\":\"2.0\",\"id\":" + echoed +
-	              ",\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"x\\n\"}],"
-	              "\"_meta\":{\"bytes\":2,\"timed_out\":false,\"truncated\":false}}}");
+				  R"(,"method":"tools/call","params":{"name":"qrcon_exec_sync","arguments":{"command":"echo x","quiet_ms":0}}})"),
+		"{\"jsonrpc\":\"2.0\",\"id\":" + echoed +
+			",\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"x\\n\"}],"
+			"\"_meta\":{\"bytes\":2,\"timed_out\":false,\"truncated\":false}}}");
 }
 
 } // namespace

@@ -20,7 +20,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class McpServer : public ::testing::Test {
+class McpServer : public ::testing::Test
+{
 protected:
 	void SetUp() override
 	{
@@ -57,7 +58,10 @@ protected:
 		MCP_HandleLine(mcp_.get(), line.data(), line.size(), now);
 		return Output();
 	}
-	void Print(const std::string &text) { MCP_OnPrint(mcp_.get(), text.data(), text.size()); }
+	void Print(const std::string &text)
+	{
+		MCP_OnPrint(mcp_.get(), text.data(), text.size());
+	}
 
 	std::unique_ptr<net_t> net_;
 	std::unique_ptr<mcp_t> mcp_;
@@ -73,7 +77,7 @@ std::string Result(const std::string &id, const std::string &result)
 std::string Error(const std::string &id, int code, const std::string &message)
 {
 	return "{\"jsonrpc\":\"2.0\",\"id\":" + id + ",\"error\":{\"code\":" + std::to_string(code) +
-	       ",\"message\":\"" + message + "\"}}\n";
+		",\"message\":\"" + message + "\"}}\n";
 }
 
 std::string ToolText(const std::string &id, const std::string &text)
@@ -90,9 +94,10 @@ TEST_F(McpServer, InitializeAnswersVersionNameAndCapabilities)
 {
 	const std::string version = "0.1.0+build." + std::to_string(Q_buildnum());
 	EXPECT_EQ(Call(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})"),
-	          Result("0", "{\"protocolVersion\":\"2025-06-18\",\"serverInfo\":{\"name\":\"qorv-qrcon-mcp\","
-	                      "\"version\":\"" + version + "\"},\"capabilities\":{\"tools\":{\"listChanged\":false},"
-	                      "\"resources\":{\"subscribe\":true,\"listChanged\":false}}}"));
+		Result("0", "{\"protocolVersion\":\"2025-06-18\",\"serverInfo\":{\"name\":\"qorv-qrcon-mcp\","
+					"\"version\":\"" +
+				version + "\"},\"capabilities\":{\"tools\":{\"listChanged\":false},"
+						  "\"resources\":{\"subscribe\":true,\"listChanged\":false}}}"));
 }
 
 TEST_F(McpServer, EnvelopeErrorsAndIds)
@@ -125,7 +130,7 @@ TEST_F(McpServer, EnvelopeErrorsAndIds)
 		{R"({"id":10,"method":"resources/read","params":{}})", Error("10", -32602, "missing params.uri")},
 		{R"({"id":11,"method":"resources/subscribe","params":{"uri":5}})", Error("11", -32602, "unknown resource uri")},
 		{R"({"id":12,"method":"resources/unsubscribe","params":{"uri":"qrcon://x"}})",
-		 Error("12", -32602, "unknown resource uri")},
+			Error("12", -32602, "unknown resource uri")},
 		{R"({"id":13,"method":"resources/subscribe","params":{"uri":"qrcon://info"}})", Result("13", "{}")},
 	};
 	for (const auto &c : cases)
@@ -142,11 +147,11 @@ TEST_F(McpServer, ParseErrorIsReportedOnStandardError)
 TEST_F(McpServer, ResourcesListHasLogThenInfo)
 {
 	EXPECT_EQ(Call(R"({"id":1,"method":"resources/list"})"),
-	          Result("1", "{\"resources\":[{\"uri\":\"qrcon://log\",\"name\":\"QRCON console log\","
-	                      "\"description\":\"Live console output from the connected engine. Subscribe to receive "
-	                      "notifications when new lines arrive.\",\"mimeType\":\"text/plain\"},"
-	                      "{\"uri\":\"qrcon://info\",\"name\":\"QRCON connection info\",\"description\":\"JSON "
-	                      "snapshot of QRCON connection state and server identity.\",\"mimeType\":\"application/json\"}]}"));
+		Result("1", "{\"resources\":[{\"uri\":\"qrcon://log\",\"name\":\"QRCON console log\","
+					"\"description\":\"Live console output from the connected engine. Subscribe to receive "
+					"notifications when new lines arrive.\",\"mimeType\":\"text/plain\"},"
+					"{\"uri\":\"qrcon://info\",\"name\":\"QRCON connection info\",\"description\":\"JSON "
+					"snapshot of QRCON connection state and server identity.\",\"mimeType\":\"application/json\"}]}"));
 }
 
 TEST_F(McpServer, InfoWhileOfflineKeepsTheLastError)
@@ -156,10 +161,10 @@ TEST_F(McpServer, InfoWhileOfflineKeepsTheLastError)
 	Q_strncpy(net_->last_error, "server closed the connection", sizeof(net_->last_error));
 	Print("hello");
 	EXPECT_EQ(Call(R"({"id":2,"method":"resources/read","params":{"uri":"qrcon://info"}})"),
-	          Result("2", "{\"contents\":[{\"uri\":\"qrcon://info\",\"mimeType\":\"application/json\",\"text\":"
-	                      "\"{\\\"host\\\":\\\"engine.local\\\",\\\"port\\\":27015,\\\"state\\\":\\\"disconnected\\\","
-	                      "\\\"server_name\\\":\\\"\\\",\\\"log_bytes_appended\\\":6,\\\"log_bytes_evicted\\\":0,"
-	                      "\\\"last_error\\\":\\\"server closed the connection\\\"}\"}]}"));
+		Result("2", "{\"contents\":[{\"uri\":\"qrcon://info\",\"mimeType\":\"application/json\",\"text\":"
+					"\"{\\\"host\\\":\\\"engine.local\\\",\\\"port\\\":27015,\\\"state\\\":\\\"disconnected\\\","
+					"\\\"server_name\\\":\\\"\\\",\\\"log_bytes_appended\\\":6,\\\"log_bytes_evicted\\\":0,"
+					"\\\"last_error\\\":\\\"server closed the connection\\\"}\"}]}"));
 }
 
 TEST_F(McpServer, LogIsReadAsValidUtf8WhileStoredUnchanged)
@@ -170,8 +175,8 @@ TEST_F(McpServer, LogIsReadAsValidUtf8WhileStoredUnchanged)
 	EXPECT_EQ(mcp_->log.total_appended, 6u + 11u + 12u);
 	EXPECT_EQ(std::string(mcp_->log.data, 6), "caf\xC3\xA9\n");
 	EXPECT_EQ(Call(R"({"id":1,"method":"resources/read","params":{"uri":"qrcon://log"}})"),
-	          Result("1", "{\"contents\":[{\"uri\":\"qrcon://log\",\"mimeType\":\"text/plain\",\"text\":"
-	                      "\"caf\xC3\xA9\\nbad \xEF\xBF\xBD byte\\npair \xEF\xBF\xBD\xEF\xBF\xBD\\n\"}]}"));
+		Result("1", "{\"contents\":[{\"uri\":\"qrcon://log\",\"mimeType\":\"text/plain\",\"text\":"
+					"\"caf\xC3\xA9\\nbad \xEF\xBF\xBD byte\\npair \xEF\xBF\xBD\xEF\xBF\xBD\\n\"}]}"));
 }
 
 TEST_F(McpServer, BigReplyToANonBlockingReaderArrivesWhole)
@@ -212,17 +217,17 @@ TEST_F(McpServer, ErrorMessagesGoToStandardErrorAndTheLog)
 	EXPECT_FALSE(mcp_->log_dirty);
 	MCP_OnMessage(mcp_.get(), NET_MSG_ERROR, "can't connect to 127.0.0.1:1: Connection refused");
 	EXPECT_EQ(testing::internal::GetCapturedStderr(),
-	          "[qrcon-mcp] connected to 127.0.0.1:1\n"
-	          "[qrcon-mcp] can't connect to 127.0.0.1:1: Connection refused\n");
+		"[qrcon-mcp] connected to 127.0.0.1:1\n"
+		"[qrcon-mcp] can't connect to 127.0.0.1:1: Connection refused\n");
 	EXPECT_TRUE(mcp_->log_dirty);
 	EXPECT_EQ(std::string(mcp_->log.data, mcp_->log.len),
-	          "[qrcon-mcp] can't connect to 127.0.0.1:1: Connection refused\n");
+		"[qrcon-mcp] can't connect to 127.0.0.1:1: Connection refused\n");
 }
 
 TEST_F(McpServer, SubscribedLogSendsOneNotificationPerPass)
 {
 	const std::string note =
-	    "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/resources/updated\",\"params\":{\"uri\":\"qrcon://log\"}}\n";
+		"{\"jsonrpc\":\"2.0\",\"method\":\"notifications/resources/updated\",\"params\":{\"uri\":\"qrcon://log\"}}\n";
 	Print("before subscribing\n");
 	MCP_FlushPendingNotifications(mcp_.get());
 	EXPECT_EQ(Output(), "");
@@ -248,36 +253,36 @@ TEST_F(McpServer, ToolsRefuseWhileOffline)
 		std::string reply;
 	} cases[] = {
 		{R"("name":"qrcon_exec","arguments":{"command":"status"})",
-		 ToolError("1", "not connected to QRCON server; command dropped")},
+			ToolError("1", "not connected to QRCON server; command dropped")},
 		{R"("name":"qrcon_exec")", ToolError("1", "missing arguments.command")},
 		{R"("name":"qrcon_exec","arguments":{"command":{}})", ToolError("1", "invalid command string")},
 		{R"("name":"qrcon_exec_sync","arguments":{"command":"status"})",
-		 ToolError("1", "not connected to QRCON server; command dropped")},
+			ToolError("1", "not connected to QRCON server; command dropped")},
 		{R"("name":"qrcon_wait","arguments":{})", ToolError("1", "not connected to QRCON server; command dropped")},
 		{R"("name":"qrcon_apropos","arguments":{"pattern":"fps;quit"})",
-		 ToolError("1", "pattern contains forbidden character")},
+			ToolError("1", "pattern contains forbidden character")},
 		{R"("name":"qrcon_apropos","arguments":{"pattern":"fps\nquit"})",
-		 ToolError("1", "pattern contains forbidden character")},
+			ToolError("1", "pattern contains forbidden character")},
 		{R"("name":"qrcon_apropos","arguments":{"pattern":"fps\rquit"})",
-		 ToolError("1", "pattern contains forbidden character")},
+			ToolError("1", "pattern contains forbidden character")},
 		{R"("name":"qrcon_apropos","arguments":{})", ToolError("1", "missing arguments.pattern")},
 		{R"("name":"qrcon_apropos","arguments":{"pattern":[]})", ToolError("1", "invalid pattern string")},
 		{R"("name":"qrcon_apropos","arguments":{"pattern":"fps"})",
-		 ToolError("1", "not connected to QRCON server; command dropped")},
+			ToolError("1", "not connected to QRCON server; command dropped")},
 		{R"("name":"qrcon_disconnect")", ToolText("1", "already disconnected")},
 		{R"("name":"qrcon_connect","arguments":{"host":[1]})", ToolError("1", "invalid host string")},
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(Call(std::string(R"({"id":1,"method":"tools/call","params":{)") + c.args + "}}"), c.reply)
-		    << c.args;
+			<< c.args;
 }
 
 TEST_F(McpServer, AproposPatternTooLongForTheCommand)
 {
 	const std::string pattern(4090, 'a');
 	EXPECT_EQ(Call(R"({"id":1,"method":"tools/call","params":{"name":"qrcon_apropos","arguments":{"pattern":")" +
-	               pattern + "\"}}}"),
-	          ToolError("1", "apropos pattern too long"));
+				  pattern + "\"}}}"),
+		ToolError("1", "apropos pattern too long"));
 }
 
 TEST_F(McpServer, ToolsListNamesSixToolsInOrder)
@@ -285,20 +290,20 @@ TEST_F(McpServer, ToolsListNamesSixToolsInOrder)
 	const std::string out = Call(R"({"id":1,"method":"tools/list"})");
 	size_t pos = 0;
 	for (const char *name : {"qrcon_connect", "qrcon_disconnect", "qrcon_exec", "qrcon_exec_sync", "qrcon_apropos",
-	                         "qrcon_wait"}) {
+			 "qrcon_wait"}) {
 		const size_t at = out.find(std::string("{\"name\":\"") + name + "\"", pos);
 		ASSERT_NE(at, std::string::npos) << name << " missing or out of order in " << out;
 		pos = at;
 	}
 	EXPECT_THAT(out, HasSubstr("\"name\":\"qrcon_disconnect\",\"description\":\"Close the QRCON TCP connection. "
-	                           "Call this when finished so other sessions can connect; the engine only allows one "
-	                           "QRCON client at a time. No-op if already disconnected.\","
-	                           "\"inputSchema\":{\"type\":\"object\",\"properties\":{}}}"));
+							   "Call this when finished so other sessions can connect; the engine only allows one "
+							   "QRCON client at a time. No-op if already disconnected.\","
+							   "\"inputSchema\":{\"type\":\"object\",\"properties\":{}}}"));
 	EXPECT_THAT(out, HasSubstr("\"inputSchema\":{\"type\":\"object\",\"properties\":{\"command\":{\"type\":\"string\","
-	                           "\"description\":\"Console command to execute (e.g. status, echo hi).\"}},"
-	                           "\"required\":[\"command\"]}"));
+							   "\"description\":\"Console command to execute (e.g. status, echo hi).\"}},"
+							   "\"required\":[\"command\"]}"));
 	EXPECT_THAT(out, HasSubstr("\"max_bytes\":{\"type\":\"integer\",\"description\":\"Cap on returned bytes; tail "
-	                           "is preserved (default 16384).\"}},\"required\":[\"pattern\"]}"));
+							   "is preserved (default 16384).\"}},\"required\":[\"pattern\"]}"));
 	// Parses with the reader, as one object.
 	json_tok_t toks[JSON_MAX_TOKENS];
 	const int n = JSON_Parse(out.data(), out.size(), toks, JSON_MAX_TOKENS);
@@ -325,8 +330,8 @@ TEST_F(McpServer, WaitArgumentsClampIntoTheirRanges)
 	};
 	for (const auto &c : cases) {
 		const std::string out =
-		    Call(std::string(R"({"id":1,"method":"tools/call","params":{"name":"qrcon_wait","arguments":)") + c.args +
-		         "}}");
+			Call(std::string(R"({"id":1,"method":"tools/call","params":{"name":"qrcon_wait","arguments":)") + c.args +
+				"}}");
 		EXPECT_EQ(out, "") << c.args;
 		ASSERT_TRUE(mcp_->pending_active) << c.args;
 		EXPECT_EQ(mcp_->pending_deadline_ms, c.deadline) << c.args;
@@ -354,9 +359,7 @@ void OpenWait(mcp_t *mcp, int64_t now, int wait_ms, int quiet_ms, int min_ms, in
 
 std::string Sync(const std::string &id, const std::string &text, size_t bytes, bool timed_out, bool truncated)
 {
-	return Result(id, "{\"content\":[{\"type\":\"text\",\"text\":\"" + text + "\"}],\"_meta\":{\"bytes\":" +
-	                      std::to_string(bytes) + ",\"timed_out\":" + (timed_out ? "true" : "false") +
-	                      ",\"truncated\":" + (truncated ? "true" : "false") + "}}");
+	return Result(id, "{\"content\":[{\"type\":\"text\",\"text\":\"" + text + "\"}],\"_meta\":{\"bytes\":" + std::to_string(bytes) + ",\"timed_out\":" + (timed_out ? "true" : "false") + ",\"truncated\":" + (truncated ? "true" : "false") + "}}");
 }
 
 TEST_F(McpServer, WaitingCallEndsAfterTheQuietTime)
@@ -433,8 +436,7 @@ TEST_F(McpServer, OutputLargerThanTheLogIsMarkedTruncated)
 		Print(line); // 300,300 bytes through a 262,144-byte log
 	MCP_TickPending(mcp_.get(), 1);
 	const std::string out = Output();
-	EXPECT_THAT(out, HasSubstr("\"_meta\":{\"bytes\":" + std::to_string(mcp_->log.len) +
-	                           ",\"timed_out\":false,\"truncated\":true}"));
+	EXPECT_THAT(out, HasSubstr("\"_meta\":{\"bytes\":" + std::to_string(mcp_->log.len) + ",\"timed_out\":false,\"truncated\":true}"));
 }
 
 TEST_F(McpServer, DeferredReplyEchoesALongIdExactly)

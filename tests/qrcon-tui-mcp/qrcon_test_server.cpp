@@ -21,8 +21,8 @@ int64_t NowMs()
 void AppendHeader(std::string *out, const char *type, size_t length)
 {
 	const unsigned char h[12] = {
-	    (unsigned char)type[0], (unsigned char)type[1], (unsigned char)type[2], (unsigned char)type[3],
-	    0, 0, 0, 212, (unsigned char)(length >> 8), (unsigned char)length, 0, 0};
+		(unsigned char)type[0], (unsigned char)type[1], (unsigned char)type[2], (unsigned char)type[3],
+		0, 0, 0, 212, (unsigned char)(length >> 8), (unsigned char)length, 0, 0};
 	out->append((const char *)h, sizeof(h));
 }
 
@@ -63,7 +63,8 @@ void QrconTest_AppendAdon(std::string *out, const std::string &name)
 	out->append(name);
 }
 
-QrconTestServer::QrconTestServer(bool greet, std::string name) : greet_(greet), name_(std::move(name))
+QrconTestServer::QrconTestServer(bool greet, std::string name)
+	: greet_(greet), name_(std::move(name))
 {
 	listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	const int one = 1;
@@ -181,7 +182,8 @@ void QrconTestServer::Serve(int client)
 			if (timed[i].due <= now) {
 				QrconTest_AppendPrint(&tx, timed[i].text);
 				timed.erase(timed.begin() + (long)i);
-			} else {
+			}
+			else {
 				i++;
 			}
 		}
@@ -232,14 +234,18 @@ void QrconTestServer::Serve(int client)
 			std::string reply;
 			if (command == "status") {
 				timed.push_back({t + 20, "hostname: Test Engine\nmap: crossfire\nplayers: 0 active\n"});
-			} else if (command.compare(0, 5, "echo ") == 0) {
+			}
+			else if (command.compare(0, 5, "echo ") == 0) {
 				QrconTest_AppendPrint(&reply, command.substr(5) + "\n");
-			} else if (command.compare(0, 8, "apropos ") == 0) {
+			}
+			else if (command.compare(0, 8, "apropos ") == 0) {
 				QrconTest_AppendPrint(&reply, "cl_" + command.substr(8) + " : matches " + command.substr(8) + "\n");
-			} else if (command == "burst") {
+			}
+			else if (command == "burst") {
 				QrconTest_AppendPrint(&reply, "part 1\n");
 				timed.push_back({t + 600, "part 2\n"});
-			} else if (command.compare(0, 6, "flood ") == 0) {
+			}
+			else if (command.compare(0, 6, "flood ") == 0) {
 				size_t n = (size_t)atol(command.c_str() + 6);
 				while (n > 0) {
 					const size_t k2 = n < 60000 ? n : 60000;

@@ -17,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-class QrconTestServer {
+class QrconTestServer
+{
 public:
 	// greet: send the "ADON" frame as soon as a client connects (the engine accepts
 	// it). Without it the server holds the client, reading nothing, until Release().
@@ -26,7 +27,10 @@ public:
 	QrconTestServer(const QrconTestServer &) = delete;
 	QrconTestServer &operator=(const QrconTestServer &) = delete;
 
-	int Port() const { return port_; }
+	int Port() const
+	{
+		return port_;
+	}
 	void Release();
 	// Console text sent on the engine's own initiative.
 	void Print(const std::string &text);

@@ -42,14 +42,14 @@ TEST(QrconCommandLine, AddressesAndPorts)
 		int port;
 		std::string target;
 	} cases[] = {
-		{ {}, "127.0.0.1", 27000, "127.0.0.1:27000" },
-		{ { "[::1]:27015" }, "::1", 27015, "[::1]:27015" },
-		{ { "-p", "5", "[::1]" }, "::1", 5, "[::1]:5" },
-		{ { "::1" }, "::1", 27000, "[::1]:27000" },
-		{ { "-p", "1", "example:2" }, "example", 2, "example:2" },
-		{ { "example:2", "-p", "1" }, "example", 2, "example:2" },
-		{ { "host.example" }, "host.example", 27000, "host.example:27000" },
-		{ { std::string(255, 'h') }, std::string(255, 'h'), 27000, std::string(255, 'h') + ":27000" },
+		{{}, "127.0.0.1", 27000, "127.0.0.1:27000"},
+		{{"[::1]:27015"}, "::1", 27015, "[::1]:27015"},
+		{{"-p", "5", "[::1]"}, "::1", 5, "[::1]:5"},
+		{{"::1"}, "::1", 27000, "[::1]:27000"},
+		{{"-p", "1", "example:2"}, "example", 2, "example:2"},
+		{{"example:2", "-p", "1"}, "example", 2, "example:2"},
+		{{"host.example"}, "host.example", 27000, "host.example:27000"},
+		{{std::string(255, 'h')}, std::string(255, 'h'), 27000, std::string(255, 'h') + ":27000"},
 	};
 	for (const auto &c : cases) {
 		const Parsed p = Parse(c.words);
@@ -62,7 +62,7 @@ TEST(QrconCommandLine, AddressesAndPorts)
 
 TEST(QrconCommandLine, OptionValues)
 {
-	Parsed p = Parse({ "-b", "100", "-r", "0", "-m", "-n" });
+	Parsed p = Parse({"-b", "100", "-r", "0", "-m", "-n"});
 	ASSERT_EQ(-1, p.status);
 	EXPECT_EQ(100, p.args.ui.scrollback);
 	EXPECT_EQ(0, p.args.reconnect_ms);
@@ -78,9 +78,9 @@ TEST(QrconCommandLine, OptionValues)
 	p = Parse(many);
 	ASSERT_EQ(-1, p.status);
 	EXPECT_EQ(32, p.args.exec_count);
-	p = Parse({ "-e", std::string(4083, 'x') });
+	p = Parse({"-e", std::string(4083, 'x')});
 	EXPECT_EQ(-1, p.status);
-	EXPECT_TRUE(Parse({ "-M" }).args.mcp);
+	EXPECT_TRUE(Parse({"-M"}).args.mcp);
 }
 
 TEST(QrconCommandLine, NoColorEnvironment)
@@ -104,19 +104,19 @@ TEST(QrconCommandLine, ErrorsGiveTheirMessagesAndStatusOne)
 		std::vector<std::string> args;
 		std::string err;
 	} cases[] = {
-		{ { "-p", "70000" }, program + ": invalid -p value '70000'\n" },
-		{ { "-b", "99" }, program + ": invalid -b value '99'\n" },
-		{ { "-r", "-1" }, program + ": invalid -r value '-1'\n" },
-		{ { "-r", "12x" }, program + ": invalid -r value '12x'\n" },
-		{ { "-p", "" }, program + ": invalid -p value ''\n" },
-		{ { "-e", std::string(4084, 'x') }, program + ": invalid -e value '" + std::string(4084, 'x') + "'\n" },
-		{ many, program + ": too many -e commands, 32 at most\n" },
-		{ { "[::1]x" }, program + ": invalid address '[::1]x'\n" },
-		{ { "[]" }, program + ": invalid address '[]'\n" },
-		{ { "[::1" }, program + ": invalid address '[::1'\n" },
-		{ { "host:" }, program + ": invalid address 'host:'\n" },
-		{ { "host:0" }, program + ": invalid address 'host:0'\n" },
-		{ { std::string(256, 'h') }, program + ": invalid address '" + std::string(256, 'h') + "'\n" },
+		{{"-p", "70000"}, program + ": invalid -p value '70000'\n"},
+		{{"-b", "99"}, program + ": invalid -b value '99'\n"},
+		{{"-r", "-1"}, program + ": invalid -r value '-1'\n"},
+		{{"-r", "12x"}, program + ": invalid -r value '12x'\n"},
+		{{"-p", ""}, program + ": invalid -p value ''\n"},
+		{{"-e", std::string(4084, 'x')}, program + ": invalid -e value '" + std::string(4084, 'x') + "'\n"},
+		{many, program + ": too many -e commands, 32 at most\n"},
+		{{"[::1]x"}, program + ": invalid address '[::1]x'\n"},
+		{{"[]"}, program + ": invalid address '[]'\n"},
+		{{"[::1"}, program + ": invalid address '[::1'\n"},
+		{{"host:"}, program + ": invalid address 'host:'\n"},
+		{{"host:0"}, program + ": invalid address 'host:0'\n"},
+		{{std::string(256, 'h')}, program + ": invalid address '" + std::string(256, 'h') + "'\n"},
 	};
 	for (const auto &c : cases) {
 		const ProgramResult r = RunProgram(c.args);
@@ -129,18 +129,19 @@ TEST(QrconCommandLine, ErrorsGiveTheirMessagesAndStatusOne)
 TEST(QrconCommandLine, UsageOnBadOptionsAndOperands)
 {
 	for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-	         { "-x" }, { "-p" }, { "one", "two" } }) {
+			 {"-x"}, {"-p"}, {"one", "two"}}) {
 		const ProgramResult r = RunProgram(args);
 		EXPECT_EQ(1, r.status);
 		EXPECT_NE(std::string::npos, r.err.find("Usage: " + ProgramPath() + " [-nm] [-p port]")) << r.err;
 		EXPECT_EQ("", r.out);
 	}
-	const ProgramResult help = RunProgram({ "-h" });
+	const ProgramResult help = RunProgram({"-h"});
 	EXPECT_EQ(0, help.status);
 	EXPECT_EQ(0u, help.out.find("Usage: " + ProgramPath() + " [-nm] [-p port] [-r ms] [-e command]... [-b lines] [host[:port]]\n"
-	                            "       " + ProgramPath() + " -M\n\n"));
+															"       " +
+					  ProgramPath() + " -M\n\n"));
 	EXPECT_NE(std::string::npos,
-	          help.out.find("  host[:port]  server address, IPv6 goes in brackets: [::1]:27000 (default: 127.0.0.1:27000)\n"));
+		help.out.find("  host[:port]  server address, IPv6 goes in brackets: [::1]:27000 (default: 127.0.0.1:27000)\n"));
 	EXPECT_NE(std::string::npos, help.out.find("(default: 3000)\n"));
 	EXPECT_NE(std::string::npos, help.out.find("scrollback size in lines (default: 20000)\n"));
 	EXPECT_NE(std::string::npos, help.out.find("Enable it in the engine with \"qrcon_enable 1\", it listens on qrcon_address,\n"));
@@ -149,7 +150,7 @@ TEST(QrconCommandLine, UsageOnBadOptionsAndOperands)
 
 TEST(QrconCommandLine, VersionLine)
 {
-	const ProgramResult r = RunProgram({ "-v" });
+	const ProgramResult r = RunProgram({"-v"});
 	EXPECT_EQ(0, r.status);
 	EXPECT_TRUE(std::regex_match(r.out, std::regex("qrcon-tui build -?[0-9]+, commit [^ ]+, branch [^ ]+\n"))) << r.out;
 	EXPECT_EQ("", r.err);
@@ -157,7 +158,7 @@ TEST(QrconCommandLine, VersionLine)
 
 TEST(QrconCommandLine, ValidArgumentsReachTheTerminalCheck)
 {
-	const ProgramResult r = RunProgram({ "[::1]:27015" });
+	const ProgramResult r = RunProgram({"[::1]:27015"});
 	EXPECT_EQ(1, r.status);
 	EXPECT_EQ("qrcon-tui: stdin and stdout must be a terminal\n", r.err);
 }

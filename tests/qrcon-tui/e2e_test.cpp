@@ -31,25 +31,26 @@ std::string ShellQuote(const std::string &s)
 
 // One tmux server of our own, one session running the program in a shell that
 // records the terminal settings before and after it.
-class Tmux {
+class Tmux
+{
 public:
 	Tmux()
 	{
-		static std::atomic<int> counter{ 0 };
+		static std::atomic<int> counter{0};
 		socket_ = "qrcon-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 	}
 	~Tmux()
 	{
-		std::string socket_path = Run({ "display-message", "-p", "#{socket_path}" }).out;
+		std::string socket_path = Run({"display-message", "-p", "#{socket_path}"}).out;
 		socket_path = socket_path.substr(0, socket_path.find('\n'));
-		Run({ "kill-server" });
+		Run({"kill-server"});
 		if (socket_path.find(socket_) != std::string::npos)
 			unlink(socket_path.c_str());
 	}
 
 	ProgramResult Run(std::vector<std::string> args)
 	{
-		args.insert(args.begin(), { "-u", "-L", socket_, "-f", "/dev/null" });
+		args.insert(args.begin(), {"-u", "-L", socket_, "-f", "/dev/null"});
 		return RunCommand("tmux", args);
 	}
 
@@ -59,13 +60,19 @@ public:
 		for (const std::string &a : program_args)
 			cmd += " " + ShellQuote(a);
 		cmd += "; echo $? > " + dir_ + "/status; stty -g > " + dir_ + "/after; echo PROGRAM-ENDED; sleep 600";
-		const ProgramResult r = Run({ "new-session", "-d", "-x", "80", "-y", "24", "-s", "e2e", cmd });
+		const ProgramResult r = Run({"new-session", "-d", "-x", "80", "-y", "24", "-s", "e2e", cmd});
 		ASSERT_EQ(0, r.status) << r.err;
-		Run({ "set-option", "-g", "window-size", "manual" });
+		Run({"set-option", "-g", "window-size", "manual"});
 	}
 
-	std::string Screen() { return Run({ "capture-pane", "-p", "-t", "e2e" }).out; }
-	std::string Format(const std::string &f) { return Run({ "display-message", "-p", "-t", "e2e", f }).out; }
+	std::string Screen()
+	{
+		return Run({"capture-pane", "-p", "-t", "e2e"}).out;
+	}
+	std::string Format(const std::string &f)
+	{
+		return Run({"display-message", "-p", "-t", "e2e", f}).out;
+	}
 
 	// Polls the screen until it holds text, or the deadline passes.
 	bool WaitFor(const std::string &text, int timeout_ms = DEADLINE_MS)
@@ -91,25 +98,28 @@ public:
 
 	void Keys(const std::vector<std::string> &keys)
 	{
-		std::vector<std::string> args = { "send-keys", "-t", "e2e" };
+		std::vector<std::string> args = {"send-keys", "-t", "e2e"};
 		args.insert(args.end(), keys.begin(), keys.end());
 		Run(args);
 	}
-	void Type(const std::string &text) { Run({ "send-keys", "-t", "e2e", "-l", text }); }
+	void Type(const std::string &text)
+	{
+		Run({"send-keys", "-t", "e2e", "-l", text});
+	}
 	void Paste(const std::string &text)
 	{
-		Run({ "set-buffer", "-b", "e2e", text });
-		Run({ "paste-buffer", "-p", "-b", "e2e", "-t", "e2e" });
+		Run({"set-buffer", "-b", "e2e", text});
+		Run({"paste-buffer", "-p", "-b", "e2e", "-t", "e2e"});
 	}
 	void Resize(int cols, int rows)
 	{
-		Run({ "resize-window", "-t", "e2e", "-x", std::to_string(cols), "-y", std::to_string(rows) });
+		Run({"resize-window", "-t", "e2e", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 	}
 	void Signal(int sig)
 	{
 		const std::string pid = Format("#{pane_pid}");
 		// The pane runs the shell; the program is its only child.
-		RunCommand("pkill", { "-" + std::to_string(sig), "-P", pid.substr(0, pid.find('\n')), "-x", "qrcon-tui" });
+		RunCommand("pkill", {"-" + std::to_string(sig), "-P", pid.substr(0, pid.find('\n')), "-x", "qrcon-tui"});
 	}
 
 	// After the program ended: the terminal is as the shell left it.
@@ -154,7 +164,7 @@ TEST(QrconEndToEnd, SessionWithTheServer)
 {
 	QrconTestServer server;
 	Tmux tmux;
-	tmux.Start({ "-r", "200", "-e", "echo one", "-e", "echo two", "127.0.0.1:" + std::to_string(server.port()) });
+	tmux.Start({"-r", "200", "-e", "echo one", "-e", "echo two", "127.0.0.1:" + std::to_string(server.port())});
 
 	ASSERT_TRUE(server.WaitForCommands(2, DEADLINE_MS));
 	ASSERT_TRUE(tmux.WaitFor(" ONLINE ")) << tmux.Screen();
@@ -165,13 +175,13 @@ TEST(QrconEndToEnd, SessionWithTheServer)
 	EXPECT_EQ(1, tmux.Count("split across reads"));
 
 	tmux.Type("status");
-	tmux.Keys({ "Enter" });
+	tmux.Keys({"Enter"});
 	ASSERT_TRUE(server.WaitForCommands(3, DEADLINE_MS));
 	EXPECT_EQ("status", server.Commands()[2]);
 
 	tmux.Paste("say a\nsay b");
 	ASSERT_TRUE(tmux.WaitFor("] say a↵say b")) << tmux.Screen();
-	tmux.Keys({ "Enter" });
+	tmux.Keys({"Enter"});
 	ASSERT_TRUE(server.WaitForCommands(4, DEADLINE_MS));
 	EXPECT_EQ("say a\nsay b", server.Commands()[3]);
 
@@ -185,13 +195,13 @@ TEST(QrconEndToEnd, SessionWithTheServer)
 	for (int i = 0; i < 40; i++)
 		server.SendPrint("filler " + std::to_string(i) + "\n");
 	ASSERT_TRUE(tmux.WaitFor("filler 39"));
-	tmux.Keys({ "PPage" });
+	tmux.Keys({"PPage"});
 	ASSERT_TRUE(tmux.WaitFor("scrolled")) << tmux.Screen();
 	const std::string top = tmux.Row(0);
 	server.SendPrint("one more\n");
 	ASSERT_TRUE(tmux.WaitFor("↓ 1 new")) << tmux.Screen();
 	EXPECT_EQ(top, tmux.Row(0));
-	tmux.Keys({ "C-End" });
+	tmux.Keys({"C-End"});
 	ASSERT_TRUE(tmux.WaitFor("one more")) << tmux.Screen();
 
 	// The server restarts: the -e commands go out again, in order.
@@ -203,7 +213,7 @@ TEST(QrconEndToEnd, SessionWithTheServer)
 	EXPECT_TRUE(server.BadFrames().empty());
 	EXPECT_TRUE(tmux.WaitFor("server closed the connection"));
 
-	tmux.Keys({ "C-c" });
+	tmux.Keys({"C-c"});
 	tmux.ExpectRestored();
 }
 
@@ -215,29 +225,29 @@ TEST(QrconEndToEnd, OfflineKeysResizeAndSigterm)
 	server.StopListening();
 	const std::string addr = "127.0.0.1:" + std::to_string(server.port());
 	Tmux tmux;
-	tmux.Start({ "-r", "0", addr });
+	tmux.Start({"-r", "0", addr});
 
 	ASSERT_TRUE(tmux.WaitFor(" OFFLINE  " + addr)) << tmux.Screen();
 	ASSERT_TRUE(tmux.WaitFor("F5 to connect")) << tmux.Screen();
 	EXPECT_EQ(1, tmux.Count("-- can't connect to " + addr));
 
 	tmux.Type("status");
-	tmux.Keys({ "Enter" });
+	tmux.Keys({"Enter"});
 	ASSERT_TRUE(tmux.WaitFor("-- not connected, the command stays in the input line")) << tmux.Screen();
 	EXPECT_EQ("] status", tmux.Row(23).substr(0, 8));
 
-	tmux.Keys({ "F1" });
+	tmux.Keys({"F1"});
 	ASSERT_TRUE(tmux.WaitFor("qrcon-tui key bindings")) << tmux.Screen();
-	tmux.Keys({ "Enter" });
+	tmux.Keys({"Enter"});
 	ASSERT_TRUE(tmux.WaitGone("qrcon-tui key bindings")) << tmux.Screen();
 	EXPECT_EQ(1, tmux.Count("not connected")) << "Enter only closed the help";
 
 	// A filter, then a lone Esc clears it once its 50 ms have passed.
-	tmux.Keys({ "C-f" });
+	tmux.Keys({"C-f"});
 	tmux.Type("zzz");
-	tmux.Keys({ "Enter" });
+	tmux.Keys({"Enter"});
 	ASSERT_TRUE(tmux.WaitFor("filter: zzz  F1 help")) << tmux.Screen();
-	tmux.Keys({ "Escape" });
+	tmux.Keys({"Escape"});
 	ASSERT_TRUE(tmux.WaitGone("filter: zzz")) << tmux.Screen();
 
 	tmux.Resize(19, 24);
@@ -247,7 +257,7 @@ TEST(QrconEndToEnd, OfflineKeysResizeAndSigterm)
 
 	// F5 connects at once; the silent server keeps the link waiting.
 	server.StartListening();
-	tmux.Keys({ "F5" });
+	tmux.Keys({"F5"});
 	ASSERT_TRUE(tmux.WaitFor(" WAITING ")) << tmux.Screen();
 	ASSERT_TRUE(tmux.WaitFor("-- waiting for the server to accept the connection")) << tmux.Screen();
 	server.SendPrint("hello\n");
@@ -255,7 +265,7 @@ TEST(QrconEndToEnd, OfflineKeysResizeAndSigterm)
 	ASSERT_TRUE(tmux.WaitFor(" ONLINE ")) << tmux.Screen();
 	EXPECT_EQ(1, tmux.Count("waiting for the server"));
 
-	tmux.Keys({ "Enter" });
+	tmux.Keys({"Enter"});
 	ASSERT_TRUE(server.WaitForCommands(1, DEADLINE_MS));
 	EXPECT_EQ("status", server.Commands()[0]);
 
@@ -269,7 +279,7 @@ TEST(QrconEndToEnd, RetriesQuietlyUntilTheServerIsBack)
 	server.StopListening();
 	const std::string addr = "127.0.0.1:" + std::to_string(server.port());
 	Tmux tmux;
-	tmux.Start({ "-r", "100", addr });
+	tmux.Start({"-r", "100", addr});
 
 	ASSERT_TRUE(tmux.WaitFor("· retrying")) << tmux.Screen();
 	usleep(1000 * 1000); // several attempts
@@ -279,6 +289,6 @@ TEST(QrconEndToEnd, RetriesQuietlyUntilTheServerIsBack)
 	ASSERT_TRUE(tmux.WaitFor(" ONLINE ")) << tmux.Screen();
 	EXPECT_EQ(1, tmux.Count("-- connected to " + addr)) << tmux.Screen();
 
-	tmux.Keys({ "C-d" });
+	tmux.Keys({"C-d"});
 	tmux.ExpectRestored();
 }

@@ -6,7 +6,7 @@
 
 static sys_key_t Key(int key, int mods = 0, uint32_t ch = 0)
 {
-	return sys_key_t{ key, mods, ch };
+	return sys_key_t{key, mods, ch};
 }
 
 static sys_key_t Ch(uint32_t ch, int mods = 0)
@@ -29,34 +29,34 @@ TEST(QrconEditKeys, TableOfEditingKeys)
 		size_t new_pos;
 		edit_result_t result;
 	} cases[] = {
-		{ "map de_dust", 5, Ch('a', MOD_CTRL), "map de_dust", 0, EDIT_MOVED },
-		{ "map de_dust", 5, Ch('e', MOD_CTRL), "map de_dust", 11, EDIT_MOVED },
-		{ "map de_dust", 4, Ch('d', MOD_CTRL), "map e_dust", 4, EDIT_CHANGED },
-		{ "map", 3, Ch('d', MOD_CTRL), "map", 3, EDIT_IGNORED },
-		{ "map de_dust", 4, Ch('k', MOD_CTRL), "map ", 4, EDIT_CHANGED },
-		{ "map de_dust", 4, Ch('u', MOD_CTRL), "de_dust", 0, EDIT_CHANGED },
-		{ "map  de", 7, Ch('w', MOD_CTRL), "map  ", 5, EDIT_CHANGED },
-		{ "map  ", 5, Ch('w', MOD_CTRL), "", 0, EDIT_CHANGED },
-		{ "map", 1, Ch('x', MOD_CTRL), "map", 1, EDIT_IGNORED },
-		{ "say hi;quit", 11, Ch('b', MOD_ALT), "say hi;quit", 7, EDIT_MOVED },
-		{ "say hi;quit", 0, Ch('f', MOD_ALT), "say hi;quit", 3, EDIT_MOVED },
-		{ "say hi;quit", 3, Ch('d', MOD_ALT), "say;quit", 3, EDIT_CHANGED },
-		{ "say", 3, Ch('z', MOD_ALT), "say", 3, EDIT_IGNORED },
-		{ "s\xc3\xa9", 3, Key(TK_BACKSPACE), "s", 1, EDIT_CHANGED },
-		{ "say hi", 6, Key(TK_BACKSPACE, MOD_ALT), "say ", 4, EDIT_CHANGED },
-		{ "\xc3\xa9x", 0, Key(TK_DELETE), "x", 0, EDIT_CHANGED },
-		{ "say hi", 0, Key(TK_DELETE, MOD_CTRL), " hi", 0, EDIT_CHANGED },
-		{ "a\xe2\x86\xb5", 4, Key(TK_LEFT), "a\xe2\x86\xb5", 1, EDIT_MOVED },
-		{ "a\xe2\x86\xb5", 1, Key(TK_RIGHT), "a\xe2\x86\xb5", 4, EDIT_MOVED },
-		{ "say hi", 6, Key(TK_LEFT, MOD_CTRL), "say hi", 4, EDIT_MOVED },
-		{ "say hi", 0, Key(TK_RIGHT, MOD_CTRL), "say hi", 3, EDIT_MOVED },
-		{ "say", 2, Key(TK_HOME, MOD_SHIFT), "say", 0, EDIT_MOVED },
-		{ "say", 0, Key(TK_END), "say", 3, EDIT_MOVED },
-		{ "say", 0, Key(TK_F5), "say", 0, EDIT_IGNORED },
-		{ "ab", 1, Ch('\t'), "a b", 2, EDIT_CHANGED },
-		{ "ab", 1, Ch(0x85), "ab", 1, EDIT_CHANGED },   // C1 control inserts nothing
-		{ "ab", 1, Ch(0xD800), "ab", 1, EDIT_CHANGED }, // surrogate inserts nothing
-		{ "ab", 1, Ch(0x110000), "ab", 1, EDIT_CHANGED },
+		{"map de_dust", 5, Ch('a', MOD_CTRL), "map de_dust", 0, EDIT_MOVED},
+		{"map de_dust", 5, Ch('e', MOD_CTRL), "map de_dust", 11, EDIT_MOVED},
+		{"map de_dust", 4, Ch('d', MOD_CTRL), "map e_dust", 4, EDIT_CHANGED},
+		{"map", 3, Ch('d', MOD_CTRL), "map", 3, EDIT_IGNORED},
+		{"map de_dust", 4, Ch('k', MOD_CTRL), "map ", 4, EDIT_CHANGED},
+		{"map de_dust", 4, Ch('u', MOD_CTRL), "de_dust", 0, EDIT_CHANGED},
+		{"map  de", 7, Ch('w', MOD_CTRL), "map  ", 5, EDIT_CHANGED},
+		{"map  ", 5, Ch('w', MOD_CTRL), "", 0, EDIT_CHANGED},
+		{"map", 1, Ch('x', MOD_CTRL), "map", 1, EDIT_IGNORED},
+		{"say hi;quit", 11, Ch('b', MOD_ALT), "say hi;quit", 7, EDIT_MOVED},
+		{"say hi;quit", 0, Ch('f', MOD_ALT), "say hi;quit", 3, EDIT_MOVED},
+		{"say hi;quit", 3, Ch('d', MOD_ALT), "say;quit", 3, EDIT_CHANGED},
+		{"say", 3, Ch('z', MOD_ALT), "say", 3, EDIT_IGNORED},
+		{"s\xc3\xa9", 3, Key(TK_BACKSPACE), "s", 1, EDIT_CHANGED},
+		{"say hi", 6, Key(TK_BACKSPACE, MOD_ALT), "say ", 4, EDIT_CHANGED},
+		{"\xc3\xa9x", 0, Key(TK_DELETE), "x", 0, EDIT_CHANGED},
+		{"say hi", 0, Key(TK_DELETE, MOD_CTRL), " hi", 0, EDIT_CHANGED},
+		{"a\xe2\x86\xb5", 4, Key(TK_LEFT), "a\xe2\x86\xb5", 1, EDIT_MOVED},
+		{"a\xe2\x86\xb5", 1, Key(TK_RIGHT), "a\xe2\x86\xb5", 4, EDIT_MOVED},
+		{"say hi", 6, Key(TK_LEFT, MOD_CTRL), "say hi", 4, EDIT_MOVED},
+		{"say hi", 0, Key(TK_RIGHT, MOD_CTRL), "say hi", 3, EDIT_MOVED},
+		{"say", 2, Key(TK_HOME, MOD_SHIFT), "say", 0, EDIT_MOVED},
+		{"say", 0, Key(TK_END), "say", 3, EDIT_MOVED},
+		{"say", 0, Key(TK_F5), "say", 0, EDIT_IGNORED},
+		{"ab", 1, Ch('\t'), "a b", 2, EDIT_CHANGED},
+		{"ab", 1, Ch(0x85), "ab", 1, EDIT_CHANGED},   // C1 control inserts nothing
+		{"ab", 1, Ch(0xD800), "ab", 1, EDIT_CHANGED}, // surrogate inserts nothing
+		{"ab", 1, Ch(0x110000), "ab", 1, EDIT_CHANGED},
 	};
 	for (const auto &c : cases) {
 		edit_t e;
@@ -73,7 +73,7 @@ TEST(QrconEditKeys, PastedLineFeedKeptOnlyInTheCommandLine)
 	edit_t line, filter;
 	Edit_Clear(&line);
 	Edit_Clear(&filter);
-	const sys_key_t keys[] = { Ch('a', MOD_PASTED), Ch('\n', MOD_PASTED), Ch('b', MOD_PASTED) };
+	const sys_key_t keys[] = {Ch('a', MOD_PASTED), Ch('\n', MOD_PASTED), Ch('b', MOD_PASTED)};
 	for (const sys_key_t &k : keys) {
 		UI_EditKey(&line, &k, true);
 		UI_EditKey(&filter, &k, false);
@@ -108,18 +108,28 @@ TEST(QrconEditDelete, CursorFollowsTheRemovedRange)
 	EXPECT_EQ("af", Text(e));
 }
 
-class QrconHistoryTest : public ::testing::Test {
+class QrconHistoryTest : public ::testing::Test
+{
 protected:
 	void SetUp() override
 	{
 		static char target[] = "127.0.0.1:27000";
-		ui_config_t config = { target, 100, true };
+		ui_config_t config = {target, 100, true};
 		ASSERT_TRUE(UI_Init(&ui_, &net_, &config));
 		Net_Init(&net_, nullptr, nullptr, nullptr);
 	}
-	void TearDown() override { UI_Shutdown(&ui_); }
-	void Press(sys_key_t k) { UI_HandleKey(&ui_, &k); }
-	std::string Line() { return Text(ui_.input); }
+	void TearDown() override
+	{
+		UI_Shutdown(&ui_);
+	}
+	void Press(sys_key_t k)
+	{
+		UI_HandleKey(&ui_, &k);
+	}
+	std::string Line()
+	{
+		return Text(ui_.input);
+	}
 
 	net_t net_;
 	ui_t ui_;
@@ -127,7 +137,7 @@ protected:
 
 TEST_F(QrconHistoryTest, BrowsesByPrefixAndRestoresTheDraft)
 {
-	for (const char *c : { "status", "say hi", "stats" })
+	for (const char *c : {"status", "say hi", "stats"})
 		History_Add(&ui_.history, c);
 	ui_.hist_pos = ui_.history.count;
 	for (char c : std::string("sta"))
@@ -147,7 +157,7 @@ TEST_F(QrconHistoryTest, BrowsesByPrefixAndRestoresTheDraft)
 
 TEST_F(QrconHistoryTest, TypingEndsBrowsingAndTheNewTextIsThePrefix)
 {
-	for (const char *c : { "say one", "status", "say two" })
+	for (const char *c : {"say one", "status", "say two"})
 		History_Add(&ui_.history, c);
 	ui_.hist_pos = ui_.history.count;
 	Press(Ch('p', MOD_CTRL));

@@ -13,18 +13,22 @@ namespace {
 
 const int kLines = 100000;
 
-class QrconFilterTest : public ::testing::Test {
+class QrconFilterTest : public ::testing::Test
+{
 protected:
 	void SetUp() override
 	{
 		static char target[] = "127.0.0.1:27000";
-		ui_config_t config = { target, kLines, false };
+		ui_config_t config = {target, kLines, false};
 		Net_Init(&net_, nullptr, nullptr, nullptr);
 		ASSERT_TRUE(UI_Init(&ui_, &net_, &config));
 		// Tall enough that every line of the ring is in view at once.
 		UI_SetSize(&ui_, 80, kLines + 2);
 	}
-	void TearDown() override { UI_Shutdown(&ui_); }
+	void TearDown() override
+	{
+		UI_Shutdown(&ui_);
+	}
 
 	// Every third line carries a word the others lack.
 	void Add(int n)
@@ -34,7 +38,10 @@ protected:
 			UI_AddLine(&ui_, SB_LINE_SERVER, t.data(), t.size());
 		}
 	}
-	void SetFilter(const std::string &text) { Edit_Set(&ui_.filter, text.data(), text.size()); }
+	void SetFilter(const std::string &text)
+	{
+		Edit_Set(&ui_.filter, text.data(), text.size());
+	}
 
 	std::vector<size_t> Shown()
 	{
@@ -66,16 +73,31 @@ protected:
 TEST_F(QrconFilterTest, ShowsWhatASearchOfEveryLineFinds)
 {
 	Add(kLines + 500); // the ring is full and has already dropped its oldest lines
-	enum { ANY, ALL, NONE, THIRD };
+	enum { ANY,
+		ALL,
+		NONE,
+		THIRD };
 	const struct {
 		const char *filter;
 		int kind; // what share of the lines it shows
 	} steps[] = {
-		{ "", ALL },       { "note", ALL },    { "no line has this", NONE }, { "third", THIRD },
-		{ "t", ALL },      { "th", THIRD },    { "thi", THIRD },             { "thir", THIRD },
-		{ "THIRD", THIRD }, { "ird", THIRD },  { "line 4", ANY },             { "line 42", ANY },
-		{ "line 421", ANY }, { "line 42", ANY }, { "line 4", ANY },          { "", ALL },
-		{ "e 7", ANY },
+		{"", ALL},
+		{"note", ALL},
+		{"no line has this", NONE},
+		{"third", THIRD},
+		{"t", ALL},
+		{"th", THIRD},
+		{"thi", THIRD},
+		{"thir", THIRD},
+		{"THIRD", THIRD},
+		{"ird", THIRD},
+		{"line 4", ANY},
+		{"line 42", ANY},
+		{"line 421", ANY},
+		{"line 42", ANY},
+		{"line 4", ANY},
+		{"", ALL},
+		{"e 7", ANY},
 	};
 	for (const auto &s : steps) {
 		SetFilter(s.filter);
@@ -85,9 +107,11 @@ TEST_F(QrconFilterTest, ShowsWhatASearchOfEveryLineFinds)
 			const size_t all = ui_.sb.count;
 			if (s.kind == ALL) {
 				EXPECT_EQ(all, expected.size()) << s.filter;
-			} else if (s.kind == NONE) {
+			}
+			else if (s.kind == NONE) {
 				EXPECT_EQ(0u, expected.size()) << s.filter;
-			} else if (s.kind == THIRD) {
+			}
+			else if (s.kind == THIRD) {
 				EXPECT_NEAR(all / 3.0, (double)expected.size(), 1.0) << s.filter;
 			}
 			// Lines arrive and push old ones out between redraws.

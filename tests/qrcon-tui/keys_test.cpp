@@ -13,7 +13,10 @@ namespace {
 struct K {
 	int key, mods;
 	uint32_t ch;
-	bool operator==(const K &o) const { return key == o.key && mods == o.mods && ch == o.ch; }
+	bool operator==(const K &o) const
+	{
+		return key == o.key && mods == o.mods && ch == o.ch;
+	}
 };
 
 std::ostream &operator<<(std::ostream &os, const K &k)
@@ -33,7 +36,7 @@ std::vector<K> Read()
 	const int n = Sys_ReadKeys(keys, 64);
 	std::vector<K> out;
 	for (int i = 0; i < n; i++)
-		out.push_back({ keys[i].key, keys[i].mods, keys[i].key == TK_CHAR ? keys[i].ch : 0 });
+		out.push_back({keys[i].key, keys[i].mods, keys[i].key == TK_CHAR ? keys[i].ch : 0});
 	return out;
 }
 
@@ -59,35 +62,37 @@ TEST(QrconKeyDecoding, CompleteSequences)
 		std::string bytes;
 		std::vector<K> keys;
 	} cases[] = {
-		{ "a", { { TK_CHAR, 0, 'a' } } },
-		{ "\x7f\x08", { { TK_BACKSPACE, 0, 0 }, { TK_BACKSPACE, 0, 0 } } },
-		{ "\r\n", { { TK_ENTER, 0, 0 }, { TK_ENTER, 0, 0 } } },
-		{ "\x03\x09", { { TK_CHAR, MOD_CTRL, 'c' }, { TK_CHAR, MOD_CTRL, 'i' } } },
-		{ std::string("\0\x1c", 2) + "x", { { TK_CHAR, 0, 'x' } } },
-		{ "\xc3\xa9", { { TK_CHAR, 0, 0xE9 } } },
-		{ "\xff", { { TK_CHAR, 0, 0xFFFD } } },
-		{ "\x1b" "b", { { TK_CHAR, MOD_ALT, 'b' } } },
-		{ "\x1b\x7f", { { TK_BACKSPACE, MOD_ALT, 0 } } },
-		{ "\x1b\r", { { TK_ENTER, MOD_ALT, 0 } } },
-		{ "\x1b\x1b[A", { { TK_ESCAPE, 0, 0 }, { TK_UP, 0, 0 } } },
-		{ "\x1b\x04", { { TK_CHAR, MOD_CTRL | MOD_ALT, 'd' } } },
-		{ "\x1b[1;5C", { { TK_RIGHT, MOD_CTRL, 0 } } },
-		{ "\x1b[1;2A", { { TK_UP, MOD_SHIFT, 0 } } },
-		{ "\x1b[3;3~", { { TK_DELETE, MOD_ALT, 0 } } },
-		{ "\x1b[5~\x1b[6~", { { TK_PGUP, 0, 0 }, { TK_PGDN, 0, 0 } } },
-		{ "\x1b[1;5H\x1b[4~", { { TK_HOME, MOD_CTRL, 0 }, { TK_END, 0, 0 } } },
-		{ "\x1bOP", { { TK_F1, 0, 0 } } },
-		{ "\x1bOM", { { TK_ENTER, 0, 0 } } },
-		{ "\x1b[15~", { { TK_F5, 0, 0 } } },
-		{ "\x1b[24~\x1b[17~", { { TK_F12, 0, 0 }, { 21, 0, 0 } } },
-		{ "\x1b[2~x", { { TK_CHAR, 0, 'x' } } },
-		{ "\x1b[<64;10;5M", { { TK_WHEEL_UP, 0, 0 } } },
-		{ "\x1b[<65;10;5M", { { TK_WHEEL_DOWN, 0, 0 } } },
-		{ "\x1b[<80;10;5M", { { TK_WHEEL_UP, MOD_CTRL, 0 } } },
-		{ "\x1b[<0;10;5M\x1b[<0;10;5m", {} },
-		{ "\x1b[?1;2c", {} },
-		{ "\x1b[12\x01", { { TK_CHAR, MOD_CTRL, 'a' } } }, // aborted sequence, the byte decoded afresh
-		{ "\x1b[" + std::string(40, '1') + "A", { { TK_CHAR, 0, '1' } } }, // 32 bytes dropped whole
+		{"a", {{TK_CHAR, 0, 'a'}}},
+		{"\x7f\x08", {{TK_BACKSPACE, 0, 0}, {TK_BACKSPACE, 0, 0}}},
+		{"\r\n", {{TK_ENTER, 0, 0}, {TK_ENTER, 0, 0}}},
+		{"\x03\x09", {{TK_CHAR, MOD_CTRL, 'c'}, {TK_CHAR, MOD_CTRL, 'i'}}},
+		{std::string("\0\x1c", 2) + "x", {{TK_CHAR, 0, 'x'}}},
+		{"\xc3\xa9", {{TK_CHAR, 0, 0xE9}}},
+		{"\xff", {{TK_CHAR, 0, 0xFFFD}}},
+		{"\x1b"
+		 "b",
+			{{TK_CHAR, MOD_ALT, 'b'}}},
+		{"\x1b\x7f", {{TK_BACKSPACE, MOD_ALT, 0}}},
+		{"\x1b\r", {{TK_ENTER, MOD_ALT, 0}}},
+		{"\x1b\x1b[A", {{TK_ESCAPE, 0, 0}, {TK_UP, 0, 0}}},
+		{"\x1b\x04", {{TK_CHAR, MOD_CTRL | MOD_ALT, 'd'}}},
+		{"\x1b[1;5C", {{TK_RIGHT, MOD_CTRL, 0}}},
+		{"\x1b[1;2A", {{TK_UP, MOD_SHIFT, 0}}},
+		{"\x1b[3;3~", {{TK_DELETE, MOD_ALT, 0}}},
+		{"\x1b[5~\x1b[6~", {{TK_PGUP, 0, 0}, {TK_PGDN, 0, 0}}},
+		{"\x1b[1;5H\x1b[4~", {{TK_HOME, MOD_CTRL, 0}, {TK_END, 0, 0}}},
+		{"\x1bOP", {{TK_F1, 0, 0}}},
+		{"\x1bOM", {{TK_ENTER, 0, 0}}},
+		{"\x1b[15~", {{TK_F5, 0, 0}}},
+		{"\x1b[24~\x1b[17~", {{TK_F12, 0, 0}, {21, 0, 0}}},
+		{"\x1b[2~x", {{TK_CHAR, 0, 'x'}}},
+		{"\x1b[<64;10;5M", {{TK_WHEEL_UP, 0, 0}}},
+		{"\x1b[<65;10;5M", {{TK_WHEEL_DOWN, 0, 0}}},
+		{"\x1b[<80;10;5M", {{TK_WHEEL_UP, MOD_CTRL, 0}}},
+		{"\x1b[<0;10;5M\x1b[<0;10;5m", {}},
+		{"\x1b[?1;2c", {}},
+		{"\x1b[12\x01", {{TK_CHAR, MOD_CTRL, 'a'}}},                 // aborted sequence, the byte decoded afresh
+		{"\x1b[" + std::string(40, '1') + "A", {{TK_CHAR, 0, '1'}}}, // 32 bytes dropped whole
 	};
 	for (const auto &c : cases) {
 		Reset();
@@ -116,7 +121,7 @@ TEST(QrconKeyDecoding, LoneEscapeWaitsFiftyMilliseconds)
 	EXPECT_NE(0, term.esc_since);
 	EXPECT_TRUE(Read().empty()) << "still inside the 50 ms";
 	Expire();
-	EXPECT_EQ(std::vector<K>{ (K{ TK_ESCAPE, 0, 0 }) }, Read());
+	EXPECT_EQ(std::vector<K>{(K{TK_ESCAPE, 0, 0})}, Read());
 	EXPECT_EQ(0, term.esc_since);
 	EXPECT_EQ(0u, term.in_len);
 }
@@ -129,8 +134,8 @@ TEST(QrconKeyDecoding, IncompleteCsiBecomesEscapeThenItsBytes)
 	Expire();
 	const std::vector<K> got = Read();
 	ASSERT_GE(got.size(), 1u);
-	EXPECT_EQ((K{ TK_ESCAPE, 0, 0 }), got[0]);
-	EXPECT_EQ((K{ TK_CHAR, 0, '[' }), got[1]);
+	EXPECT_EQ((K{TK_ESCAPE, 0, 0}), got[0]);
+	EXPECT_EQ((K{TK_CHAR, 0, '['}), got[1]);
 }
 
 TEST(QrconKeyDecoding, MultiByteCharacterSplitAcrossReads)
@@ -139,13 +144,13 @@ TEST(QrconKeyDecoding, MultiByteCharacterSplitAcrossReads)
 	Feed("\xe2\x86");
 	EXPECT_TRUE(Read().empty());
 	Feed("\xb5");
-	EXPECT_EQ(std::vector<K>{ (K{ TK_CHAR, 0, 0x21B5 }) }, Read());
+	EXPECT_EQ(std::vector<K>{(K{TK_CHAR, 0, 0x21B5})}, Read());
 
 	Reset();
 	Feed("\xc3");
 	EXPECT_TRUE(Read().empty());
 	Expire();
-	EXPECT_EQ(std::vector<K>{ (K{ TK_CHAR, 0, 0xFFFD }) }, Read());
+	EXPECT_EQ(std::vector<K>{(K{TK_CHAR, 0, 0xFFFD})}, Read());
 }
 
 TEST(QrconKeyDecoding, BracketedPaste)
@@ -153,13 +158,13 @@ TEST(QrconKeyDecoding, BracketedPaste)
 	Reset();
 	Feed("\x1b[200~a\r\nb\tc\x1b");
 	const std::vector<K> first = Read();
-	const std::vector<K> expected = { { TK_CHAR, MOD_PASTED, 'a' }, { TK_CHAR, MOD_PASTED, '\n' },
-		                              { TK_CHAR, MOD_PASTED, 'b' }, { TK_CHAR, MOD_PASTED, ' ' },
-		                              { TK_CHAR, MOD_PASTED, 'c' } };
+	const std::vector<K> expected = {{TK_CHAR, MOD_PASTED, 'a'}, {TK_CHAR, MOD_PASTED, '\n'},
+		{TK_CHAR, MOD_PASTED, 'b'}, {TK_CHAR, MOD_PASTED, ' '},
+		{TK_CHAR, MOD_PASTED, 'c'}};
 	EXPECT_EQ(expected, first);
 	EXPECT_TRUE(term.paste);
 	Feed("[201~x");
-	EXPECT_EQ(std::vector<K>{ (K{ TK_CHAR, 0, 'x' }) }, Read()) << "the end sequence split across reads";
+	EXPECT_EQ(std::vector<K>{(K{TK_CHAR, 0, 'x'})}, Read()) << "the end sequence split across reads";
 	EXPECT_FALSE(term.paste);
 
 	Reset();
@@ -168,9 +173,9 @@ TEST(QrconKeyDecoding, BracketedPaste)
 
 	Reset();
 	Feed("\x1b[200~\x1b[31mx\x03\x1b[201~");
-	const std::vector<K> hostile = { { TK_CHAR, MOD_PASTED, '[' }, { TK_CHAR, MOD_PASTED, '3' },
-		                             { TK_CHAR, MOD_PASTED, '1' }, { TK_CHAR, MOD_PASTED, 'm' },
-		                             { TK_CHAR, MOD_PASTED, 'x' } };
+	const std::vector<K> hostile = {{TK_CHAR, MOD_PASTED, '['}, {TK_CHAR, MOD_PASTED, '3'},
+		{TK_CHAR, MOD_PASTED, '1'}, {TK_CHAR, MOD_PASTED, 'm'},
+		{TK_CHAR, MOD_PASTED, 'x'}};
 	EXPECT_EQ(hostile, Read());
 }
 
@@ -234,7 +239,7 @@ TEST(QrconKeyDecoding, RandomInputNeverStallsOrCrashes)
 		return (seed >> 16) & 0xFF;
 	};
 	// Bytes weighted towards the ones that start sequences.
-	const unsigned char specials[] = { 27, '[', 'O', '<', ';', '~', '2', '0', 'M', 0xE2, 0x86, 0xC3, 13, 10 };
+	const unsigned char specials[] = {27, '[', 'O', '<', ';', '~', '2', '0', 'M', 0xE2, 0x86, 0xC3, 13, 10};
 	for (int round = 0; round < 2000; round++) {
 		const int n = (int)(next() % 40);
 		std::string chunk;

@@ -63,7 +63,7 @@ bool Pump(net_t *n, int timeout_ms, const std::function<bool()> &done)
 		FD_SET(n->sock, &rd);
 		if (Net_WantsWrite(n))
 			FD_SET(n->sock, &wr);
-		timeval tv = { 0, 10000 };
+		timeval tv = {0, 10000};
 		const int sock = n->sock;
 		if (select(sock + 1, &rd, &wr, nullptr, &tv) > 0) {
 			if (FD_ISSET(sock, &wr))
@@ -76,17 +76,27 @@ bool Pump(net_t *n, int timeout_ms, const std::function<bool()> &done)
 	return true;
 }
 
-class QrconNetTest : public ::testing::Test {
+class QrconNetTest : public ::testing::Test
+{
 protected:
-	void SetUp() override { Net_Init(&net_, CapturePrint, CaptureMessage, &cap_); }
-	void TearDown() override { Net_Shutdown(&net_); }
+	void SetUp() override
+	{
+		Net_Init(&net_, CapturePrint, CaptureMessage, &cap_);
+	}
+	void TearDown() override
+	{
+		Net_Shutdown(&net_);
+	}
 
 	void ConnectOnline(QrconTestServer &server)
 	{
 		ASSERT_TRUE(Net_Connect(&net_, "127.0.0.1", server.port(), false, Sys_Milliseconds())) << net_.last_error;
 		ASSERT_TRUE(Pump(&net_, 5000, [&] { return net_.state == NET_ONLINE; })) << cap_.All();
 	}
-	std::string Addr(int port) { return "127.0.0.1:" + std::to_string(port); }
+	std::string Addr(int port)
+	{
+		return "127.0.0.1:" + std::to_string(port);
+	}
 
 	net_t net_;
 	Capture cap_;
@@ -126,10 +136,10 @@ TEST_F(QrconNetTest, CommandsQueueInOrderAndKeepLineFeeds)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
-	for (const char *c : { "echo one", "echo two\necho three", "x" })
+	for (const char *c : {"echo one", "echo two\necho three", "x"})
 		ASSERT_TRUE(Net_Send(&net_, c, strlen(c)));
 	ASSERT_TRUE(server.WaitForCommands(3, 5000));
-	EXPECT_EQ((std::vector<std::string>{ "echo one", "echo two\necho three", "x" }), server.Commands());
+	EXPECT_EQ((std::vector<std::string>{"echo one", "echo two\necho three", "x"}), server.Commands());
 	EXPECT_TRUE(server.BadFrames().empty());
 }
 
@@ -148,12 +158,12 @@ TEST_F(QrconNetTest, FramesThatCarryNoTextDeliverNothing)
 {
 	QrconTestServer server;
 	ConnectOnline(server);
-	server.SendFrame("PRNT", std::string(28, 'x'));              // length 40: no text
+	server.SendFrame("PRNT", std::string(28, 'x'));                        // length 40: no text
 	server.SendFrame("PRNT", std::string(28, 'x') + std::string(5, '\0')); // only NULs
 	server.SendFrame("ZZZZ", "skipped whole");
 	server.SendPrint("last");
 	ASSERT_TRUE(Pump(&net_, 5000, [&] { return !cap_.prints.empty(); }));
-	EXPECT_EQ(std::vector<std::string>{ "last" }, cap_.prints);
+	EXPECT_EQ(std::vector<std::string>{"last"}, cap_.prints);
 	EXPECT_EQ(NET_ONLINE, net_.state);
 }
 
@@ -180,9 +190,9 @@ TEST_F(QrconNetTest, ServerNameIsCutAndSanitised)
 	};
 	const std::string hundred(100, 'n');
 	const Case cases[] = {
-		{ std::string("\0\x64", 2) + hundred, std::string(63, 'n') },
-		{ std::string("\x01\x00", 2) + "short", "short" },          // length beyond the frame
-		{ std::string("\0\x0f", 2) + "\x1b[2Jev\x07il\r\n\xc2\x9b!\xff", "[2Jevil!\xef\xbf\xbd" },
+		{std::string("\0\x64", 2) + hundred, std::string(63, 'n')},
+		{std::string("\x01\x00", 2) + "short", "short"}, // length beyond the frame
+		{std::string("\0\x0f", 2) + "\x1b[2Jev\x07il\r\n\xc2\x9b!\xff", "[2Jevil!\xef\xbf\xbd"},
 	};
 	for (const Case &c : cases) {
 		QrconTestServer::Options o;
@@ -226,7 +236,7 @@ TEST_F(QrconNetTest, SilentServerGetsOneWaitingMessageThenAccepted)
 TEST_F(QrconNetTest, RefusedConnectIsReportedUnlessQuiet)
 {
 	const int port = UnusedPort();
-	for (bool quiet : { false, true }) {
+	for (bool quiet : {false, true}) {
 		cap_.messages.clear();
 		Net_Connect(&net_, "127.0.0.1", port, quiet, Sys_Milliseconds());
 		ASSERT_TRUE(Pump(&net_, 5000, [&] { return net_.state == NET_OFFLINE; }));
@@ -341,7 +351,7 @@ TEST_F(QrconNetTest, RandomStreamNeverCrashesTheReader)
 		std::string stream;
 		for (int f = 0; f < 20; f++) {
 			// Mostly well-formed headers with random lengths and bodies.
-			const char *types[] = { "PRNT", "ADON", "CMND", "XXXX" };
+			const char *types[] = {"PRNT", "ADON", "CMND", "XXXX"};
 			std::string body;
 			const size_t len = next() % 3 == 0 ? next() % 20 : 12 + next() * 3;
 			for (size_t i = 12; i < len; i++)

@@ -18,7 +18,7 @@ inline std::string ProgramPath()
 // Runs path (or, without a slash, a program found on PATH) with args.
 inline ProgramResult RunCommand(const std::string &path, const std::vector<std::string> &args)
 {
-	std::vector<std::string> argv = { path };
+	std::vector<std::string> argv = {path};
 	argv.insert(argv.end(), args.begin(), args.end());
 	return qorv_test::RunProgram(std::move(argv));
 }

@@ -42,7 +42,8 @@ std::string QrconTestServer::PrintFrame(const std::string &text)
 	return Frame("PRNT", std::string(28, '\0') + text + std::string(1, '\0'));
 }
 
-QrconTestServer::QrconTestServer(const Options &options) : options_(options)
+QrconTestServer::QrconTestServer(const Options &options)
+	: options_(options)
 {
 	if (pipe(wake_) != 0)
 		abort();
@@ -91,7 +92,8 @@ void QrconTestServer::Queue(const std::string &bytes, bool byte_by_byte)
 		if (byte_by_byte) {
 			for (char c : bytes)
 				out_.push_back(std::string(1, c));
-		} else {
+		}
+		else {
 			out_.push_back(bytes);
 		}
 	}
@@ -254,11 +256,11 @@ void QrconTestServer::Run()
 			}
 			close_requested_ = false;
 		}
-		fds[n++] = { wake_[0], POLLIN, 0 };
+		fds[n++] = {wake_[0], POLLIN, 0};
 		if (listener >= 0)
-			fds[n++] = { listener, POLLIN, 0 };
+			fds[n++] = {listener, POLLIN, 0};
 		if (client >= 0)
-			fds[n++] = { client, (short)(POLLIN | (has_output ? POLLOUT : 0)), 0 };
+			fds[n++] = {client, (short)(POLLIN | (has_output ? POLLOUT : 0)), 0};
 		poll(fds, (nfds_t)n, has_output || greet_at_ ? 2 : 50);
 
 		char drain[64];
@@ -282,7 +284,8 @@ void QrconTestServer::Run()
 					if (options_.greet_delay_ms > 0) {
 						greet_at_ = TestNowMs() + options_.greet_delay_ms;
 						out_.clear();
-					} else {
+					}
+					else {
 						out_.push_front(Frame("ADON", body));
 					}
 				}
@@ -306,7 +309,8 @@ void QrconTestServer::Run()
 			received_.append(buf, (size_t)r);
 			ParseIncoming();
 			changed_.notify_all();
-		} else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+		}
+		else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
 			close(client_);
 			client_ = -1;
 			out_.clear();

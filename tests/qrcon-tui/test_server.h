@@ -11,19 +11,24 @@
 #include <thread>
 #include <vector>
 
-class QrconTestServer {
+class QrconTestServer
+{
 public:
 	struct Options {
-		bool greet = true;         // send an "ADON" frame when a client is accepted
-		int greet_delay_ms = 0;    // hold the first frame back this long
+		bool greet = true;      // send an "ADON" frame when a client is accepted
+		int greet_delay_ms = 0; // hold the first frame back this long
 		std::string name = "test server";
 	};
 
-	QrconTestServer() : QrconTestServer(Options()) {}
+	QrconTestServer()
+		: QrconTestServer(Options()) {}
 	explicit QrconTestServer(const Options &options);
 	~QrconTestServer();
 
-	int port() const { return port_; }
+	int port() const
+	{
+		return port_;
+	}
 
 	// Frames and raw bytes to the current client; byte_by_byte sends one byte per
 	// write with a short pause, so the client reads them in separate pieces.
@@ -59,12 +64,12 @@ private:
 	int port_ = 0;
 	int listener_ = -1;
 	int client_ = -1;
-	int wake_[2] = { -1, -1 };
-	std::atomic<bool> stop_{ false };
+	int wake_[2] = {-1, -1};
+	std::atomic<bool> stop_{false};
 	std::thread thread_;
 	std::mutex mutex_;
 	std::condition_variable changed_;
-	std::deque<std::string> out_;      // chunks, each one write
+	std::deque<std::string> out_; // chunks, each one write
 	std::string in_;
 	std::string received_;
 	std::vector<std::string> commands_;

@@ -24,18 +24,18 @@ TEST(QrconTextDecode, SequencesAndTheirLengths)
 		uint32_t code_point;
 		size_t used;
 	} cases[] = {
-		{ "A", 'A', 1 },
-		{ "\xc3\xa9", 0xE9, 2 },
-		{ "\xe2\x86\xb5", 0x21B5, 3 },
-		{ "\xf0\x9f\x98\x80", 0x1F600, 4 },
-		{ "\xc3(", 0xFFFD, 1 },            // invalid continuation decoded afresh
-		{ "\xe0\x80\x80", 0xFFFD, 3 },     // overlong
-		{ "\xed\xa0\x80", 0xFFFD, 3 },     // surrogate
-		{ "\xf4\x90\x80\x80", 0xFFFD, 4 }, // above U+10FFFF
-		{ "\xc0\xaf", 0xFFFD, 1 },         // never a lead byte
-		{ "\x80", 0xFFFD, 1 },
-		{ "\xe2\x86", 0xFFFD, 2 },         // cut short
-		{ "\xf0\x9f\x98(", 0xFFFD, 3 },
+		{"A", 'A', 1},
+		{"\xc3\xa9", 0xE9, 2},
+		{"\xe2\x86\xb5", 0x21B5, 3},
+		{"\xf0\x9f\x98\x80", 0x1F600, 4},
+		{"\xc3(", 0xFFFD, 1},            // invalid continuation decoded afresh
+		{"\xe0\x80\x80", 0xFFFD, 3},     // overlong
+		{"\xed\xa0\x80", 0xFFFD, 3},     // surrogate
+		{"\xf4\x90\x80\x80", 0xFFFD, 4}, // above U+10FFFF
+		{"\xc0\xaf", 0xFFFD, 1},         // never a lead byte
+		{"\x80", 0xFFFD, 1},
+		{"\xe2\x86", 0xFFFD, 2}, // cut short
+		{"\xf0\x9f\x98(", 0xFFFD, 3},
 	};
 	for (const Case &c : cases) {
 		uint32_t cp = 0;
@@ -49,17 +49,19 @@ TEST(QrconTextSanitize, ControlsGoPrintableRestStays)
 	const struct {
 		std::string in, out;
 	} cases[] = {
-		{ "a\tb", "a       b" },
-		{ "abcdef\tg", "abcdef  g" },
-		{ "\xc3(", "\xef\xbf\xbd(" },
-		{ "\xe0\x80\x80", "\xef\xbf\xbd" },
-		{ "\xed\xa0\x80", "\xef\xbf\xbd" },
-		{ "line\r\n", "line" },
-		{ "\x1b[31mred\x1b[0m", "[31mred[0m" },
-		{ "\x1b]0;title\x07rest", "]0;titlerest" },
-		{ "c1\xc2\x9b" "2J del\x7f nul", "c12J del nul" },
-		{ std::string("a\0b", 3), "ab" },
-		{ "\xe2\x80\xa8ok", "\xe2\x80\xa8ok" }, // printable by the rule, one column
+		{"a\tb", "a       b"},
+		{"abcdef\tg", "abcdef  g"},
+		{"\xc3(", "\xef\xbf\xbd("},
+		{"\xe0\x80\x80", "\xef\xbf\xbd"},
+		{"\xed\xa0\x80", "\xef\xbf\xbd"},
+		{"line\r\n", "line"},
+		{"\x1b[31mred\x1b[0m", "[31mred[0m"},
+		{"\x1b]0;title\x07rest", "]0;titlerest"},
+		{"c1\xc2\x9b"
+		 "2J del\x7f nul",
+			"c12J del nul"},
+		{std::string("a\0b", 3), "ab"},
+		{"\xe2\x80\xa8ok", "\xe2\x80\xa8ok"}, // printable by the rule, one column
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(c.out, Sanitize(c.in)) << c.in;
@@ -153,19 +155,19 @@ TEST(QrconBuildNumber, DaysFromTheCommitDate)
 		const char *date;
 		int build;
 	} cases[] = {
-		{ "2026-11-06 05:21:16 +0500", 4237 },
-		{ "2026-11-06", 4237 },
-		{ "2015-04-01", 0 },
-		{ "2024-02-29", 3256 },
-		{ "2024-03-01", 3257 },
-		{ "1900-01-01", -1 },
-		{ "2024-00-10", -1 },
-		{ "2024-05-00", -1 },
-		{ "2024/05/01", -1 },
-		{ "", -1 },
-		{ "v2024-05-01", -1 },
-		{ "9999999-01-01", -1 },
-		{ "2024-01-99999999", -1 },
+		{"2026-11-06 05:21:16 +0500", 4237},
+		{"2026-11-06", 4237},
+		{"2015-04-01", 0},
+		{"2024-02-29", 3256},
+		{"2024-03-01", 3257},
+		{"1900-01-01", -1},
+		{"2024-00-10", -1},
+		{"2024-05-00", -1},
+		{"2024/05/01", -1},
+		{"", -1},
+		{"v2024-05-01", -1},
+		{"9999999-01-01", -1},
+		{"2024-01-99999999", -1},
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(c.build, Q_buildnum_iso(c.date)) << c.date;

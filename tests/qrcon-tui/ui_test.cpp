@@ -13,7 +13,7 @@ namespace {
 
 sys_key_t Key(int key, int mods = 0, uint32_t ch = 0)
 {
-	return sys_key_t{ key, mods, ch };
+	return sys_key_t{key, mods, ch};
 }
 
 sys_key_t Ch(uint32_t ch, int mods = 0)
@@ -27,15 +27,22 @@ std::string StripSgr(const std::string &s)
 	return std::regex_replace(s, seq, "");
 }
 
-class QrconScreenTest : public ::testing::Test {
+class QrconScreenTest : public ::testing::Test
+{
 protected:
-	void SetUp() override { Init(true); }
-	void TearDown() override { UI_Shutdown(&ui_); }
+	void SetUp() override
+	{
+		Init(true);
+	}
+	void TearDown() override
+	{
+		UI_Shutdown(&ui_);
+	}
 
 	void Init(bool colors)
 	{
 		static char target[] = "127.0.0.1:27000";
-		ui_config_t config = { target, 1000, colors };
+		ui_config_t config = {target, 1000, colors};
 		Net_Init(&net_, nullptr, nullptr, nullptr);
 		ASSERT_TRUE(UI_Init(&ui_, &net_, &config));
 		UI_SetSize(&ui_, 80, 24);
@@ -47,11 +54,26 @@ protected:
 		UI_BuildFrame(&ui_);
 		return std::string(ui_.frame.data, ui_.frame.len);
 	}
-	std::string Raw(int r) { return std::string(ui_.prev_rows[r].data, ui_.prev_rows[r].len); }
-	std::string Row(int r) { return StripSgr(Raw(r)); }
-	std::string Status() { return Row(ui_.rows - 2); }
-	std::string Input() { return Row(ui_.rows - 1); }
-	void Press(sys_key_t k) { UI_HandleKey(&ui_, &k); }
+	std::string Raw(int r)
+	{
+		return std::string(ui_.prev_rows[r].data, ui_.prev_rows[r].len);
+	}
+	std::string Row(int r)
+	{
+		return StripSgr(Raw(r));
+	}
+	std::string Status()
+	{
+		return Row(ui_.rows - 2);
+	}
+	std::string Input()
+	{
+		return Row(ui_.rows - 1);
+	}
+	void Press(sys_key_t k)
+	{
+		UI_HandleKey(&ui_, &k);
+	}
 	void Type(const std::string &s)
 	{
 		for (char c : s)
@@ -64,7 +86,10 @@ protected:
 			UI_AddLine(&ui_, SB_LINE_SERVER, t.data(), t.size());
 		}
 	}
-	std::string Text(size_t i) { return SB_Line(&ui_.sb, i)->text; }
+	std::string Text(size_t i)
+	{
+		return SB_Line(&ui_.sb, i)->text;
+	}
 
 	net_t net_;
 	ui_t ui_;
@@ -91,7 +116,7 @@ TEST_F(QrconScreenTest, TooSmallScreens)
 	const struct {
 		int cols, rows;
 		std::string text;
-	} cases[] = { { 19, 24, "too small" }, { 80, 3, "too small" }, { 5, 24, "too s" } };
+	} cases[] = {{19, 24, "too small"}, {80, 3, "too small"}, {5, 24, "too s"}};
 	for (const auto &c : cases) {
 		UI_SetSize(&ui_, c.cols, c.rows);
 		const std::string f = Frame();
@@ -151,7 +176,7 @@ TEST_F(QrconScreenTest, ScrollKeys)
 
 TEST_F(QrconScreenTest, FilterIgnoresCaseAndKeepsTheViewStill)
 {
-	for (const char *t : { "Map one", "nothing", "MAP two", "map three" })
+	for (const char *t : {"Map one", "nothing", "MAP two", "map three"})
 		UI_AddLine(&ui_, SB_LINE_SERVER, t, strlen(t));
 	Press(Ch('f', MOD_CTRL));
 	EXPECT_EQ(UI_MODE_FILTER, ui_.mode);
@@ -214,11 +239,11 @@ TEST_F(QrconScreenTest, StatusRowFollowsTheConnection)
 		const char *error;
 		std::string text;
 	} cases[] = {
-		{ NET_OFFLINE, true, "Connection refused", " OFFLINE  127.0.0.1:27000 · Connection refused · retrying" },
-		{ NET_OFFLINE, false, "", " OFFLINE  127.0.0.1:27000 · F5 to connect" },
-		{ NET_CONNECTING, false, "", " CONNECTING  127.0.0.1:27000" },
-		{ NET_CONNECTED, false, "", " WAITING  127.0.0.1:27000" },
-		{ NET_ONLINE, false, "", " ONLINE  127.0.0.1:27000" },
+		{NET_OFFLINE, true, "Connection refused", " OFFLINE  127.0.0.1:27000 · Connection refused · retrying"},
+		{NET_OFFLINE, false, "", " OFFLINE  127.0.0.1:27000 · F5 to connect"},
+		{NET_CONNECTING, false, "", " CONNECTING  127.0.0.1:27000"},
+		{NET_CONNECTED, false, "", " WAITING  127.0.0.1:27000"},
+		{NET_ONLINE, false, "", " ONLINE  127.0.0.1:27000"},
 	};
 	for (const auto &c : cases) {
 		net_.state = c.state;
@@ -287,11 +312,15 @@ TEST_F(QrconScreenTest, UnchangedRowsAreNotWrittenAgain)
 TEST_F(QrconScreenTest, HostileServerTextNeverReachesTheTerminalRaw)
 {
 	const std::string hostile =
-		"\x1b[2J\x1b]0;pwned\x07\x1b[?1049l\r\x08\x9b" "31m\xc2\x9b" "31mkeep\x7f\x05me\xff\ttab\n"
+		"\x1b[2J\x1b]0;pwned\x07\x1b[?1049l\r\x08\x9b"
+		"31m\xc2\x9b"
+		"31mkeep\x7f\x05me\xff\ttab\n"
 		"second\x1bPq\x1b\\";
 	OnPrint(&ui_, hostile.data(), hostile.size());
 	ASSERT_EQ(2u, ui_.sb.count);
-	EXPECT_EQ("[2J]0;pwned[?1049l\xef\xbf\xbd" "31m31mkeepme\xef\xbf\xbd        tab", Text(0));
+	EXPECT_EQ("[2J]0;pwned[?1049l\xef\xbf\xbd"
+			  "31m31mkeepme\xef\xbf\xbd        tab",
+		Text(0));
 	EXPECT_EQ("secondPq\\", Text(1));
 	const std::string f = StripSgr(Frame());
 	for (unsigned char c : f)
@@ -323,7 +352,7 @@ TEST_F(QrconScreenTest, HelpTableClosesOnAnyKeyOnly)
 	EXPECT_EQ("  Enter                    send the command", Row(2));
 	EXPECT_EQ("  Ctrl-C, Ctrl-D           clear the line, quit when it is empty", Row(16));
 	EXPECT_EQ(" Press any key to close", Row(18));
-	for (sys_key_t k : { Key(TK_F1), Key(TK_ENTER), Key(TK_WHEEL_UP) }) {
+	for (sys_key_t k : {Key(TK_F1), Key(TK_ENTER), Key(TK_WHEEL_UP)}) {
 		Edit_Set(&ui_.input, "x", 1);
 		ui_.show_help = false;
 		Press(Key(TK_F1));

@@ -7,7 +7,7 @@
 namespace qorv_test {
 
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(TempDir &&) = delete;  // one owner removes the folder: neither copied nor moved
@@ -15,7 +15,7 @@ public:
   const std::string &path() const { return path_; }
   std::string operator/(const std::string &name) const { return path_ + "/" + name; }
 
-private:
+ private:
   std::string path_;
 };
 

@@ -86,7 +86,8 @@ int PipeMode(char *const child_argv[], const qcf_config_t &config)
 		if (Transform(out.data, &collapsed, out.len)) {
 			BufFree(&out);
 			out = collapsed;
-		} else {
+		}
+		else {
 			// Out of memory: the caller still gets clang-format's text, but not a success.
 			BufFree(&collapsed);
 			result = 1;

@@ -111,22 +111,28 @@ int Transform(const char *in, qcf_buf_t *out, size_t in_len)
 			if (c == '/' && next == '/') {
 				state = S_LINE_CMT;
 				copy(2);
-			} else if (c == '/' && next == '*') {
+			}
+			else if (c == '/' && next == '*') {
 				state = S_BLOCK_CMT;
 				copy(2);
-			} else if (size_t n = (c == 'R' || c == 'u' || c == 'U' || c == 'L') ? DetectRaw(in, in_len, i, delim, &delim_len) : 0) {
+			}
+			else if (size_t n = (c == 'R' || c == 'u' || c == 'U' || c == 'L') ? DetectRaw(in, in_len, i, delim, &delim_len) : 0) {
 				state = S_RAW;
 				copy(n);
-			} else if (c == '"') {
+			}
+			else if (c == '"') {
 				state = S_STRING;
 				copy(1);
-			} else if (c == '\'') {
+			}
+			else if (c == '\'') {
 				state = S_CHAR;
 				copy(1);
-			} else if (c == '(' || c == ')') {
+			}
+			else if (c == '(' || c == ')') {
 				TryCollapse(out, c);
 				copy(1);
-			} else {
+			}
+			else {
 				in_number = IsDigit(c) && (i == 0 || !IsIdentChar(in[i - 1]));
 				copy(1);
 			}
@@ -149,7 +155,8 @@ int Transform(const char *in, qcf_buf_t *out, size_t in_len)
 			if (c == '*' && next == '/') {
 				state = S_NORMAL;
 				copy(2);
-			} else
+			}
+			else
 				copy(1);
 			break;
 
@@ -168,11 +175,11 @@ int Transform(const char *in, qcf_buf_t *out, size_t in_len)
 			if (c == ')' && in_len - i >= delim_len + 2 && memcmp(in + i + 1, delim, delim_len) == 0 && in[i + 1 + delim_len] == '"') {
 				state = S_NORMAL;
 				copy(delim_len + 2);
-			} else
+			}
+			else
 				copy(1);
 			break;
 		}
-
 	}
 	return 1;
 }

@@ -6,7 +6,7 @@
 // 2015-04-01 is build 0.
 int Q_buildnum_iso(const char *date)
 {
-	static const int month_days[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+	static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 	int year = 0, month = 0, day = 0;
 
 	if (!date || sscanf(date, "%d-%d-%d", &year, &month, &day) != 3)

@@ -50,7 +50,14 @@ static bool JSON_ParseString(json_parser_t *p)
 		if (i + 1 >= p->len)
 			return false;
 		switch (p->js[i + 1]) {
-		case '"': case '/': case '\\': case 'b': case 'f': case 'n': case 'r': case 't':
+		case '"':
+		case '/':
+		case '\\':
+		case 'b':
+		case 'f':
+		case 'n':
+		case 'r':
+		case 't':
 			i++;
 			break;
 		case 'u':
@@ -92,7 +99,12 @@ int JSON_Parse(const char *js, size_t len, json_tok_t *toks, int max_toks)
 	while (p.pos < p.len) {
 		const char c = js[p.pos];
 		switch (c) {
-		case ' ': case '\t': case '\n': case '\r': case ',': case ':':
+		case ' ':
+		case '\t':
+		case '\n':
+		case '\r':
+		case ',':
+		case ':':
 			p.pos++;
 			break;
 		case '{':
@@ -120,8 +132,20 @@ int JSON_Parse(const char *js, size_t len, json_tok_t *toks, int max_toks)
 			if (!JSON_ParseString(&p))
 				return -1;
 			break;
-		case '-': case '0': case '1': case '2': case '3': case '4':
-		case '5': case '6': case '7': case '8': case '9': case 't': case 'f': case 'n':
+		case '-':
+		case '0':
+		case '1':
+		case '2':
+		case '3':
+		case '4':
+		case '5':
+		case '6':
+		case '7':
+		case '8':
+		case '9':
+		case 't':
+		case 'f':
+		case 'n':
 			if (!JSON_ParsePrimitive(&p))
 				return -1;
 			break;
@@ -195,18 +219,33 @@ int JSON_StringDup(const json_doc_t *doc, int tok_idx, char *dst, size_t dstsize
 		size_t chlen = 1;
 		if (s[i] != '\\' || t->type == JSON_PRIMITIVE) {
 			ch[0] = s[i++];
-		} else {
+		}
+		else {
 			if (i + 1 >= n)
 				return -1;
 			const char e = s[i + 1];
 			i += 2;
 			switch (e) {
-			case '"': case '/': case '\\': ch[0] = e; break;
-			case 'b': ch[0] = 8; break;
-			case 'f': ch[0] = 12; break;
-			case 'n': ch[0] = 10; break;
-			case 'r': ch[0] = 13; break;
-			case 't': ch[0] = 9; break;
+			case '"':
+			case '/':
+			case '\\':
+				ch[0] = e;
+				break;
+			case 'b':
+				ch[0] = 8;
+				break;
+			case 'f':
+				ch[0] = 12;
+				break;
+			case 'n':
+				ch[0] = 10;
+				break;
+			case 'r':
+				ch[0] = 13;
+				break;
+			case 't':
+				ch[0] = 9;
+				break;
 			case 'u': {
 				if (i + 4 > n)
 					return -1;
@@ -274,7 +313,8 @@ bool JSON_PrimitiveIsValid(const json_doc_t *doc, int tok_idx)
 		i++;
 	if (i < n && s[i] == '0') {
 		i++;
-	} else {
+	}
+	else {
 		if (i >= n || !JSON_IsDigit(s[i]))
 			return false;
 		while (i < n && JSON_IsDigit(s[i]))
@@ -434,16 +474,31 @@ void JSON_WStrEscapedN(json_w_t *w, const char *bytes, size_t n)
 			else
 				JSON_WRaw(w, kReplacement, 3);
 			i += consumed;
-		} else {
+		}
+		else {
 			char esc[8];
 			switch (c) {
-			case '"': JSON_WRaw(w, "\\\"", 2); break;
-			case '\\': JSON_WRaw(w, "\\\\", 2); break;
-			case 8: JSON_WRaw(w, "\\b", 2); break;
-			case 9: JSON_WRaw(w, "\\t", 2); break;
-			case 10: JSON_WRaw(w, "\\n", 2); break;
-			case 12: JSON_WRaw(w, "\\f", 2); break;
-			case 13: JSON_WRaw(w, "\\r", 2); break;
+			case '"':
+				JSON_WRaw(w, "\\\"", 2);
+				break;
+			case '\\':
+				JSON_WRaw(w, "\\\\", 2);
+				break;
+			case 8:
+				JSON_WRaw(w, "\\b", 2);
+				break;
+			case 9:
+				JSON_WRaw(w, "\\t", 2);
+				break;
+			case 10:
+				JSON_WRaw(w, "\\n", 2);
+				break;
+			case 12:
+				JSON_WRaw(w, "\\f", 2);
+				break;
+			case 13:
+				JSON_WRaw(w, "\\r", 2);
+				break;
 			default:
 				snprintf(esc, sizeof(esc), "\\u%04x", c);
 				JSON_WRaw(w, esc, 6);

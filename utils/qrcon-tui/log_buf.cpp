@@ -24,7 +24,8 @@ void LogBuf_Append(log_buf_t *lb, const char *bytes, size_t n)
 		lb->len = 0;
 		bytes += n - (lb->cap - 1);
 		n = lb->cap - 1;
-	} else if (lb->len + n > lb->cap) {
+	}
+	else if (lb->len + n > lb->cap) {
 		// Drop whole lines from the front where a line end allows it.
 		size_t d = lb->len + n - lb->cap;
 		const char *lf = (const char *)memchr(lb->data + d - 1, '\n', lb->len - (d - 1));

@@ -48,12 +48,14 @@ bool ParseAddress(args_t *args, const char *text)
 			port = close + 2;
 		else if (close[1] != '\0')
 			return false;
-	} else {
+	}
+	else {
 		const char *colon = strchr(text, ':');
 		if (colon && !strchr(colon + 1, ':')) {
 			host_len = (size_t)(colon - text);
 			port = colon + 1;
-		} else {
+		}
+		else {
 			// No colon, or a bare IPv6 address: all of it is the host.
 			host_len = strlen(text);
 		}
@@ -72,27 +74,27 @@ bool ParseAddress(args_t *args, const char *text)
 void PrintUsage(FILE *stream, const char *program)
 {
 	fprintf(stream,
-	        "Usage: %s [-nm] [-p port] [-r ms] [-e command]... [-b lines] [host[:port]]\n"
-	        "       %s -M\n"
-	        "\n"
-	        "Terminal client for the Qorv3D TYLK remote console (QRCON).\n"
-	        "Enable it in the engine with \"qrcon_enable 1\", it listens on qrcon_address,\n"
-	        "127.0.0.1:27000 by default, and serves one client at a time.\n"
-	        "\n"
-	        "  host[:port]  server address, IPv6 goes in brackets: [::1]:27000 (default: %s:%d)\n"
-	        "  -p PORT      server port when the address doesn't have one\n"
-	        "  -r MS        reconnect delay in milliseconds, 0 disables reconnecting (default: %d)\n"
-	        "  -e CMD       send CMD every time the connection is up, can be repeated\n"
-	        "  -b LINES     scrollback size in lines (default: %d)\n"
-	        "  -n           no colors, also implied by the NO_COLOR environment variable\n"
-	        "  -m           don't capture the mouse, keeps the terminal's own text selection\n"
-	        "  -M           run as an MCP server speaking JSON-RPC on stdin and stdout instead\n"
-	        "               of the TUI, the connection is opened by the qrcon_connect tool\n"
-	        "  -v           print version and exit\n"
-	        "  -h           print this help and exit\n"
-	        "\n"
-	        "Press F1 inside for key bindings.\n",
-	        program, program, DEFAULT_HOST, DEFAULT_PORT, DEFAULT_RECONNECT_MS, DEFAULT_SCROLLBACK);
+		"Usage: %s [-nm] [-p port] [-r ms] [-e command]... [-b lines] [host[:port]]\n"
+		"       %s -M\n"
+		"\n"
+		"Terminal client for the Qorv3D TYLK remote console (QRCON).\n"
+		"Enable it in the engine with \"qrcon_enable 1\", it listens on qrcon_address,\n"
+		"127.0.0.1:27000 by default, and serves one client at a time.\n"
+		"\n"
+		"  host[:port]  server address, IPv6 goes in brackets: [::1]:27000 (default: %s:%d)\n"
+		"  -p PORT      server port when the address doesn't have one\n"
+		"  -r MS        reconnect delay in milliseconds, 0 disables reconnecting (default: %d)\n"
+		"  -e CMD       send CMD every time the connection is up, can be repeated\n"
+		"  -b LINES     scrollback size in lines (default: %d)\n"
+		"  -n           no colors, also implied by the NO_COLOR environment variable\n"
+		"  -m           don't capture the mouse, keeps the terminal's own text selection\n"
+		"  -M           run as an MCP server speaking JSON-RPC on stdin and stdout instead\n"
+		"               of the TUI, the connection is opened by the qrcon_connect tool\n"
+		"  -v           print version and exit\n"
+		"  -h           print this help and exit\n"
+		"\n"
+		"Press F1 inside for key bindings.\n",
+		program, program, DEFAULT_HOST, DEFAULT_PORT, DEFAULT_RECONNECT_MS, DEFAULT_SCROLLBACK);
 }
 
 static int ArgError(const char *program, int option, const char *value)
@@ -252,7 +254,8 @@ int RunTUI(args_t *args)
 			if (now - last_draw >= DRAW_INTERVAL_MS) {
 				UI_Draw(&ui);
 				last_draw = now;
-			} else {
+			}
+			else {
 				draw_timeout = (int)(last_draw + DRAW_INTERVAL_MS - now);
 			}
 		}

@@ -119,9 +119,11 @@ void MCP_EmitId(json_w_t *w, const json_doc_t *doc, int id_idx)
 		JSON_WPutc(w, '"');
 		JSON_WValidUTF8(w, text, n);
 		JSON_WPutc(w, '"');
-	} else if (t->type == JSON_PRIMITIVE && JSON_PrimitiveIsValid(doc, id_idx)) {
+	}
+	else if (t->type == JSON_PRIMITIVE && JSON_PrimitiveIsValid(doc, id_idx)) {
 		JSON_WRaw(w, text, n);
-	} else {
+	}
+	else {
 		JSON_WNull(w);
 	}
 }
@@ -193,7 +195,7 @@ void MCP_FlushPendingNotifications(mcp_t *mcp)
 		json_w_t w;
 		JSON_WInit(&w);
 		JSON_WStr(&w, "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/resources/updated\","
-		              "\"params\":{\"uri\":\"qrcon://log\"}}");
+					  "\"params\":{\"uri\":\"qrcon://log\"}}");
 		MCP_SendLine(mcp, &w);
 	}
 	mcp->log_dirty = false;
@@ -211,7 +213,7 @@ static void MCP_DoInitialize(mcp_t *mcp, const mcp_request_t *req)
 	JSON_WStr(&w, "{\"protocolVersion\":\"2025-06-18\",\"serverInfo\":{\"name\":\"qorv-qrcon-mcp\",\"version\":");
 	JSON_WStrEscaped(&w, version);
 	JSON_WStr(&w, "},\"capabilities\":{\"tools\":{\"listChanged\":false},"
-	              "\"resources\":{\"subscribe\":true,\"listChanged\":false}}}");
+				  "\"resources\":{\"subscribe\":true,\"listChanged\":false}}}");
 	MCP_FinishAndSend(mcp, &w);
 }
 
@@ -220,11 +222,11 @@ static void MCP_DoResourcesList(mcp_t *mcp, const mcp_request_t *req)
 	json_w_t w;
 	MCP_StartResult(&w, req);
 	JSON_WStr(&w, "{\"resources\":[{\"uri\":\"qrcon://log\",\"name\":\"QRCON console log\","
-	              "\"description\":\"Live console output from the connected engine. Subscribe to "
-	              "receive notifications when new lines arrive.\",\"mimeType\":\"text/plain\"},"
-	              "{\"uri\":\"qrcon://info\",\"name\":\"QRCON connection info\","
-	              "\"description\":\"JSON snapshot of QRCON connection state and server identity.\","
-	              "\"mimeType\":\"application/json\"}]}");
+				  "\"description\":\"Live console output from the connected engine. Subscribe to "
+				  "receive notifications when new lines arrive.\",\"mimeType\":\"text/plain\"},"
+				  "{\"uri\":\"qrcon://info\",\"name\":\"QRCON connection info\","
+				  "\"description\":\"JSON snapshot of QRCON connection state and server identity.\","
+				  "\"mimeType\":\"application/json\"}]}");
 	MCP_FinishAndSend(mcp, &w);
 }
 
@@ -281,7 +283,8 @@ static void MCP_DoResourcesRead(mcp_t *mcp, const mcp_request_t *req)
 	if (uri == kLogUri) {
 		JSON_WStr(&w, ",\"mimeType\":\"text/plain\",\"text\":");
 		JSON_WStrEscapedN(&w, mcp->log.data, mcp->log.len);
-	} else {
+	}
+	else {
 		json_w_t info;
 		JSON_WInit(&info);
 		MCP_WriteInfo(&info, mcp);

@@ -12,11 +12,11 @@
 
 enum {
 	MCP_LOG_SIZE = 262144,
-	MCP_MAX_LINE = 1048576,   // longer stdin lines are discarded
-	MCP_LINE_START = 4096,    // first size of the line buffer; it doubles
+	MCP_MAX_LINE = 1048576, // longer stdin lines are discarded
+	MCP_LINE_START = 4096,  // first size of the line buffer; it doubles
 	MCP_READ_CHUNK = 4096,
-	MCP_MAX_COMMAND = 4083,   // a "CMND" frame of at most 4096 bytes
-	MCP_STRING_ARG = 4096,    // decoded string arguments
+	MCP_MAX_COMMAND = 4083, // a "CMND" frame of at most 4096 bytes
+	MCP_STRING_ARG = 4096,  // decoded string arguments
 	MCP_HOST_ARG = 256,
 	MCP_LOOP_WAIT_MS = 1000,
 };

@@ -26,64 +26,64 @@ struct mcp_tool_t {
 
 static const mcp_tool_t kTools[] = {
 	{"qrcon_connect", MCP_KIND_CONNECT,
-	 "Open the QRCON TCP connection to an Qorv3D engine. Must be called before any other qrcon_* tool. "
-	 "The engine permits only one QRCON client at a time, so disconnect with qrcon_disconnect when you "
-	 "are done to let other sessions in. Waits up to wait_ms for the connect to complete and returns the "
-	 "resulting state.",
-	 {{"host", "string", "QRCON host or IP (default 127.0.0.1)."},
-	  {"port", "integer", "QRCON TCP port (default 27000)."},
-	  {"wait_ms", "integer", "Hard cap on wait for connect to complete (default 3000, max 30000)."}},
-	 nullptr},
+		"Open the QRCON TCP connection to an Qorv3D engine. Must be called before any other qrcon_* tool. "
+		"The engine permits only one QRCON client at a time, so disconnect with qrcon_disconnect when you "
+		"are done to let other sessions in. Waits up to wait_ms for the connect to complete and returns the "
+		"resulting state.",
+		{{"host", "string", "QRCON host or IP (default 127.0.0.1)."},
+			{"port", "integer", "QRCON TCP port (default 27000)."},
+			{"wait_ms", "integer", "Hard cap on wait for connect to complete (default 3000, max 30000)."}},
+		nullptr},
 	{"qrcon_disconnect", MCP_KIND_DISCONNECT,
-	 "Close the QRCON TCP connection. Call this when finished so other sessions can connect; the engine "
-	 "only allows one QRCON client at a time. No-op if already disconnected.",
-	 {},
-	 nullptr},
+		"Close the QRCON TCP connection. Call this when finished so other sessions can connect; the engine "
+		"only allows one QRCON client at a time. No-op if already disconnected.",
+		{},
+		nullptr},
 	{"qrcon_exec", MCP_KIND_EXEC,
-	 "Execute a console command on the connected Qorv3D engine via QRCON (fire-and-forget). Output "
-	 "appears asynchronously in resource qrcon://log. For commands where you want the immediate "
-	 "response in the tool result, prefer qrcon_exec_sync.",
-	 {{"command", "string", "Console command to execute (e.g. status, echo hi)."}},
-	 "command"},
+		"Execute a console command on the connected Qorv3D engine via QRCON (fire-and-forget). Output "
+		"appears asynchronously in resource qrcon://log. For commands where you want the immediate "
+		"response in the tool result, prefer qrcon_exec_sync.",
+		{{"command", "string", "Console command to execute (e.g. status, echo hi)."}},
+		"command"},
 	{"qrcon_exec_sync", MCP_KIND_SYNC,
-	 "Execute a console command and wait for the engine to respond, returning the log delta produced "
-	 "during the wait window. Returns when the log has been quiet for quiet_ms after producing output, "
-	 "or when wait_ms elapses. Prefer this for interactive commands like 'status', 'bind w', cvar "
-	 "queries; use qrcon_exec for commands that restart the engine (game change, quit) since the "
-	 "connection drops.",
-	 {{"command", "string", "Console command to execute."},
-	  {"wait_ms", "integer",
-	   "Hard cap on wait time in milliseconds (default 2000, max 30000). Raised to min_ms when min_ms "
-	   "is larger."},
-	  {"quiet_ms", "integer",
-	   "Return early once the log has been quiet this long after producing output (default 300)."},
-	  {"min_ms", "integer",
-	   "Never return before this many milliseconds have passed (default 0). Set it for commands that "
-	   "emit output in bursts separated by long gaps, such as map, where the quiet window would "
-	   "otherwise return a half-finished transcript."},
-	  {"max_bytes", "integer", "Cap on returned log delta bytes; tail is preserved (default 16384)."}},
-	 "command"},
+		"Execute a console command and wait for the engine to respond, returning the log delta produced "
+		"during the wait window. Returns when the log has been quiet for quiet_ms after producing output, "
+		"or when wait_ms elapses. Prefer this for interactive commands like 'status', 'bind w', cvar "
+		"queries; use qrcon_exec for commands that restart the engine (game change, quit) since the "
+		"connection drops.",
+		{{"command", "string", "Console command to execute."},
+			{"wait_ms", "integer",
+				"Hard cap on wait time in milliseconds (default 2000, max 30000). Raised to min_ms when min_ms "
+				"is larger."},
+			{"quiet_ms", "integer",
+				"Return early once the log has been quiet this long after producing output (default 300)."},
+			{"min_ms", "integer",
+				"Never return before this many milliseconds have passed (default 0). Set it for commands that "
+				"emit output in bursts separated by long gaps, such as map, where the quiet window would "
+				"otherwise return a half-finished transcript."},
+			{"max_bytes", "integer", "Cap on returned log delta bytes; tail is preserved (default 16384)."}},
+		"command"},
 	{"qrcon_apropos", MCP_KIND_APROPOS,
-	 "Search Qorv3D console cvars and commands by substring against both name and short description. "
-	 "Use BEFORE guessing a cvar/command name (e.g. before assuming 'mp_gamemode' exists, run apropos "
-	 "'deathmatch' or 'gamemode' to see what the loaded mod actually exposes). Returns the engine's raw "
-	 "apropos output.",
-	 {{"pattern", "string", "Substring to match against cvar/command names and their help text."},
-	  {"wait_ms", "integer", "Hard cap on wait time in milliseconds (default 2000, max 30000)."},
-	  {"max_bytes", "integer", "Cap on returned bytes; tail is preserved (default 16384)."}},
-	 "pattern"},
+		"Search Qorv3D console cvars and commands by substring against both name and short description. "
+		"Use BEFORE guessing a cvar/command name (e.g. before assuming 'mp_gamemode' exists, run apropos "
+		"'deathmatch' or 'gamemode' to see what the loaded mod actually exposes). Returns the engine's raw "
+		"apropos output.",
+		{{"pattern", "string", "Substring to match against cvar/command names and their help text."},
+			{"wait_ms", "integer", "Hard cap on wait time in milliseconds (default 2000, max 30000)."},
+			{"max_bytes", "integer", "Cap on returned bytes; tail is preserved (default 16384)."}},
+		"pattern"},
 	{"qrcon_wait", MCP_KIND_WAIT,
-	 "Wait without sending anything and return the log produced during the wait. Pair it with "
-	 "qrcon_exec for commands whose output arrives long after the command returns, most importantly "
-	 "'map', which loads for many seconds and prints in bursts. Also the way to watch for output the "
-	 "engine emits on its own, such as a client connecting or a script firing.",
-	 {{"wait_ms", "integer", "How long to wait in milliseconds (default 5000, max 30000)."},
-	  {"quiet_ms", "integer",
-	   "Return early once the log has been quiet this long after producing output. Defaults to "
-	   "wait_ms, which never triggers, so by default the full window is waited out."},
-	  {"min_ms", "integer", "Never return before this many milliseconds have passed (default 0)."},
-	  {"max_bytes", "integer", "Cap on returned log delta bytes; tail is preserved (default 16384)."}},
-	 nullptr},
+		"Wait without sending anything and return the log produced during the wait. Pair it with "
+		"qrcon_exec for commands whose output arrives long after the command returns, most importantly "
+		"'map', which loads for many seconds and prints in bursts. Also the way to watch for output the "
+		"engine emits on its own, such as a client connecting or a script firing.",
+		{{"wait_ms", "integer", "How long to wait in milliseconds (default 5000, max 30000)."},
+			{"quiet_ms", "integer",
+				"Return early once the log has been quiet this long after producing output. Defaults to "
+				"wait_ms, which never triggers, so by default the full window is waited out."},
+			{"min_ms", "integer", "Never return before this many milliseconds have passed (default 0)."},
+			{"max_bytes", "integer", "Cap on returned log delta bytes; tail is preserved (default 16384)."}},
+		nullptr},
 };
 
 static void MCP_WriteProp(json_w_t *w, const mcp_prop_t *p, bool first)
@@ -188,7 +188,8 @@ void MCP_FireSyncResponse(mcp_t *mcp, int64_t now)
 	if (delta > log->len) {
 		n = log->len;
 		truncated = true;
-	} else {
+	}
+	else {
 		n = (size_t)delta;
 	}
 	if (mcp->pending_max_bytes > 0 && (size_t)mcp->pending_max_bytes < n) {
@@ -328,7 +329,7 @@ static void MCP_ToolDisconnect(const mcp_call_t *c)
 // Decodes a required string argument into dst; answers the error itself and gives
 // -1 when it is missing or cannot be decoded.
 static int MCP_StringArg(const mcp_call_t *c, const char *key, char *dst, size_t size, const char *missing,
-                         const char *invalid)
+	const char *invalid)
 {
 	const int tok = JSON_ObjFind(&c->req->doc, c->args, key);
 	if (tok < 0) {
@@ -359,7 +360,7 @@ static void MCP_ToolExec(const mcp_call_t *c)
 {
 	char command[MCP_STRING_ARG];
 	const int n = MCP_StringArg(c, "command", command, sizeof(command), "missing arguments.command",
-	                            "invalid command string");
+		"invalid command string");
 	if (n < 0 || !MCP_CanSend(c, (size_t)n))
 		return;
 	if (!Net_Send(c->mcp->net, command, (size_t)n)) {
@@ -394,7 +395,7 @@ static void MCP_ToolExecSync(const mcp_call_t *c)
 {
 	char command[MCP_STRING_ARG];
 	const int n = MCP_StringArg(c, "command", command, sizeof(command), "missing arguments.command",
-	                            "invalid command string");
+		"invalid command string");
 	if (n >= 0)
 		MCP_SendAndWait(c, command, (size_t)n);
 }
@@ -403,7 +404,7 @@ static void MCP_ToolApropos(const mcp_call_t *c)
 {
 	char pattern[MCP_STRING_ARG];
 	const int n = MCP_StringArg(c, "pattern", pattern, sizeof(pattern), "missing arguments.pattern",
-	                            "invalid pattern string");
+		"invalid pattern string");
 	if (n < 0)
 		return;
 	// The pattern goes inside a console command: a separator or a line break would
@@ -455,12 +456,24 @@ void MCP_DoToolsCall(mcp_t *mcp, const mcp_request_t *req, int64_t now)
 	}
 	const mcp_call_t c = {mcp, req, JSON_ObjFind(&req->doc, req->params, "arguments"), now};
 	switch (tool->kind) {
-	case MCP_KIND_CONNECT: MCP_ToolConnect(&c); break;
-	case MCP_KIND_DISCONNECT: MCP_ToolDisconnect(&c); break;
-	case MCP_KIND_EXEC: MCP_ToolExec(&c); break;
-	case MCP_KIND_SYNC: MCP_ToolExecSync(&c); break;
-	case MCP_KIND_APROPOS: MCP_ToolApropos(&c); break;
-	case MCP_KIND_WAIT: MCP_ToolWait(&c); break;
+	case MCP_KIND_CONNECT:
+		MCP_ToolConnect(&c);
+		break;
+	case MCP_KIND_DISCONNECT:
+		MCP_ToolDisconnect(&c);
+		break;
+	case MCP_KIND_EXEC:
+		MCP_ToolExec(&c);
+		break;
+	case MCP_KIND_SYNC:
+		MCP_ToolExecSync(&c);
+		break;
+	case MCP_KIND_APROPOS:
+		MCP_ToolApropos(&c);
+		break;
+	case MCP_KIND_WAIT:
+		MCP_ToolWait(&c);
+		break;
 	}
 }
 
@@ -474,16 +487,19 @@ static void MCP_TickConnect(mcp_t *mcp, int64_t now)
 	if (net->state == NET_ONLINE) {
 		Q_snprintf(text, sizeof(text), "connected to %s:%d", net->host, net->port);
 		MCP_FireConnectResponse(mcp, text, false);
-	} else if (net->state == NET_OFFLINE) {
+	}
+	else if (net->state == NET_OFFLINE) {
 		MCP_FireConnectResponse(mcp, net->last_error, true);
-	} else if (now >= mcp->pending_connect_deadline_ms && net->state == NET_CONNECTED) {
+	}
+	else if (now >= mcp->pending_connect_deadline_ms && net->state == NET_CONNECTED) {
 		Q_snprintf(text, sizeof(text),
-		           "connected to %s:%d, but the engine hasn't accepted the connection yet: it serves one "
-		           "QRCON client at a time and another one is probably attached. Commands are queued until "
-		           "it accepts, qrcon_disconnect gives up.",
-		           net->host, net->port);
+			"connected to %s:%d, but the engine hasn't accepted the connection yet: it serves one "
+			"QRCON client at a time and another one is probably attached. Commands are queued until "
+			"it accepts, qrcon_disconnect gives up.",
+			net->host, net->port);
 		MCP_FireConnectResponse(mcp, text, false);
-	} else if (now >= mcp->pending_connect_deadline_ms && net->state == NET_CONNECTING) {
+	}
+	else if (now >= mcp->pending_connect_deadline_ms && net->state == NET_CONNECTING) {
 		MCP_Disconnect(mcp, "disconnected: connect timeout");
 		MCP_FireConnectResponse(mcp, "connect timeout", true);
 	}
@@ -499,7 +515,7 @@ void MCP_TickPending(mcp_t *mcp, int64_t now)
 		mcp->pending_last_change_ms = now;
 	const bool output = mcp->log.total_appended > mcp->pending_start_appended;
 	const bool quiet = output && now - mcp->pending_last_change_ms >= mcp->pending_quiet_ms &&
-	                   now >= mcp->pending_min_deadline_ms;
+		now >= mcp->pending_min_deadline_ms;
 	if (quiet || now >= mcp->pending_deadline_ms)
 		MCP_FireSyncResponse(mcp, now);
 }

@@ -116,7 +116,7 @@ static void Net_FormatAddr(net_t *n, const struct addrinfo *ai)
 {
 	char host[64], service[16];
 	if (getnameinfo(ai->ai_addr, ai->ai_addrlen, host, sizeof(host), service, sizeof(service),
-	                NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+			NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
 		Q_strncpy(n->addr, "?", sizeof(n->addr));
 		return;
 	}
@@ -232,11 +232,16 @@ int Net_Timeout(const net_t *n, int64_t now)
 const char *Net_StateString(int state)
 {
 	switch (state) {
-	case NET_OFFLINE: return "disconnected";
-	case NET_CONNECTING: return "connecting";
-	case NET_CONNECTED: return "waiting";
-	case NET_ONLINE: return "connected";
-	default: return "unknown";
+	case NET_OFFLINE:
+		return "disconnected";
+	case NET_CONNECTING:
+		return "connecting";
+	case NET_CONNECTED:
+		return "waiting";
+	case NET_ONLINE:
+		return "connected";
+	default:
+		return "unknown";
 	}
 }
 
@@ -269,10 +274,11 @@ void Net_Frame(net_t *n, int64_t now)
 		Net_SetError(n, "connection timed out");
 		Net_CloseSocket(n);
 		Net_TryNext(n, now);
-	} else if (n->state == NET_CONNECTED && !n->greet_warned && now >= n->deadline) {
+	}
+	else if (n->state == NET_CONNECTED && !n->greet_warned && now >= n->deadline) {
 		n->greet_warned = true;
 		Net_Message(n, NET_MSG_INFO,
-		            "waiting for the server to accept the connection, it serves one QRCON client at a time");
+			"waiting for the server to accept the connection, it serves one QRCON client at a time");
 	}
 }
 
@@ -304,7 +310,8 @@ static void Net_HandleFrame(net_t *n, const qrcon_header_t *h, const unsigned ch
 			len--;
 		if (len > 0 && n->on_print)
 			n->on_print(n->user, text, len);
-	} else if (QRcon_IsType(h, "ADON") && h->length >= QRCON_ADON_NAME) {
+	}
+	else if (QRcon_IsType(h, "ADON") && h->length >= QRCON_ADON_NAME) {
 		size_t len = ((size_t)frame[QRCON_ADON_NAME_LEN] << 8) | frame[QRCON_ADON_NAME_LEN + 1];
 		if (len > (size_t)h->length - QRCON_ADON_NAME)
 			len = (size_t)h->length - QRCON_ADON_NAME;

@@ -11,10 +11,10 @@
 struct addrinfo;
 
 enum net_state_t {
-	NET_OFFLINE = 0,     // no socket
-	NET_CONNECTING = 1,  // non-blocking connect in progress
-	NET_CONNECTED = 2,   // TCP is up, the engine has not sent a frame yet
-	NET_ONLINE = 3,      // a complete frame arrived: the engine accepted us
+	NET_OFFLINE = 0,    // no socket
+	NET_CONNECTING = 1, // non-blocking connect in progress
+	NET_CONNECTED = 2,  // TCP is up, the engine has not sent a frame yet
+	NET_ONLINE = 3,     // a complete frame arrived: the engine accepted us
 };
 
 enum net_msg_kind_t {
@@ -35,10 +35,10 @@ enum {
 
 struct net_t {
 	net_state_t state;
-	int sock;                   // -1 when closed
-	bool quiet;                 // no failure messages for the current connect attempt
-	bool greet_warned;          // the "waiting for the server" line was given
-	char host[256];             // as requested
+	int sock;          // -1 when closed
+	bool quiet;        // no failure messages for the current connect attempt
+	bool greet_warned; // the "waiting for the server" line was given
+	char host[256];    // as requested
 	int port;
 	int connect_timeout_ms;     // per address
 	struct addrinfo *addrs;     // owned; freed when the attempt ends

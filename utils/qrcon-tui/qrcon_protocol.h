@@ -7,19 +7,19 @@
 
 enum {
 	QRCON_HEADER_SIZE = 12,
-	QRCON_VERSION = 212,        // what the client writes; received values are not checked
-	QRCON_MAX_FRAME = 65535,    // the 16-bit length field
-	QRCON_PRNT_TEXT = 40,       // console text of a "PRNT" frame starts here
-	QRCON_ADON_NAME_LEN = 14,   // 16-bit name length of an "ADON" frame
-	QRCON_ADON_NAME = 16,       // the server's name follows it
-	QRCON_MAX_COMMAND = 4083,   // a "CMND" frame never exceeds 4096 bytes
+	QRCON_VERSION = 212,      // what the client writes; received values are not checked
+	QRCON_MAX_FRAME = 65535,  // the 16-bit length field
+	QRCON_PRNT_TEXT = 40,     // console text of a "PRNT" frame starts here
+	QRCON_ADON_NAME_LEN = 14, // 16-bit name length of an "ADON" frame
+	QRCON_ADON_NAME = 16,     // the server's name follows it
+	QRCON_MAX_COMMAND = 4083, // a "CMND" frame never exceeds 4096 bytes
 };
 
 struct qrcon_header_t {
-	char type[4];      // "CMND", "PRNT" or "ADON", not terminated
+	char type[4]; // "CMND", "PRNT" or "ADON", not terminated
 	uint32_t version;
-	uint16_t length;   // whole frame, header included
-	uint16_t handle;   // written as 0, never read
+	uint16_t length; // whole frame, header included
+	uint16_t handle; // written as 0, never read
 };
 
 inline void QRcon_WriteHeader(unsigned char *out, const qrcon_header_t *h)

@@ -22,7 +22,8 @@ sb_line_t *SB_Push(scrollback_t *sb)
 		free(line->text);
 		line->text = nullptr;
 		sb->first = (sb->first + 1) % sb->cap;
-	} else {
+	}
+	else {
 		line = &sb->lines[(sb->first + sb->count) % sb->cap];
 		sb->count++;
 	}

@@ -11,12 +11,12 @@ enum sb_line_kind_t {
 };
 
 struct sb_line_t {
-	char *text;        // owned, sanitised, terminated
+	char *text; // owned, sanitised, terminated
 	uint32_t len;
-	int kind;          // sb_line_kind_t
-	char stamp[9];     // "%H:%M:%S" of arrival
-	int wrap_width;    // width wrap_rows was computed for, 0 = not computed
-	int wrap_rows;     // rows at that width, at least 1
+	int kind;       // sb_line_kind_t
+	char stamp[9];  // "%H:%M:%S" of arrival
+	int wrap_width; // width wrap_rows was computed for, 0 = not computed
+	int wrap_rows;  // rows at that width, at least 1
 };
 
 struct scrollback_t {

@@ -39,7 +39,7 @@ enum sys_mod_t {
 
 // Event bits of Sys_Wait.
 enum sys_event_t {
-	SYS_EV_INPUT = 1,    // input to decode, or standard input ended (MCP mode)
+	SYS_EV_INPUT = 1, // input to decode, or standard input ended (MCP mode)
 	SYS_EV_RESIZE = 2,
 	SYS_EV_QUIT = 4,
 	SYS_EV_READABLE = 8, // socket
@@ -58,7 +58,7 @@ enum {
 };
 
 struct term_state_t {
-	bool active;          // raw mode and the alternate screen must be undone
+	bool active; // raw mode and the alternate screen must be undone
 	bool mouse;
 	struct termios saved; // standard input before raw mode
 	int wake[2];          // self-pipe read end, write end; -1 until opened
@@ -66,11 +66,11 @@ struct term_state_t {
 	volatile sig_atomic_t quit;
 	unsigned char in[SYS_INPUT_SIZE];
 	unsigned in_len;
-	int64_t esc_since;    // when incomplete input was first left in `in`; 0 = none
+	int64_t esc_since; // when incomplete input was first left in `in`; 0 = none
 	bool paste;
 	bool paste_cr;
-	bool stdio;           // MCP mode: standard input is a data stream
-	bool eof;             // standard input ended (MCP mode)
+	bool stdio; // MCP mode: standard input is a data stream
+	bool eof;   // standard input ended (MCP mode)
 };
 
 extern term_state_t term;

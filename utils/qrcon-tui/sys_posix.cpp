@@ -12,7 +12,7 @@
 #include "utils/qrcon-tui/sys.h"
 #include "utils/qrcon-tui/text.h"
 
-term_state_t term = { false, false, {}, { -1, -1 }, 0, 0, {}, 0, 0, false, false, false, false };
+term_state_t term = {false, false, {}, {-1, -1}, 0, 0, {}, 0, 0, false, false, false, false};
 
 static const char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
 static const char MOUSE_SEQ[] = "\x1b[?1000h\x1b[?1006h";
@@ -147,9 +147,9 @@ bool Sys_Init(bool mouse)
 		return false;
 	}
 	signal(SIGPIPE, SIG_IGN);
-	for (int sig : { SIGWINCH, SIGINT, SIGTERM, SIGHUP })
+	for (int sig : {SIGWINCH, SIGINT, SIGTERM, SIGHUP})
 		Term_SetSignal(sig, Term_Signal);
-	for (int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
+	for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
 		Term_SetSignal(sig, Term_Crash);
 	if (!Term_EnterRaw()) {
 		fprintf(stderr, "qrcon-tui: tcsetattr: %s\n", strerror(errno));
@@ -171,7 +171,7 @@ bool Sys_InitStdio(void)
 		return false;
 	}
 	signal(SIGPIPE, SIG_IGN);
-	for (int sig : { SIGINT, SIGTERM, SIGHUP })
+	for (int sig : {SIGINT, SIGTERM, SIGHUP})
 		Term_SetSignal(sig, Term_Signal);
 	term.stdio = true;
 	return true;
@@ -246,12 +246,15 @@ int Sys_Wait(int socket, bool want_write, int timeout_ms)
 		if (r > 0) {
 			term.in_len += (unsigned)r;
 			events |= SYS_EV_INPUT;
-		} else if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+		}
+		else if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
 			// nothing this time
-		} else if (term.stdio) {
+		}
+		else if (term.stdio) {
 			term.eof = true;
 			events |= SYS_EV_INPUT;
-		} else {
+		}
+		else {
 			events |= SYS_EV_QUIT;
 		}
 	}
@@ -294,7 +297,7 @@ static parse_t Term_Key(sys_key_t *key, int code, int mods, uint32_t ch = 0)
 // One UTF-8 character; an incomplete one waits unless the time ran out or what
 // follows the lead byte cannot continue it.
 static parse_t Term_ParseChar(const unsigned char *s, size_t n, bool timed_out, int mods, sys_key_t *key,
-                              size_t *used)
+	size_t *used)
 {
 	const int need = Q_UTF8SequenceLength(s[0]);
 	if (need > 1 && n < (size_t)need && !timed_out) {
@@ -312,31 +315,52 @@ static parse_t Term_ParseChar(const unsigned char *s, size_t n, bool timed_out, 
 static int Term_LetterKey(unsigned char c)
 {
 	switch (c) {
-	case 'A': return TK_UP;
-	case 'B': return TK_DOWN;
-	case 'C': return TK_RIGHT;
-	case 'D': return TK_LEFT;
-	case 'F': return TK_END;
-	case 'H': return TK_HOME;
-	case 'P': return TK_F1;
-	case 'Q': return TK_F1 + 1;
-	case 'R': return TK_F1 + 2;
-	case 'S': return TK_F1 + 3;
-	default: return TK_NONE;
+	case 'A':
+		return TK_UP;
+	case 'B':
+		return TK_DOWN;
+	case 'C':
+		return TK_RIGHT;
+	case 'D':
+		return TK_LEFT;
+	case 'F':
+		return TK_END;
+	case 'H':
+		return TK_HOME;
+	case 'P':
+		return TK_F1;
+	case 'Q':
+		return TK_F1 + 1;
+	case 'R':
+		return TK_F1 + 2;
+	case 'S':
+		return TK_F1 + 3;
+	default:
+		return TK_NONE;
 	}
 }
 
 static int Term_TildeKey(int p)
 {
 	switch (p) {
-	case 1: case 7: return TK_HOME;
-	case 3: return TK_DELETE;
-	case 4: case 8: return TK_END;
-	case 5: return TK_PGUP;
-	case 6: return TK_PGDN;
-	case 23: return 26;
-	case 24: return 27;
-	default: break;
+	case 1:
+	case 7:
+		return TK_HOME;
+	case 3:
+		return TK_DELETE;
+	case 4:
+	case 8:
+		return TK_END;
+	case 5:
+		return TK_PGUP;
+	case 6:
+		return TK_PGDN;
+	case 23:
+		return 26;
+	case 24:
+		return 27;
+	default:
+		break;
 	}
 	if (p >= 11 && p <= 15)
 		return TK_F1 + (p - 11);
@@ -346,7 +370,7 @@ static int Term_TildeKey(int p)
 }
 
 static parse_t Term_DecodeCSI(unsigned char marker, const int *params, int nparams, unsigned char final,
-                              sys_key_t *key)
+	sys_key_t *key)
 {
 	if (marker == '<') {
 		const int p = params[0];
@@ -382,7 +406,8 @@ static parse_t Term_DecodeCSI(unsigned char marker, const int *params, int npara
 			return PARSE_DROP;
 		}
 		code = Term_TildeKey(params[0]);
-	} else {
+	}
+	else {
 		code = Term_LetterKey(final);
 	}
 	return code == TK_NONE ? PARSE_DROP : Term_Key(key, code, mods);
@@ -396,7 +421,7 @@ static parse_t Term_ParseCSI(const unsigned char *s, size_t n, bool timed_out, s
 	if (i < n && (s[i] == '<' || s[i] == '=' || s[i] == '>' || s[i] == '?'))
 		marker = s[i++];
 
-	int params[2] = { 0, 0 };
+	int params[2] = {0, 0};
 	int index = 0;
 	bool any = false;
 	for (; i < n; i++) {
@@ -409,15 +434,19 @@ static parse_t Term_ParseCSI(const unsigned char *s, size_t n, bool timed_out, s
 			any = true;
 			if (index < 2 && params[index] <= 99999)
 				params[index] = params[index] * 10 + (c - '0');
-		} else if (c == ';' || c == ':') {
+		}
+		else if (c == ';' || c == ':') {
 			any = true;
 			index++;
-		} else if (c >= 32 && c <= 47) {
+		}
+		else if (c >= 32 && c <= 47) {
 			// intermediate bytes carry nothing we use
-		} else if (c >= 64 && c <= 126) {
+		}
+		else if (c >= 64 && c <= 126) {
 			*used = i + 1;
 			return Term_DecodeCSI(marker, params, any ? index + 1 : 0, c, key);
-		} else {
+		}
+		else {
 			// Not part of a sequence: drop what came before, decode it afresh.
 			*used = i;
 			return PARSE_DROP;
@@ -543,7 +572,7 @@ int Sys_ReadKeys(sys_key_t *keys, int max)
 		const unsigned char *s = term.in + off;
 		const size_t n = term.in_len - off;
 		const parse_t r = term.paste ? Term_ParsePaste(s, n, timed_out, &keys[count], &used)
-		                             : Term_ParsePlain(s, n, timed_out, &keys[count], &used);
+									 : Term_ParsePlain(s, n, timed_out, &keys[count], &used);
 		if (r == PARSE_WAIT) {
 			incomplete = true;
 			break;
@@ -560,7 +589,8 @@ int Sys_ReadKeys(sys_key_t *keys, int max)
 	if (incomplete) {
 		if (!term.esc_since || timed_out)
 			term.esc_since = now;
-	} else {
+	}
+	else {
 		term.esc_since = 0;
 	}
 	return count;

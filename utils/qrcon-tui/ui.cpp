@@ -14,8 +14,8 @@ static const int ERROR_ATTR = ATTR_BOLD | INK_RED;
 static const int STAMP_COLUMNS = 11; // "[HH:MM:SS] "
 static const size_t LINE_MAX_BYTES = 16384;
 
-static const char SGR_FG[10] = { 39, 30, 31, 32, 33, 34, 35, 36, 37, 90 };
-static const char SGR_BG[10] = { 49, 40, 41, 42, 43, 44, 45, 46, 47, 100 };
+static const char SGR_FG[10] = {39, 30, 31, 32, 33, 34, 35, 36, 37, 90};
+static const char SGR_BG[10] = {49, 40, 41, 42, 43, 44, 45, 46, 47, 100};
 
 struct engine_prefix_t {
 	const char *text;
@@ -24,9 +24,9 @@ struct engine_prefix_t {
 
 // Engine lines that start with these words get them coloured.
 static const engine_prefix_t engine_prefixes[] = {
-	{ "Error:", ATTR_BOLD | INK_RED },
-	{ "Warning:", ATTR_BOLD | INK_YELLOW },
-	{ "Note:", INK_GREEN },
+	{"Error:", ATTR_BOLD | INK_RED},
+	{"Warning:", ATTR_BOLD | INK_YELLOW},
+	{"Note:", INK_GREEN},
 };
 
 struct help_key_t {
@@ -35,21 +35,21 @@ struct help_key_t {
 };
 
 static const help_key_t help_keys[] = {
-	{ "Enter", "send the command" },
-	{ "Up, Down", "browse history, matching what is already typed" },
-	{ "Left, Right", "move the cursor" },
-	{ "Ctrl-Left, Ctrl-Right", "move by word, also Alt-B and Alt-F" },
-	{ "Home, End", "line start or end, also Ctrl-A and Ctrl-E" },
-	{ "Ctrl-W, Alt-Backspace", "delete the previous word" },
-	{ "Alt-D", "delete the next word" },
-	{ "Ctrl-U, Ctrl-K", "delete to line start or end" },
-	{ "PgUp, PgDn", "scroll output by page" },
-	{ "Shift-Up, Shift-Down", "scroll output by line, the mouse wheel works too" },
-	{ "Ctrl-Home, Ctrl-End", "jump to the oldest or newest output" },
-	{ "Ctrl-F", "filter output, Esc clears the filter" },
-	{ "Ctrl-L", "clear output" },
-	{ "F5", "reconnect now" },
-	{ "Ctrl-C, Ctrl-D", "clear the line, quit when it is empty" },
+	{"Enter", "send the command"},
+	{"Up, Down", "browse history, matching what is already typed"},
+	{"Left, Right", "move the cursor"},
+	{"Ctrl-Left, Ctrl-Right", "move by word, also Alt-B and Alt-F"},
+	{"Home, End", "line start or end, also Ctrl-A and Ctrl-E"},
+	{"Ctrl-W, Alt-Backspace", "delete the previous word"},
+	{"Alt-D", "delete the next word"},
+	{"Ctrl-U, Ctrl-K", "delete to line start or end"},
+	{"PgUp, PgDn", "scroll output by page"},
+	{"Shift-Up, Shift-Down", "scroll output by line, the mouse wheel works too"},
+	{"Ctrl-Home, Ctrl-End", "jump to the oldest or newest output"},
+	{"Ctrl-F", "filter output, Esc clears the filter"},
+	{"Ctrl-L", "clear output"},
+	{"F5", "reconnect now"},
+	{"Ctrl-C, Ctrl-D", "clear the line, quit when it is empty"},
 };
 
 // ---- life cycle
@@ -177,7 +177,8 @@ static int UI_Wrap(const char *text, size_t len, int width, F &&on_row)
 			rows++;
 			start = i;
 			col = w;
-		} else {
+		}
+		else {
 			col += w;
 		}
 		i += step;
@@ -395,7 +396,7 @@ static void UI_EndRow(ui_t *u, int r)
 
 static ui_style_t UI_LineStyle(const sb_line_t *line)
 {
-	ui_style_t style = { 0, 0, 0 };
+	ui_style_t style = {0, 0, 0};
 	if (line->kind == SB_LINE_INFO) {
 		style.base = INFO_ATTR;
 		return style;
@@ -438,7 +439,8 @@ static void UI_DrawLogRow(ui_t *u, const ui_vrow_t *entry)
 		Q_snprintf(stamp, sizeof(stamp), "[%s] ", line->stamp);
 		UI_Attr(u, STAMP_ATTR);
 		UI_TextStr(u, stamp);
-	} else {
+	}
+	else {
 		UI_Attr(u, 0);
 		UI_Spaces(u, STAMP_COLUMNS);
 	}
@@ -486,7 +488,8 @@ static void UI_DrawHelp(ui_t *u, int h)
 		if (r == 0) {
 			UI_Attr(u, ATTR_BOLD);
 			UI_TextStr(u, " qrcon-tui key bindings");
-		} else if (r >= 2 && r < 2 + count) {
+		}
+		else if (r >= 2 && r < 2 + count) {
 			const help_key_t &k = help_keys[r - 2];
 			UI_Spaces(u, 2);
 			UI_Attr(u, ATTR_BOLD | INK_CYAN);
@@ -494,7 +497,8 @@ static void UI_DrawHelp(ui_t *u, int h)
 			UI_Attr(u, 0);
 			UI_Spaces(u, m + 6 - u->col);
 			UI_TextStr(u, k.action);
-		} else if (r == 3 + count) {
+		}
+		else if (r == 3 + count) {
 			UI_Attr(u, ATTR_DIM);
 			UI_TextStr(u, " Press any key to close");
 		}
@@ -510,10 +514,22 @@ static void UI_DrawStatus(ui_t *u, int r)
 	const char *badge;
 	int badge_attr;
 	switch (n->state) {
-	case NET_ONLINE: badge = " ONLINE "; badge_attr = ATTR_BOLD | INK_BLACK | (INK_GREEN << 4); break;
-	case NET_CONNECTED: badge = " WAITING "; badge_attr = ATTR_BOLD | INK_BLACK | (INK_YELLOW << 4); break;
-	case NET_CONNECTING: badge = " CONNECTING "; badge_attr = ATTR_BOLD | INK_BLACK | (INK_YELLOW << 4); break;
-	default: badge = " OFFLINE "; badge_attr = ATTR_BOLD | INK_WHITE | (INK_RED << 4); break;
+	case NET_ONLINE:
+		badge = " ONLINE ";
+		badge_attr = ATTR_BOLD | INK_BLACK | (INK_GREEN << 4);
+		break;
+	case NET_CONNECTED:
+		badge = " WAITING ";
+		badge_attr = ATTR_BOLD | INK_BLACK | (INK_YELLOW << 4);
+		break;
+	case NET_CONNECTING:
+		badge = " CONNECTING ";
+		badge_attr = ATTR_BOLD | INK_BLACK | (INK_YELLOW << 4);
+		break;
+	default:
+		badge = " OFFLINE ";
+		badge_attr = ATTR_BOLD | INK_WHITE | (INK_RED << 4);
+		break;
 	}
 	if (!u->colors)
 		badge_attr = ATTR_BOLD;
@@ -604,7 +620,8 @@ static int UI_DrawInput(ui_t *u, int r)
 				UI_Attr(u, ATTR_DIM);
 				UI_TextStr(u, "↵");
 				UI_Attr(u, 0);
-			} else {
+			}
+			else {
 				UI_Text(u, e->buf + i, step);
 			}
 		}

@@ -74,8 +74,8 @@ struct ui_t {
 	bool full_redraw;
 	int cols;
 	int rows;
-	int scroll;   // wrapped rows scrolled up from the bottom
-	int unseen;   // lines that arrived while scrolled up
+	int scroll; // wrapped rows scrolled up from the bottom
+	int unseen; // lines that arrived while scrolled up
 	int input_scroll;
 	int status_sig;
 	ui_vrow_t *view;     // rows entries

@@ -31,25 +31,43 @@ edit_result_t UI_EditKey(edit_t *e, const sys_key_t *key, bool multiline)
 	case TK_CHAR:
 		if (ctrl) {
 			switch (key->ch) {
-			case 'a': e->pos = 0; return EDIT_MOVED;
-			case 'e': e->pos = e->len; return EDIT_MOVED;
+			case 'a':
+				e->pos = 0;
+				return EDIT_MOVED;
+			case 'e':
+				e->pos = e->len;
+				return EDIT_MOVED;
 			case 'd':
 				if (e->pos >= e->len)
 					return EDIT_IGNORED;
 				Edit_Delete(e, e->pos, next);
 				return EDIT_CHANGED;
-			case 'k': Edit_Delete(e, e->pos, e->len); return EDIT_CHANGED;
-			case 'u': Edit_Delete(e, 0, e->pos); return EDIT_CHANGED;
-			case 'w': Edit_Delete(e, Edit_WordLeft(e, e->pos), e->pos); return EDIT_CHANGED;
-			default: return EDIT_IGNORED;
+			case 'k':
+				Edit_Delete(e, e->pos, e->len);
+				return EDIT_CHANGED;
+			case 'u':
+				Edit_Delete(e, 0, e->pos);
+				return EDIT_CHANGED;
+			case 'w':
+				Edit_Delete(e, Edit_WordLeft(e, e->pos), e->pos);
+				return EDIT_CHANGED;
+			default:
+				return EDIT_IGNORED;
 			}
 		}
 		if (alt) {
 			switch (key->ch) {
-			case 'b': e->pos = Edit_WordLeft(e, e->pos); return EDIT_MOVED;
-			case 'f': e->pos = Edit_WordRight(e, e->pos); return EDIT_MOVED;
-			case 'd': Edit_Delete(e, e->pos, Edit_WordRight(e, e->pos)); return EDIT_CHANGED;
-			default: return EDIT_IGNORED;
+			case 'b':
+				e->pos = Edit_WordLeft(e, e->pos);
+				return EDIT_MOVED;
+			case 'f':
+				e->pos = Edit_WordRight(e, e->pos);
+				return EDIT_MOVED;
+			case 'd':
+				Edit_Delete(e, e->pos, Edit_WordRight(e, e->pos));
+				return EDIT_CHANGED;
+			default:
+				return EDIT_IGNORED;
 			}
 		}
 		return UI_InsertChar(e, key->ch, multiline);
@@ -215,13 +233,26 @@ static bool UI_GlobalKey(ui_t *u, const sys_key_t *key)
 			return false;
 		UI_ScrollBy(u, -0x40000000);
 		return true;
-	case TK_PGUP: UI_ScrollBy(u, page); return true;
-	case TK_PGDN: UI_ScrollBy(u, -page); return true;
-	case TK_WHEEL_UP: UI_ScrollBy(u, 3); return true;
-	case TK_WHEEL_DOWN: UI_ScrollBy(u, -3); return true;
-	case TK_F1: u->show_help = true; return true;
-	case TK_F5: u->want_reconnect = true; return true;
-	default: return false;
+	case TK_PGUP:
+		UI_ScrollBy(u, page);
+		return true;
+	case TK_PGDN:
+		UI_ScrollBy(u, -page);
+		return true;
+	case TK_WHEEL_UP:
+		UI_ScrollBy(u, 3);
+		return true;
+	case TK_WHEEL_DOWN:
+		UI_ScrollBy(u, -3);
+		return true;
+	case TK_F1:
+		u->show_help = true;
+		return true;
+	case TK_F5:
+		u->want_reconnect = true;
+		return true;
+	default:
+		return false;
 	}
 }
 
@@ -229,11 +260,13 @@ static void UI_FilterKey(ui_t *u, const sys_key_t *key)
 {
 	if (key->key == TK_ENTER) {
 		UI_SetMode(u, UI_MODE_INPUT);
-	} else if (key->key == TK_ESCAPE || UI_IsCtrl(key, 'c')) {
+	}
+	else if (key->key == TK_ESCAPE || UI_IsCtrl(key, 'c')) {
 		Edit_Clear(&u->filter);
 		UI_ScrollToBottom(u);
 		UI_SetMode(u, UI_MODE_INPUT);
-	} else if (UI_EditKey(&u->filter, key, false) == EDIT_CHANGED) {
+	}
+	else if (UI_EditKey(&u->filter, key, false) == EDIT_CHANGED) {
 		UI_ScrollToBottom(u);
 	}
 }
@@ -242,22 +275,28 @@ static void UI_InputKey(ui_t *u, const sys_key_t *key)
 {
 	if (key->key == TK_ENTER) {
 		UI_Submit(u);
-	} else if (key->key == TK_UP || UI_IsCtrl(key, 'p')) {
+	}
+	else if (key->key == TK_UP || UI_IsCtrl(key, 'p')) {
 		UI_HistoryPrev(u);
-	} else if (key->key == TK_DOWN || UI_IsCtrl(key, 'n')) {
+	}
+	else if (key->key == TK_DOWN || UI_IsCtrl(key, 'n')) {
 		UI_HistoryNext(u);
-	} else if (UI_IsCtrl(key, 'c')) {
+	}
+	else if (UI_IsCtrl(key, 'c')) {
 		if (u->input.len == 0)
 			u->quit = true;
 		Edit_Clear(&u->input);
 		UI_EndBrowsing(u);
-	} else if (UI_IsCtrl(key, 'd') && u->input.len == 0) {
+	}
+	else if (UI_IsCtrl(key, 'd') && u->input.len == 0) {
 		u->quit = true;
 		UI_EndBrowsing(u);
-	} else if (key->key == TK_ESCAPE) {
+	}
+	else if (key->key == TK_ESCAPE) {
 		Edit_Clear(&u->filter);
 		UI_ScrollToBottom(u);
-	} else if (UI_EditKey(&u->input, key, true) == EDIT_CHANGED) {
+	}
+	else if (UI_EditKey(&u->input, key, true) == EDIT_CHANGED) {
 		UI_EndBrowsing(u);
 	}
 }

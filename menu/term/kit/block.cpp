@@ -27,8 +27,8 @@ const BorderSet &border_set(BorderType type) {
 }  // namespace
 
 uint16_t Block::vertical_space() const {
-  return static_cast<uint16_t>(((borders_ & Borders::TOP) ? 1 : 0) + ((borders_ & Borders::BOTTOM) ? 1 : 0) +
-                               pad_[2] + pad_[3]);
+  return static_cast<uint16_t>(((borders_ & Borders::TOP) ? 1 : 0) + ((borders_ & Borders::BOTTOM) ? 1 : 0) + pad_[2] +
+                               pad_[3]);
 }
 
 Rect Block::inner(const Rect &area) const {
@@ -43,8 +43,7 @@ Rect Block::inner(const Rect &area) const {
   y += pad_[2], h -= pad_[2] + pad_[3];
   w = std::max(w, 0), h = std::max(h, 0);
   x = std::min<int>(x, area.right()), y = std::min<int>(y, area.bottom());
-  return Rect{static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(w),
-              static_cast<uint16_t>(h)};
+  return Rect{static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
 }
 
 void Block::render(const Rect &given, Buffer &buffer) const {

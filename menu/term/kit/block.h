@@ -24,10 +24,22 @@ class Block {
   Block() = default;
   static Block bordered() { return Block().borders(Borders::ALL); }
 
-  Block &borders(uint8_t b) { borders_ = b; return *this; }
-  Block &border_type(BorderType t) { border_type_ = t; return *this; }
-  Block &border_style(Style s) { border_style_ = s; return *this; }
-  Block &style(Style s) { style_ = s; return *this; }
+  Block &borders(uint8_t b) {
+    borders_ = b;
+    return *this;
+  }
+  Block &border_type(BorderType t) {
+    border_type_ = t;
+    return *this;
+  }
+  Block &border_style(Style s) {
+    border_style_ = s;
+    return *this;
+  }
+  Block &style(Style s) {
+    style_ = s;
+    return *this;
+  }
   Block &title(Line line, Alignment alignment = Alignment::Left) {
     titles_.push_back(Title{std::move(line), alignment, false});
     return *this;

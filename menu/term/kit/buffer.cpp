@@ -28,12 +28,9 @@ Cell *Buffer::cell(uint16_t x, uint16_t y) {
   return &content_[static_cast<size_t>(y - area_.y) * area_.width + (x - area_.x)];
 }
 
-const Cell *Buffer::cell(uint16_t x, uint16_t y) const {
-  return const_cast<Buffer *>(this)->cell(x, y);
-}
+const Cell *Buffer::cell(uint16_t x, uint16_t y) const { return const_cast<Buffer *>(this)->cell(x, y); }
 
-uint16_t Buffer::set_stringn(uint16_t x, uint16_t y, std::string_view text, size_t max_width,
-                             const Style &style) {
+uint16_t Buffer::set_stringn(uint16_t x, uint16_t y, std::string_view text, size_t max_width, const Style &style) {
   if (y < area_.y || y >= area_.bottom() || x < area_.x) return x;
   const size_t room = area_.right() > x ? static_cast<size_t>(area_.right() - x) : 0;
   size_t remaining = std::min(max_width, room);

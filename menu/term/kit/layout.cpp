@@ -37,8 +37,8 @@ std::vector<uint32_t> Layout::sizes(uint32_t total) const {
 
   if (sum > avail) {
     // Give way weakest first, later parts before earlier ones.
-    static constexpr Constraint::Kind kOrder[] = {Constraint::Fill,   Constraint::Ratio,  Constraint::Percentage,
-                                                  Constraint::Max,    Constraint::Length, Constraint::Min};
+    static constexpr Constraint::Kind kOrder[] = {Constraint::Fill, Constraint::Ratio,  Constraint::Percentage,
+                                                  Constraint::Max,  Constraint::Length, Constraint::Min};
     uint64_t excess = sum - avail;
     for (const Constraint::Kind kind : kOrder) {
       for (size_t k = n; k-- > 0 && excess > 0;) {

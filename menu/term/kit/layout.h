@@ -36,8 +36,14 @@ class Layout {
   static Layout horizontal(std::vector<Constraint> c) { return Layout(Direction::Horizontal, std::move(c)); }
   static Layout vertical(std::vector<Constraint> c) { return Layout(Direction::Vertical, std::move(c)); }
 
-  Layout &spacing(uint16_t cells) { spacing_ = cells; return *this; }
-  Layout &margin(uint16_t cells) { margin_ = cells; return *this; }
+  Layout &spacing(uint16_t cells) {
+    spacing_ = cells;
+    return *this;
+  }
+  Layout &margin(uint16_t cells) {
+    margin_ = cells;
+    return *this;
+  }
 
   std::vector<Rect> split(const Rect &area) const;
   // The sizes alone, for a total length.

@@ -29,11 +29,26 @@ class ListWidget {
  public:
   explicit ListWidget(std::vector<ListItem> items) : items_(std::move(items)) {}
 
-  ListWidget &block(Block b) { block_ = std::move(b); return *this; }
-  ListWidget &style(Style s) { style_ = s; return *this; }
-  ListWidget &highlight_style(Style s) { highlight_style_ = s; return *this; }
-  ListWidget &highlight_symbol(std::string s) { highlight_symbol_ = std::move(s); return *this; }
-  ListWidget &highlight_spacing(HighlightSpacing s) { spacing_ = s; return *this; }
+  ListWidget &block(Block b) {
+    block_ = std::move(b);
+    return *this;
+  }
+  ListWidget &style(Style s) {
+    style_ = s;
+    return *this;
+  }
+  ListWidget &highlight_style(Style s) {
+    highlight_style_ = s;
+    return *this;
+  }
+  ListWidget &highlight_symbol(std::string s) {
+    highlight_symbol_ = std::move(s);
+    return *this;
+  }
+  ListWidget &highlight_spacing(HighlightSpacing s) {
+    spacing_ = s;
+    return *this;
+  }
 
   size_t size() const { return items_.size(); }
   // Clamps the selection to the items, moves the offset so that it is visible, and

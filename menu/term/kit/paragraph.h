@@ -12,12 +12,27 @@ class Paragraph {
  public:
   explicit Paragraph(Text text) : text_(std::move(text)) {}
 
-  Paragraph &block(Block b) { block_ = std::move(b); return *this; }
-  Paragraph &style(Style s) { style_ = s; return *this; }
+  Paragraph &block(Block b) {
+    block_ = std::move(b);
+    return *this;
+  }
+  Paragraph &style(Style s) {
+    style_ = s;
+    return *this;
+  }
   // Wrap at blanks; trim drops the blanks at the start of wrapped lines.
-  Paragraph &wrap(bool trim) { wrap_ = trim; return *this; }
-  Paragraph &alignment(Alignment a) { alignment_ = a; return *this; }
-  Paragraph &scroll(uint16_t rows) { scroll_ = rows; return *this; }
+  Paragraph &wrap(bool trim) {
+    wrap_ = trim;
+    return *this;
+  }
+  Paragraph &alignment(Alignment a) {
+    alignment_ = a;
+    return *this;
+  }
+  Paragraph &scroll(uint16_t rows) {
+    scroll_ = rows;
+    return *this;
+  }
 
   // Rows needed at this width, the block's borders included.
   size_t line_count(uint16_t width) const;

@@ -8,7 +8,7 @@
 namespace menu::kit {
 
 struct ScrollbarState {
-  size_t content_length = 0;   // positions that can be scrolled to; 0 draws nothing
+  size_t content_length = 0;  // positions that can be scrolled to; 0 draws nothing
   size_t position = 0;
   size_t viewport_length = 0;  // 0: the area's height
 };
@@ -19,10 +19,22 @@ class Scrollbar {
     track_ = std::move(track), thumb_ = std::move(thumb), begin_ = std::move(begin), end_ = std::move(end);
     return *this;
   }
-  Scrollbar &track_style(Style s) { track_style_ = s; return *this; }
-  Scrollbar &thumb_style(Style s) { thumb_style_ = s; return *this; }
-  Scrollbar &begin_style(Style s) { begin_style_ = s; return *this; }
-  Scrollbar &end_style(Style s) { end_style_ = s; return *this; }
+  Scrollbar &track_style(Style s) {
+    track_style_ = s;
+    return *this;
+  }
+  Scrollbar &thumb_style(Style s) {
+    thumb_style_ = s;
+    return *this;
+  }
+  Scrollbar &begin_style(Style s) {
+    begin_style_ = s;
+    return *this;
+  }
+  Scrollbar &end_style(Style s) {
+    end_style_ = s;
+    return *this;
+  }
 
   void render(const Rect &area, Buffer &buffer, const ScrollbarState &state) const;
 

@@ -8,8 +8,25 @@ namespace menu::kit {
 
 struct Color {
   enum Kind : uint8_t {
-    Reset, Black, Red, Green, Yellow, Blue, Magenta, Cyan, Gray, DarkGray, LightRed, LightGreen,
-    LightYellow, LightBlue, LightMagenta, LightCyan, White, Rgb, Indexed,
+    Reset,
+    Black,
+    Red,
+    Green,
+    Yellow,
+    Blue,
+    Magenta,
+    Cyan,
+    Gray,
+    DarkGray,
+    LightRed,
+    LightGreen,
+    LightYellow,
+    LightBlue,
+    LightMagenta,
+    LightCyan,
+    White,
+    Rgb,
+    Indexed,
   };
   Kind kind = Reset;
   uint8_t r = 0, g = 0, b = 0;  // Rgb; r is the index of Indexed
@@ -53,10 +70,24 @@ struct Style {
   uint16_t add_modifier = 0;
   uint16_t sub_modifier = 0;
 
-  Style &set_fg(Color c) { fg = c; return *this; }
-  Style &set_bg(Color c) { bg = c; return *this; }
-  Style &add(uint16_t m) { add_modifier |= m; sub_modifier &= ~m; return *this; }
-  Style &remove(uint16_t m) { sub_modifier |= m; add_modifier &= ~m; return *this; }
+  Style &set_fg(Color c) {
+    fg = c;
+    return *this;
+  }
+  Style &set_bg(Color c) {
+    bg = c;
+    return *this;
+  }
+  Style &add(uint16_t m) {
+    add_modifier |= m;
+    sub_modifier &= ~m;
+    return *this;
+  }
+  Style &remove(uint16_t m) {
+    sub_modifier |= m;
+    add_modifier &= ~m;
+    return *this;
+  }
 
   // This style with the other's settings on top.
   Style patch(const Style &other) const {

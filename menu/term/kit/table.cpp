@@ -41,8 +41,7 @@ void Table::render(const Rect &given, Buffer &buffer, TableState &state) const {
       reserve ? static_cast<uint16_t>(std::min<size_t>(str_width(highlight_symbol_), inner.width)) : 0;
   const Rect columns_area{static_cast<uint16_t>(inner.x + symbol_width), inner.y,
                           static_cast<uint16_t>(inner.width - symbol_width), inner.height};
-  const std::vector<Rect> columns =
-      Layout::horizontal(widths_).spacing(column_spacing_).split(columns_area);
+  const std::vector<Rect> columns = Layout::horizontal(widths_).spacing(column_spacing_).split(columns_area);
 
   uint16_t y = inner.y;
   if (header_) {

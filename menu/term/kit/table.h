@@ -29,19 +29,39 @@ class Table {
  public:
   Table(std::vector<Row> rows, std::vector<Constraint> widths) : rows_(std::move(rows)), widths_(std::move(widths)) {}
 
-  Table &header(Row row) { header_ = std::move(row); return *this; }
-  Table &block(Block b) { block_ = std::move(b); return *this; }
-  Table &style(Style s) { style_ = s; return *this; }
-  Table &highlight_style(Style s) { highlight_style_ = s; return *this; }
-  Table &highlight_symbol(std::string s) { highlight_symbol_ = std::move(s); return *this; }
-  Table &highlight_spacing(HighlightSpacing s) { spacing_ = s; return *this; }
-  Table &column_spacing(uint16_t n) { column_spacing_ = n; return *this; }
+  Table &header(Row row) {
+    header_ = std::move(row);
+    return *this;
+  }
+  Table &block(Block b) {
+    block_ = std::move(b);
+    return *this;
+  }
+  Table &style(Style s) {
+    style_ = s;
+    return *this;
+  }
+  Table &highlight_style(Style s) {
+    highlight_style_ = s;
+    return *this;
+  }
+  Table &highlight_symbol(std::string s) {
+    highlight_symbol_ = std::move(s);
+    return *this;
+  }
+  Table &highlight_spacing(HighlightSpacing s) {
+    spacing_ = s;
+    return *this;
+  }
+  Table &column_spacing(uint16_t n) {
+    column_spacing_ = n;
+    return *this;
+  }
 
   void render(const Rect &area, Buffer &buffer, TableState &state) const;
 
  private:
-  void render_row(const Row &row, const std::vector<Rect> &columns, uint16_t y, uint16_t height,
-                  Buffer &buffer) const;
+  void render_row(const Row &row, const std::vector<Rect> &columns, uint16_t y, uint16_t height, Buffer &buffer) const;
 
   std::vector<Row> rows_;
   std::vector<Constraint> widths_;

@@ -40,7 +40,7 @@ struct Text {
   std::optional<Alignment> alignment;
 
   Text() = default;
-  Text(std::string text, Style s = {});  // NOLINT: split at line ends
+  Text(std::string text, Style s = {});                  // NOLINT: split at line ends
   Text(Line line) { lines.push_back(std::move(line)); }  // NOLINT
   size_t height() const { return lines.size(); }
   size_t width() const;

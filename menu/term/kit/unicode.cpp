@@ -45,8 +45,8 @@ bool next_grapheme(std::string_view text, size_t &pos, std::string_view &graphem
   while (pos < text.size()) {
     size_t look = pos;
     const char32_t c = utf8_next(text, look);
-    const bool joins = previous == kZeroWidthJoiner || (c >= 0x20 && char_width(c) == 0 && c != 0x7F &&
-                                                         !(c >= 0x80 && c < 0xA0));
+    const bool joins =
+        previous == kZeroWidthJoiner || (c >= 0x20 && char_width(c) == 0 && c != 0x7F && !(c >= 0x80 && c < 0xA0));
     if (!joins) break;
     previous = c;
     pos = look;

@@ -25,7 +25,7 @@ std::vector<std::string> TakeConsole();
 bool ConsoleHas(const std::string &text);
 
 class GLRendererTest : public ::testing::Test {
-protected:
+ protected:
   // Called by SetUp; a test may set the engine up first and bind itself.
   virtual bool BindOnSetUp() const { return true; }
   void SetUp() override;
