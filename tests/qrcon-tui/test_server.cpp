@@ -150,6 +150,9 @@ void QrconTestServer::StopListening()
 	// Bound but not listening, the port refuses connections as a stopped server's
 	// does, and stays ours: no other test can start listening on it meanwhile.
 	const int held = BoundSocket(port_);
+	// The server thread may be polling the listener, which keeps it listening past
+	// close() until the poll ends: shutdown() stops it at once.
+	shutdown(listener_, SHUT_RDWR);
 	close(listener_);
 	listener_ = held;
 	changed_.notify_all();
