@@ -129,6 +129,24 @@ void McpProcess::Signal(int sig)
 		kill(pid_, sig);
 }
 
+bool McpProcess::Stop()
+{
+	if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0)
+		return false;
+	int st = 0;
+	pid_t r;
+	do
+		r = waitpid(pid_, &st, WUNTRACED);
+	while (r < 0 && errno == EINTR);
+	return r == pid_ && WIFSTOPPED(st);
+}
+
+void McpProcess::Continue()
+{
+	if (pid_ > 0)
+		kill(pid_, SIGCONT);
+}
+
 int McpProcess::Wait(int timeout_ms)
 {
 	const int64_t end = McpTest_Milliseconds() + timeout_ms;

@@ -29,6 +29,10 @@ public:
 	std::string Request(const std::string &line, int timeout_ms = 5000);
 	void CloseStdin();
 	void Signal(int sig);
+	// Stops the program and returns once it is stopped; Continue() lets it run on.
+	// Meanwhile its input and its sockets fill without it reading them.
+	bool Stop();
+	void Continue();
 	// Exit status, or -1 when it did not end in time or ended by a signal.
 	int Wait(int timeout_ms = 5000);
 	std::string Stderr() const;

@@ -50,9 +50,10 @@ protected:
 	{
 		EXPECT_EQ(mcp_.CheckLinesWithPython(), "") << "standard output held a line that is not JSON";
 	}
+	// Answered as soon as the engine greets; the long wait only bounds a broken run.
 	void Connect(int port)
 	{
-		EXPECT_EQ(mcp_.Request(Call(1, "qrcon_connect", "{\"port\":" + std::to_string(port) + "}")),
+		EXPECT_EQ(mcp_.Request(Call(1, "qrcon_connect", "{\"port\":" + std::to_string(port) + ",\"wait_ms\":30000}")),
 			Text(1, "connected to 127.0.0.1:" + std::to_string(port)));
 	}
 	McpProcess mcp_;
@@ -85,35 +86,46 @@ TEST_F(McpProgram, ExecSyncReturnsAfterTheQuietTimeWhileOtherRequestsAreServed)
 {
 	QrconTestServer engine;
 	Connect(engine.Port());
-	const int64_t start = McpTest_Milliseconds();
-	mcp_.Send(Call(2, "qrcon_exec_sync", R"({"command":"status"})"));
+	// The engine leaves the command unread until the other requests are answered.
+	engine.Hold();
+	mcp_.Send(Call(2, "qrcon_exec_sync", R"({"command":"status","wait_ms":30000})"));
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":3,"method":"ping"})"), R"({"jsonrpc":"2.0","id":3,"result":{}})");
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_wait", "{}")), Err(4, "another synchronous call is already in flight"));
 	EXPECT_EQ(mcp_.Request(Call(5, "qrcon_exec_sync", R"({"command":"status"})")),
 		Err(5, "another synchronous call is already in flight"));
 	EXPECT_THAT(mcp_.Request(R"({"jsonrpc":"2.0","id":6,"method":"resources/read","params":{"uri":"qrcon://info"}})"),
 		HasSubstr(R"(\"state\":\"connected\",\"server_name\":\"Test Engine\")"));
+	const int64_t start = McpTest_Milliseconds();
+	engine.Release();
 	const std::string reply = mcp_.ReadLine();
 	const int64_t took = McpTest_Milliseconds() - start;
+	// "timed_out":false: the call ended on its quiet time, 300 ms after the answer
+	// that comes 20 ms after the command.
 	EXPECT_EQ(reply, "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 					 "\"hostname: Test Engine\\nmap: crossfire\\nplayers: 0 active\\n\"}],"
 					 "\"_meta\":{\"bytes\":55,\"timed_out\":false,\"truncated\":false}}}");
-	// The answer comes 20 ms after the command, then 300 quiet milliseconds.
 	EXPECT_GE(took, 300);
-	EXPECT_LT(took, 1900);
 }
 
 TEST_F(McpProgram, MinimumHoldsTheCallThroughBursts)
 {
 	QrconTestServer engine;
 	Connect(engine.Port());
+	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":2,"method":"resources/subscribe","params":{"uri":"qrcon://log"}})"),
+		R"({"jsonrpc":"2.0","id":2,"result":{}})");
+	const std::string updated =
+		R"({"jsonrpc":"2.0","method":"notifications/resources/updated","params":{"uri":"qrcon://log"}})";
 	const int64_t start = McpTest_Milliseconds();
-	const std::string reply =
-		mcp_.Request(Call(2, "qrcon_exec_sync", R"({"command":"burst","wait_ms":100,"min_ms":1200})"), 5000);
+	// quiet_ms 0 would end the call with the first burst but for the minimum.
+	mcp_.Send(Call(3, "qrcon_exec_sync", R"({"command":"echo part 1","wait_ms":100,"quiet_ms":0,"min_ms":2000})"));
+	EXPECT_EQ(mcp_.ReadLine(), updated);
+	engine.Print("part 2\n");
+	EXPECT_EQ(mcp_.ReadLine(), updated);
+	const std::string reply = mcp_.ReadLine();
 	const int64_t took = McpTest_Milliseconds() - start;
-	EXPECT_EQ(reply, "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
+	EXPECT_EQ(reply, "{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 					 "\"part 1\\npart 2\\n\"}],\"_meta\":{\"bytes\":14,\"timed_out\":true,\"truncated\":false}}}");
-	EXPECT_GE(took, 1200);
+	EXPECT_GE(took, 2000);
 }
 
 TEST_F(McpProgram, ExecQueuesNotifiesAndChecksLength)
@@ -144,10 +156,10 @@ TEST_F(McpProgram, AproposSendsThePatternAndReturnsTheAnswer)
 {
 	QrconTestServer engine;
 	Connect(engine.Port());
-	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_apropos", R"({"pattern":"fps","max_bytes":0})")),
+	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_apropos", R"({"pattern":"fps","max_bytes":0,"wait_ms":30000})")),
 		"{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"\\n\"}],"
 		"\"_meta\":{\"bytes\":1,\"timed_out\":false,\"truncated\":true}}}");
-	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_apropos", R"({"pattern":"fps"})")),
+	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_apropos", R"({"pattern":"fps","wait_ms":30000})")),
 		"{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 		"\"cl_fps : matches fps\\n\"}],\"_meta\":{\"bytes\":21,\"timed_out\":false,\"truncated\":false}}}");
 	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_apropos", R"({"pattern":"fps; quit"})")),
@@ -166,8 +178,12 @@ TEST_F(McpProgram, WaitClampsItsTimesAndRunsPastADisconnect)
 		"\"_meta\":{\"bytes\":0,\"timed_out\":true,\"truncated\":false}}}");
 	// A text where a number belongs gives the default quiet time, the wait itself.
 	const int64_t start = McpTest_Milliseconds();
+	// Both requests reach the program at once, so the wait is open when the link goes.
+	ASSERT_TRUE(mcp_.Stop());
 	mcp_.Send(Call(3, "qrcon_wait", R"({"wait_ms":600,"quiet_ms":"5"})"));
-	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_disconnect", "{}")), Text(4, "disconnected"));
+	mcp_.Send(Call(4, "qrcon_disconnect", "{}"));
+	mcp_.Continue();
+	EXPECT_EQ(mcp_.ReadLine(), Text(4, "disconnected"));
 	EXPECT_EQ(mcp_.ReadLine(),
 		"{\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 		"\"[qrcon-mcp] disconnected: tool\\n\"}],\"_meta\":{\"bytes\":31,\"timed_out\":true,\"truncated\":false}}}");
@@ -193,13 +209,19 @@ TEST_F(McpProgram, SecondConnectIsRefusedAndInfoFollowsTheState)
 
 TEST_F(McpProgram, RefusedConnectionIsAnErrorResult)
 {
-	int port;
-	{
-		QrconTestServer gone;
-		port = gone.Port();
-	}
-	const std::string reply = mcp_.Request(Call(1, "qrcon_connect", "{\"port\":" + std::to_string(port) + "}"));
+	// A port held without listening refuses connections, and no other test can
+	// start listening on it meanwhile.
+	const int held = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in a = {};
+	a.sin_family = AF_INET;
+	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	ASSERT_EQ(bind(held, (sockaddr *)&a, sizeof(a)), 0);
+	socklen_t len = sizeof(a);
+	getsockname(held, (sockaddr *)&a, &len);
+	const std::string port = std::to_string(ntohs(a.sin_port));
+	const std::string reply = mcp_.Request(Call(1, "qrcon_connect", "{\"port\":" + port + "}"));
 	EXPECT_EQ(reply, Err(1, "Connection refused"));
+	close(held);
 }
 
 // A listener whose accept queue is full: a connect to it is never answered.
@@ -252,11 +274,17 @@ TEST_F(McpProgram, SilentAddressTimesOutWithTheConnectionsOwnError)
 	if (!silent.Silent())
 		GTEST_SKIP() << "this network stack answers connects to a full accept queue";
 	const int64_t start = McpTest_Milliseconds();
+	// The requests reach the program at once: the others are answered while the
+	// connect is open, however slowly this test runs.
+	ASSERT_TRUE(mcp_.Stop());
 	mcp_.Send(Call(1, "qrcon_connect", "{\"port\":" + std::to_string(silent.port) + ",\"wait_ms\":700}"));
-	EXPECT_EQ(mcp_.Request(Call(2, "qrcon_connect", "{}")), Err(2, "another connect is in progress"));
-	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_disconnect", "{}")), Err(3, "connect in progress; wait for it to finish"));
-	EXPECT_EQ(mcp_.Request(Call(4, "qrcon_exec", R"({"command":"status"})")),
-		Err(4, "not connected to QRCON server; command dropped"));
+	mcp_.Send(Call(2, "qrcon_connect", "{}"));
+	mcp_.Send(Call(3, "qrcon_disconnect", "{}"));
+	mcp_.Send(Call(4, "qrcon_exec", R"({"command":"status"})"));
+	mcp_.Continue();
+	EXPECT_EQ(mcp_.ReadLine(), Err(2, "another connect is in progress"));
+	EXPECT_EQ(mcp_.ReadLine(), Err(3, "connect in progress; wait for it to finish"));
+	EXPECT_EQ(mcp_.ReadLine(), Err(4, "not connected to QRCON server; command dropped"));
 	EXPECT_EQ(mcp_.ReadLine(), Err(1, "connection timed out"));
 	EXPECT_GE(McpTest_Milliseconds() - start, 650);
 	EXPECT_THAT(mcp_.Stderr(), HasSubstr("[qrcon-mcp] can't connect to 127.0.0.1:" + std::to_string(silent.port) + ": connection timed out\n"));
@@ -275,9 +303,13 @@ TEST_F(McpProgram, EngineThatHasNotAcceptedYetGetsTheCommandsLater)
 	EXPECT_EQ(mcp_.Request(Call(3, "qrcon_exec", R"({"command":"echo queued"})")),
 		Text(3, "queued 11 bytes; watch resource qrcon://log for output"));
 	EXPECT_TRUE(engine.Commands().empty());
+	// The wait is asked for before the engine accepts; the program then finds the
+	// request and the engine's answer waiting at once, and must count the answer.
+	ASSERT_TRUE(mcp_.Stop());
 	mcp_.Send(Call(4, "qrcon_wait", R"({"wait_ms":5000,"quiet_ms":100})"));
 	engine.Release();
-	EXPECT_TRUE(engine.WaitForCommand("echo queued", 3000));
+	EXPECT_TRUE(engine.WaitForDelivery("queued\n", 10000));
+	mcp_.Continue();
 	EXPECT_EQ(mcp_.ReadLine(), "{\"jsonrpc\":\"2.0\",\"id\":4,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
 							   "\"queued\\n\"}],\"_meta\":{\"bytes\":7,\"timed_out\":false,\"truncated\":false}}}");
 }
@@ -303,7 +335,7 @@ TEST_F(McpProgram, InvalidUtf8FromTheEngineIsReplacedInTheReply)
 {
 	QrconTestServer engine;
 	Connect(engine.Port());
-	mcp_.Send(Call(2, "qrcon_wait", R"({"wait_ms":3000,"quiet_ms":50})"));
+	mcp_.Send(Call(2, "qrcon_wait", R"({"wait_ms":30000,"quiet_ms":50})"));
 	mcp_.Request(R"({"jsonrpc":"2.0","id":3,"method":"ping"})"); // the wait is open
 	engine.Print("bad \xFF and \xED\xA0\xBD\xED\xB8\x80 end\n");
 	EXPECT_EQ(mcp_.ReadLine(), "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"content\":[{\"type\":\"text\",\"text\":"
@@ -319,7 +351,8 @@ TEST_F(McpProgram, DeferredReplyEchoesALongIdExactly)
 	const std::string id = "\"" + std::string(3000, 'i') + "\\uD83D\\uDE00\\\"\xFF\"";
 	const std::string echoed = "\"" + std::string(3000, 'i') + "\\uD83D\\uDE00\\\"\xEF\xBF\xBD\"";
 	EXPECT_EQ(mcp_.Request(R"({"jsonrpc":"2.0","id":)" + id +
-				  R"(,"method":"tools/call","params":{"name":"qrcon_exec_sync","arguments":{"command":"echo x","quiet_ms":0}}})"),
+				  R"(,"method":"tools/call","params":{"name":"qrcon_exec_sync","arguments":)"
+				  R"({"command":"echo x","quiet_ms":0,"wait_ms":30000}}})"),
 		"{\"jsonrpc\":\"2.0\",\"id\":" + echoed +
 			",\"result\":{\"content\":[{\"type\":\"text\",\"text\":\"x\\n\"}],"
 			"\"_meta\":{\"bytes\":2,\"timed_out\":false,\"truncated\":false}}}");

@@ -403,6 +403,24 @@ TEST_F(McpServer, WaitWithoutOutputRunsToTheDeadline)
 	EXPECT_EQ(Output(), Sync("7", "", 0, true, false));
 }
 
+// A pass reads the engine before standard input, so a request can come in the
+// same pass as output that arrived after it was written: its wait counts that
+// output, though not what earlier passes read.
+TEST_F(McpServer, WaitCountsTheOutputReadEarlierInItsPass)
+{
+	net_->state = NET_ONLINE; // the wait tool sends nothing, so no socket is needed
+	MCP_BeginPass(mcp_.get());
+	Print("before the request");
+	MCP_TickPending(mcp_.get(), 900);
+	MCP_FlushPendingNotifications(mcp_.get());
+
+	MCP_BeginPass(mcp_.get());
+	Print("after the request");
+	EXPECT_EQ(Call(R"({"id":1,"method":"tools/call","params":{"name":"qrcon_wait","arguments":{"quiet_ms":0}}})"), "");
+	MCP_TickPending(mcp_.get(), 1000);
+	EXPECT_EQ(Output(), Sync("1", "after the request\\n", 18, false, false));
+}
+
 TEST_F(McpServer, TailIsCutToMaxBytes)
 {
 	std::string answer;

@@ -1,12 +1,15 @@
 #include "tests/qrcon-tui-mcp/qrcon_test_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,6 +48,13 @@ bool SendAll(int fd, const std::string &bytes)
 	return true;
 }
 
+// One "PRNT" frame into out, its text noted among those sent.
+void AppendNotedPrint(std::string *out, std::vector<std::string> *texts, const std::string &text)
+{
+	QrconTest_AppendPrint(out, text);
+	texts->push_back(text);
+}
+
 } // namespace
 
 void QrconTest_AppendPrint(std::string *out, const std::string &text)
@@ -64,7 +74,7 @@ void QrconTest_AppendAdon(std::string *out, const std::string &name)
 }
 
 QrconTestServer::QrconTestServer(bool greet, std::string name)
-	: greet_(greet), name_(std::move(name))
+	: held_(!greet), name_(std::move(name))
 {
 	listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	const int one = 1;
@@ -100,11 +110,20 @@ void QrconTestServer::Wake()
 	}
 }
 
+void QrconTestServer::Hold()
+{
+	{
+		std::lock_guard<std::mutex> lock(mutex_);
+		held_ = true;
+	}
+	Wake();
+}
+
 void QrconTestServer::Release()
 {
 	{
 		std::lock_guard<std::mutex> lock(mutex_);
-		released_ = true;
+		held_ = false;
 	}
 	Wake();
 }
@@ -135,6 +154,42 @@ bool QrconTestServer::WaitForCommand(const std::string &command, int timeout_ms)
 	});
 }
 
+bool QrconTestServer::WaitForDelivery(const std::string &text, int timeout_ms)
+{
+	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+	std::unique_lock<std::mutex> lock(mutex_);
+	const bool sent = changed_.wait_until(lock, until, [&] {
+		return std::find(delivered_.begin(), delivered_.end(), text) != delivered_.end();
+	});
+	// The client's system acknowledges what it has queued for the program even
+	// while the program is stopped. Nothing signals the acknowledgement, so the
+	// send queue is looked at in short steps until it is empty.
+	while (sent && client_ >= 0) {
+		int unacknowledged = 0;
+		if (ioctl(client_, SIOCOUTQ, &unacknowledged) != 0)
+			return false;
+		if (unacknowledged == 0)
+			return true;
+		if (std::chrono::steady_clock::now() >= until)
+			return false;
+		changed_.wait_for(lock, std::chrono::milliseconds(1));
+	}
+	return false;
+}
+
+bool QrconTestServer::Send(int client, const std::string &bytes, std::vector<std::string> *texts)
+{
+	if (!SendAll(client, bytes))
+		return false;
+	{
+		std::lock_guard<std::mutex> lock(mutex_);
+		delivered_.insert(delivered_.end(), texts->begin(), texts->end());
+	}
+	texts->clear();
+	changed_.notify_all();
+	return true;
+}
+
 void QrconTestServer::Run()
 {
 	while (!stop_) {
@@ -149,7 +204,13 @@ void QrconTestServer::Run()
 		if (p[0].revents & POLLIN) {
 			const int client = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
 			if (client >= 0) {
+				{
+					std::lock_guard<std::mutex> lock(mutex_);
+					client_ = client;
+				}
 				Serve(client);
+				std::lock_guard<std::mutex> lock(mutex_);
+				client_ = -1;
 				close(client);
 			}
 		}
@@ -161,41 +222,42 @@ void QrconTestServer::Serve(int client)
 	bool greeted = false;
 	std::string rx;
 	std::vector<Timed> timed;
+	std::vector<std::string> texts; // console texts in the bytes being sent
 	while (!stop_) {
-		bool released;
+		bool held;
 		std::vector<std::string> prints;
 		{
 			std::lock_guard<std::mutex> lock(mutex_);
-			released = greet_ || released_;
-			if (released)
+			held = held_;
+			if (!held)
 				prints.swap(outgoing_);
 		}
 		std::string tx;
-		if (released && !greeted) {
+		if (!held && !greeted) {
 			QrconTest_AppendAdon(&tx, name_);
 			greeted = true;
 		}
 		for (const std::string &t : prints)
-			QrconTest_AppendPrint(&tx, t);
+			AppendNotedPrint(&tx, &texts, t);
 		const int64_t now = NowMs();
-		for (size_t i = 0; i < timed.size();) {
+		for (size_t i = 0; !held && i < timed.size();) {
 			if (timed[i].due <= now) {
-				QrconTest_AppendPrint(&tx, timed[i].text);
+				AppendNotedPrint(&tx, &texts, timed[i].text);
 				timed.erase(timed.begin() + (long)i);
 			}
 			else {
 				i++;
 			}
 		}
-		if (!tx.empty() && !SendAll(client, tx))
+		if (!tx.empty() && !Send(client, tx, &texts))
 			return;
 
 		int wait = 200;
 		for (const Timed &t : timed)
-			if (t.due - now < wait)
+			if (!held && t.due - now < wait)
 				wait = (int)(t.due - now < 0 ? 0 : t.due - now);
 		// A held client is not read: its commands wait in the socket until release.
-		pollfd p[2] = {{client, (short)(released ? POLLIN : 0), 0}, {wake_[0], POLLIN, 0}};
+		pollfd p[2] = {{client, (short)(held ? 0 : POLLIN), 0}, {wake_[0], POLLIN, 0}};
 		if (poll(p, 2, wait) <= 0)
 			continue;
 		if (p[1].revents) {
@@ -206,7 +268,14 @@ void QrconTestServer::Serve(int client)
 		if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
 			continue;
 		char buf[65536];
-		const ssize_t k = recv(client, buf, sizeof(buf), 0);
+		ssize_t k;
+		{
+			// Read under the lock, so that nothing sent after Hold() returned is read.
+			std::lock_guard<std::mutex> lock(mutex_);
+			if (held_ && !held)
+				continue; // held meanwhile
+			k = recv(client, buf, sizeof(buf), 0);
+		}
 		if (k <= 0)
 			return; // the client left; the next one may come in
 		rx.append(buf, (size_t)k);
@@ -236,25 +305,21 @@ void QrconTestServer::Serve(int client)
 				timed.push_back({t + 20, "hostname: Test Engine\nmap: crossfire\nplayers: 0 active\n"});
 			}
 			else if (command.compare(0, 5, "echo ") == 0) {
-				QrconTest_AppendPrint(&reply, command.substr(5) + "\n");
+				AppendNotedPrint(&reply, &texts, command.substr(5) + "\n");
 			}
 			else if (command.compare(0, 8, "apropos ") == 0) {
-				QrconTest_AppendPrint(&reply, "cl_" + command.substr(8) + " : matches " + command.substr(8) + "\n");
-			}
-			else if (command == "burst") {
-				QrconTest_AppendPrint(&reply, "part 1\n");
-				timed.push_back({t + 600, "part 2\n"});
+				AppendNotedPrint(&reply, &texts, "cl_" + command.substr(8) + " : matches " + command.substr(8) + "\n");
 			}
 			else if (command.compare(0, 6, "flood ") == 0) {
 				size_t n = (size_t)atol(command.c_str() + 6);
 				while (n > 0) {
 					const size_t k2 = n < 60000 ? n : 60000;
-					QrconTest_AppendPrint(&reply, std::string(k2, 'f'));
+					AppendNotedPrint(&reply, &texts, std::string(k2, 'f'));
 					n -= k2;
 				}
-				QrconTest_AppendPrint(&reply, "\n");
+				AppendNotedPrint(&reply, &texts, "\n");
 			}
-			if (!reply.empty() && !SendAll(client, reply))
+			if (!reply.empty() && !Send(client, reply, &texts))
 				return;
 		}
 	}

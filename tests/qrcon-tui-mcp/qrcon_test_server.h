@@ -4,7 +4,6 @@
 //   status       three lines, 20 ms later
 //   echo TEXT    TEXT and a line feed
 //   apropos PAT  one matching line
-//   burst        "part 1", then "part 2" 600 ms later
 //   flood N      N bytes of "f" in frames of 60000 bytes, then a line feed
 //   anything else: no answer
 #pragma once
@@ -31,11 +30,19 @@ public:
 	{
 		return port_;
 	}
+	// Hold: from the next pass on, the client's commands stay unread in its socket
+	// and nothing is sent, so they are answered only after Release(); a greeting not
+	// yet sent waits for Release() too.
+	void Hold();
 	void Release();
 	// Console text sent on the engine's own initiative.
 	void Print(const std::string &text);
 	std::vector<std::string> Commands();
 	bool WaitForCommand(const std::string &command, int timeout_ms);
+	// True once console text was sent to the client and the client's system has
+	// acknowledged every byte sent so far: the text is in its socket, whether or
+	// not the program has read it.
+	bool WaitForDelivery(const std::string &text, int timeout_ms);
 
 private:
 	struct Timed {
@@ -44,6 +51,7 @@ private:
 	};
 	void Run();
 	void Serve(int client);
+	bool Send(int client, const std::string &bytes, std::vector<std::string> *texts);
 	void Wake();
 
 	int listen_ = -1;
@@ -53,11 +61,12 @@ private:
 	std::atomic<bool> stop_{false};
 	std::mutex mutex_;
 	std::condition_variable changed_;
-	bool greet_;
-	bool released_ = false;
+	bool held_;
+	int client_ = -1; // the client being served
 	std::string name_;
 	std::vector<std::string> commands_;
-	std::vector<std::string> outgoing_; // Print() texts not yet sent
+	std::vector<std::string> outgoing_;  // Print() texts not yet sent
+	std::vector<std::string> delivered_; // console texts sent
 };
 
 // Writes one "PRNT" frame (text of at most 65495 bytes) into out.

@@ -229,7 +229,7 @@ TEST(QrconEndToEnd, OfflineKeysResizeAndSigterm)
 
 	ASSERT_TRUE(tmux.WaitFor(" OFFLINE  " + addr)) << tmux.Screen();
 	ASSERT_TRUE(tmux.WaitFor("F5 to connect")) << tmux.Screen();
-	EXPECT_EQ(1, tmux.Count("-- can't connect to " + addr));
+	EXPECT_EQ(1, tmux.Count("-- can't connect to " + addr)) << tmux.Screen();
 
 	tmux.Type("status");
 	tmux.Keys({"Enter"});

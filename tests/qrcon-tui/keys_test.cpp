@@ -211,6 +211,7 @@ TEST(QrconTerminalWait, SignalWakesTheWaitThroughTheSelfPipe)
 	kill(getpid(), SIGHUP);
 	EXPECT_EQ(SYS_EV_QUIT, Sys_Wait(-1, false, 10000) & SYS_EV_QUIT);
 	EXPECT_EQ(SYS_EV_QUIT, Sys_Wait(-1, false, 0) & SYS_EV_QUIT) << "quit stays set";
+	term.quit = 0; // the next test in this process waits without it
 }
 
 TEST(QrconTerminalWait, PendingEscapeShortensTheWait)
@@ -219,11 +220,11 @@ TEST(QrconTerminalWait, PendingEscapeShortensTheWait)
 	term.eof = true;
 	term.in[0] = 27;
 	term.in_len = 1;
-	term.esc_since = Sys_Milliseconds();
 	const int64_t start = Sys_Milliseconds();
+	term.esc_since = start;
 	EXPECT_EQ(SYS_EV_INPUT, Sys_Wait(-1, false, 10000));
 	const int64_t waited = Sys_Milliseconds() - start;
-	EXPECT_GE(waited, 40);
+	EXPECT_GE(waited, 50);
 	EXPECT_LT(waited, 5000);
 	sys_key_t keys[4];
 	ASSERT_EQ(1, Sys_ReadKeys(keys, 4));

@@ -102,18 +102,26 @@ protected:
 	Capture cap_;
 };
 
-int UnusedPort()
-{
-	const int s = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in a{};
-	a.sin_family = AF_INET;
-	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	bind(s, (sockaddr *)&a, sizeof(a));
-	socklen_t len = sizeof(a);
-	getsockname(s, (sockaddr *)&a, &len);
-	close(s);
-	return ntohs(a.sin_port);
-}
+// A loopback port held without listening: connections to it are refused, and no
+// other test can start listening on it while this one runs.
+struct RefusingPort {
+	int fd = socket(AF_INET, SOCK_STREAM, 0);
+	int port = 0;
+	RefusingPort()
+	{
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		bind(fd, (sockaddr *)&a, sizeof(a));
+		socklen_t len = sizeof(a);
+		getsockname(fd, (sockaddr *)&a, &len);
+		port = ntohs(a.sin_port);
+	}
+	~RefusingPort()
+	{
+		close(fd);
+	}
+};
 
 } // namespace
 
@@ -218,8 +226,10 @@ TEST_F(QrconNetTest, SilentServerGetsOneWaitingMessageThenAccepted)
 	ASSERT_TRUE(Pump(&net_, 5000, [&] { return net_.state == NET_CONNECTED; }));
 	const std::string waiting =
 		"waiting for the server to accept the connection, it serves one QRCON client at a time";
-	EXPECT_LE(Net_Timeout(&net_, Sys_Milliseconds()), 2000);
-	EXPECT_GT(Net_Timeout(&net_, Sys_Milliseconds()), 0);
+	// Two seconds from when the link came up, somewhere between start and now.
+	EXPECT_GE(net_.deadline, start + 2000);
+	EXPECT_LE(net_.deadline, Sys_Milliseconds() + 2000);
+	EXPECT_EQ(1, Net_Timeout(&net_, net_.deadline - 1));
 	Net_Frame(&net_, net_.deadline - 1);
 	EXPECT_EQ(0, cap_.Count(waiting));
 	Net_Frame(&net_, net_.deadline);
@@ -235,7 +245,8 @@ TEST_F(QrconNetTest, SilentServerGetsOneWaitingMessageThenAccepted)
 
 TEST_F(QrconNetTest, RefusedConnectIsReportedUnlessQuiet)
 {
-	const int port = UnusedPort();
+	const RefusingPort refusing;
+	const int port = refusing.port;
 	for (bool quiet : {false, true}) {
 		cap_.messages.clear();
 		Net_Connect(&net_, "127.0.0.1", port, quiet, Sys_Milliseconds());

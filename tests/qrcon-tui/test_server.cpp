@@ -68,18 +68,30 @@ QrconTestServer::~QrconTestServer()
 	close(wake_[1]);
 }
 
-void QrconTestServer::Listen()
+// A socket on loopback at port (0: a free one). Both options let a second such
+// socket take the port while the first still holds it.
+static int BoundSocket(int port)
 {
-	listener_ = socket(AF_INET, SOCK_STREAM, 0);
+	const int fd = socket(AF_INET, SOCK_STREAM, 0);
 	const int one = 1;
-	setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+	setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+	setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof(one));
 	sockaddr_in a{};
 	a.sin_family = AF_INET;
 	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	a.sin_port = htons((uint16_t)port_);
-	fcntl(listener_, F_SETFL, O_NONBLOCK);
-	if (bind(listener_, (sockaddr *)&a, sizeof(a)) != 0 || listen(listener_, 4) != 0)
+	a.sin_port = htons((uint16_t)port);
+	fcntl(fd, F_SETFL, O_NONBLOCK);
+	if (bind(fd, (sockaddr *)&a, sizeof(a)) != 0)
 		abort();
+	return fd;
+}
+
+void QrconTestServer::Listen()
+{
+	listener_ = BoundSocket(port_);
+	if (listen(listener_, 4) != 0)
+		abort();
+	sockaddr_in a{};
 	socklen_t len = sizeof(a);
 	getsockname(listener_, (sockaddr *)&a, &len);
 	port_ = ntohs(a.sin_port);
@@ -137,15 +149,22 @@ void QrconTestServer::StopListening()
 		close(client_);
 		client_ = -1;
 	}
+	// Bound but not listening, the port refuses connections as a stopped server's
+	// does, and stays ours: no other test can start listening on it meanwhile.
+	const int held = BoundSocket(port_);
+	// The server thread may be polling the listener, which keeps it listening past
+	// close() until the poll ends: shutdown() stops it at once.
+	shutdown(listener_, SHUT_RDWR);
 	close(listener_);
-	listener_ = -1;
+	listener_ = held;
 	changed_.notify_all();
 }
 
 void QrconTestServer::StartListening()
 {
 	std::lock_guard<std::mutex> lock(mutex_);
-	Listen();
+	if (listen(listener_, 4) != 0)
+		abort();
 	listening_ = true;
 	char b = 0;
 	if (write(wake_[1], &b, 1) < 0) {

@@ -36,7 +36,8 @@ public:
 	void SendPrint(const std::string &text, bool byte_by_byte = false);
 	void SendRaw(const std::string &bytes, bool byte_by_byte = false);
 	void CloseClient();
-	// Stops accepting (and drops the client), then listens again on the same port.
+	// Stops accepting (and drops the client; connections are refused), then listens
+	// again on the same port, which nothing else can take in between.
 	void StopListening();
 	void StartListening();
 

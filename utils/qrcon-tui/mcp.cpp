@@ -414,14 +414,28 @@ void MCP_FeedBytes(mcp_t *mcp, const char *bytes, size_t n, int64_t now)
 
 void MCP_Feed(mcp_t *mcp, int64_t now)
 {
+	// Only what is there now: an assistant that keeps writing cannot hold the
+	// loop here.
+	size_t queued = Sys_StdinQueued();
 	char chunk[MCP_READ_CHUNK];
-	size_t n;
-	while ((n = Sys_ReadStdin(chunk, sizeof(chunk))) > 0)
-		MCP_FeedBytes(mcp, chunk, n, now);
+	for (;;) {
+		size_t n;
+		while ((n = Sys_ReadStdin(chunk, sizeof(chunk))) > 0)
+			MCP_FeedBytes(mcp, chunk, n, now);
+		const size_t got = queued > 0 ? Sys_FillStdin(queued) : 0;
+		if (got == 0)
+			return;
+		queued -= got;
+	}
 }
 
 // ---------------------------------------------------------------------------
 // The server loop
+
+void MCP_BeginPass(mcp_t *mcp)
+{
+	mcp->pass_start_appended = mcp->log.total_appended;
+}
 
 int RunMCP(void)
 {
@@ -449,15 +463,16 @@ int RunMCP(void)
 		now = Sys_Milliseconds();
 		if (ev & SYS_EV_QUIT)
 			break;
+		MCP_BeginPass(&mcp);
 		if (ev & SYS_EV_WRITABLE)
 			Net_OnWritable(&net, now);
 		if (ev & SYS_EV_READABLE)
 			Net_OnReadable(&net);
-		bool ended = false;
-		if (ev & SYS_EV_INPUT) {
-			MCP_Feed(&mcp, now);
-			ended = term.eof;
-		}
+		// Standard input after the engine, and all it holds, whether or not the
+		// wait saw it: every request written before the output just read is
+		// handled in this pass, where a wait it opens counts that output.
+		MCP_Feed(&mcp, now);
+		const bool ended = term.eof;
 		Net_Frame(&net, now);
 		MCP_TickPending(&mcp, now);
 		MCP_FlushPendingNotifications(&mcp);

@@ -43,6 +43,9 @@ struct mcp_t {
 	log_buf_t log;       // console log, MCP_LOG_SIZE bytes
 	bool log_subscribed; // "qrcon://log" notifications on
 	bool log_dirty;      // the log changed since the last loop pass
+	// total_appended when this loop pass began reading the engine: a waiting call
+	// counts the output from there on.
+	uint64_t pass_start_appended;
 
 	char *line; // standard-input line being collected
 	size_t line_len;
@@ -84,7 +87,11 @@ void MCP_OnPrint(void *user, const char *text, size_t n);
 void MCP_OnMessage(void *user, int kind, const char *text);
 void MCP_Disconnect(mcp_t *mcp, const char *reason);
 
-// Input: bytes of standard input, split into lines; one complete line.
+// A loop pass begins, before the engine's output is read.
+void MCP_BeginPass(mcp_t *mcp);
+
+// Input: bytes of standard input, split into lines; one complete line. MCP_Feed
+// handles everything standard input holds when it is called.
 void MCP_FeedBytes(mcp_t *mcp, const char *bytes, size_t n, int64_t now);
 void MCP_Feed(mcp_t *mcp, int64_t now);
 void MCP_HandleLine(mcp_t *mcp, char *text, size_t n, int64_t now);

@@ -265,11 +265,13 @@ static mcp_wait_args_t MCP_WaitArgs(const mcp_call_t *c, int wait_def, bool quie
 	return a;
 }
 
-static void MCP_OpenWait(const mcp_call_t *c, const mcp_wait_args_t *a, uint64_t start_appended)
+static void MCP_OpenWait(const mcp_call_t *c, const mcp_wait_args_t *a)
 {
 	mcp_t *mcp = c->mcp;
 	const int w = a->wait_ms > a->min_ms ? a->wait_ms : a->min_ms;
-	mcp->pending_start_appended = start_appended;
+	// Output read earlier in this pass counts: the request may have been written
+	// before that output arrived, and both were only read now.
+	mcp->pending_start_appended = mcp->pass_start_appended;
 	mcp->pending_deadline_ms = c->now + w;
 	mcp->pending_min_deadline_ms = c->now + a->min_ms;
 	mcp->pending_last_change_ms = c->now;
@@ -383,12 +385,11 @@ static void MCP_SendAndWait(const mcp_call_t *c, const char *command, size_t n)
 		return;
 	}
 	const mcp_wait_args_t a = MCP_WaitArgs(c, 2000, false);
-	const uint64_t start = mcp->log.total_appended;
 	if (!Net_Send(mcp->net, command, n)) {
 		MCP_ToolError(mcp, c->req, "send failed");
 		return;
 	}
-	MCP_OpenWait(c, &a, start);
+	MCP_OpenWait(c, &a);
 }
 
 static void MCP_ToolExecSync(const mcp_call_t *c)
@@ -436,7 +437,7 @@ static void MCP_ToolWait(const mcp_call_t *c)
 		return;
 	}
 	const mcp_wait_args_t a = MCP_WaitArgs(c, 5000, true);
-	MCP_OpenWait(c, &a, mcp->log.total_appended);
+	MCP_OpenWait(c, &a);
 }
 
 void MCP_DoToolsCall(mcp_t *mcp, const mcp_request_t *req, int64_t now)

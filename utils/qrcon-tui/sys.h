@@ -86,6 +86,11 @@ int Sys_Wait(int socket, bool want_write, int timeout_ms);
 int Sys_ReadKeys(sys_key_t *keys, int max);
 // Takes up to size bytes from the front of the input buffer.
 size_t Sys_ReadStdin(char *buffer, size_t size);
+// MCP mode: the bytes standard input holds now (0 when that cannot be told).
+size_t Sys_StdinQueued(void);
+// MCP mode: reads up to limit of those bytes into the input buffer, as far as it
+// has room, and gives the number read; it never waits for more.
+size_t Sys_FillStdin(size_t limit);
 int64_t Sys_Milliseconds(void);
 void Sys_GetSize(int *cols, int *rows);
 void Sys_Write(const void *bytes, size_t n);

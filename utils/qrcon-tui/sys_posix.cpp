@@ -278,6 +278,30 @@ size_t Sys_ReadStdin(char *buffer, size_t size)
 	return n;
 }
 
+size_t Sys_StdinQueued(void)
+{
+	int n = 0;
+	if (term.eof || ioctl(STDIN_FILENO, FIONREAD, &n) < 0 || n < 0)
+		return 0;
+	return (size_t)n;
+}
+
+size_t Sys_FillStdin(size_t limit)
+{
+	const size_t room = SYS_INPUT_SIZE - term.in_len;
+	const size_t want = limit < room ? limit : room;
+	if (want == 0)
+		return 0;
+	ssize_t r;
+	do
+		r = read(STDIN_FILENO, term.in + term.in_len, want);
+	while (r < 0 && errno == EINTR);
+	if (r <= 0)
+		return 0; // the end, if it is one, is found by the next wait
+	term.in_len += (unsigned)r;
+	return (size_t)r;
+}
+
 // ---- key decoding
 
 enum parse_t {

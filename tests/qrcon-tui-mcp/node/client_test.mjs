@@ -37,6 +37,7 @@ function adon(name) {
 }
 
 const commands = [];
+let later = null; // prints what 'later' announced, when the test says so
 const engine = net.createServer((sock) => {
   sock.write(adon('Node Engine'));
   let rx = Buffer.alloc(0);
@@ -61,7 +62,7 @@ const engine = net.createServer((sock) => {
       } else if (command.startsWith('apropos ')) {
         sock.write(print(`sv_${command.slice(8)} : server ${command.slice(8)}\n`));
       } else if (command === 'later') {
-        setTimeout(() => sock.write(print('a client connected\n')), 300);
+        later = () => sock.write(print('a client connected\n'));
       }
     }
   });
@@ -92,7 +93,8 @@ function text(result) {
   return result.content[0].text;
 }
 
-async function until(what, check, ms = 3000) {
+// The time only bounds a broken run; every wait ends on its event.
+async function until(what, check, ms = 30000) {
   const end = Date.now() + ms;
   while (!check()) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
@@ -121,7 +123,7 @@ try {
   assert.equal(r.isError, true);
   assert.equal(text(r), 'not connected to QRCON server; command dropped');
 
-  r = await client.callTool({ name: 'qrcon_connect', arguments: { host: '127.0.0.1', port, wait_ms: 3000 } });
+  r = await client.callTool({ name: 'qrcon_connect', arguments: { host: '127.0.0.1', port, wait_ms: 30000 } });
   assert.equal(r.isError, undefined);
   assert.equal(text(r), `connected to 127.0.0.1:${port}`);
 
@@ -135,20 +137,25 @@ try {
   await until('the log update notification', () => updates.includes('qrcon://log'));
 
   const started = Date.now();
-  r = await client.callTool({ name: 'qrcon_exec_sync', arguments: { command: 'status' } });
+  r = await client.callTool({ name: 'qrcon_exec_sync', arguments: { command: 'status', wait_ms: 30000 } });
   const took = Date.now() - started;
   assert.equal(text(r), 'hostname: Node Engine\nmap: crossfire\n');
   assert.deepEqual(r._meta, { bytes: 37, timed_out: false, truncated: false });
   assert.ok(took >= 300, `exec_sync answered after ${took} ms, before the quiet time`);
 
-  r = await client.callTool({ name: 'qrcon_apropos', arguments: { pattern: 'gravity' } });
+  r = await client.callTool({ name: 'qrcon_apropos', arguments: { pattern: 'gravity', wait_ms: 30000 } });
   assert.equal(text(r), 'sv_gravity : server gravity\n');
   r = await client.callTool({ name: 'qrcon_apropos', arguments: { pattern: 'x;quit' } });
   assert.equal(r.isError, true);
   assert.equal(text(r), 'pattern contains forbidden character');
 
+  // The engine prints only once the wait is open: the ping is answered after it.
   await client.callTool({ name: 'qrcon_exec', arguments: { command: 'later' } });
-  r = await client.callTool({ name: 'qrcon_wait', arguments: { wait_ms: 3000, quiet_ms: 100 } });
+  const waiting = client.callTool({ name: 'qrcon_wait', arguments: { wait_ms: 30000, quiet_ms: 100 } });
+  await client.ping();
+  await until('the engine to get "later"', () => later !== null);
+  later();
+  r = await waiting;
   assert.equal(text(r), 'a client connected\n');
   assert.equal(r._meta.timed_out, false);
 
