@@ -4,6 +4,8 @@
 // makes are counted by the stand-in engine's recording wrappers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/ref_api.h"
+#include "glrender/gl2_shim/gl2_shim.h"
 #include "host/core/engine.h"
 #include "host/gl/gl_engine.h"
 #include "host/gl/gl_video.h"
@@ -103,25 +106,37 @@ const ref_interface_t *Renderer() {
   return funcs;
 }
 
+// Where fill i and picture i of the frame lie, and the fills' colours.
+float FillX(int i) { return static_cast<float>((i * 7) % (kWidth - 16)); }
+float FillY(int i) { return static_cast<float>((i * 13) % (kHeight - 16)); }
+float PictureX(int i) { return static_cast<float>((i * 11) % (kWidth - 16)); }
+float PictureY(int i) { return static_cast<float>((i * 5) % (kHeight - 16)); }
+constexpr int kFillSize = 12;
+constexpr int kPictureSize = 16;
+constexpr byte kFillGreen = 64, kFillBlue = 200, kFillAlpha = 160;
+byte FillRed(int i) { return static_cast<byte>(i); }
+
 void DrawHud(const ref_interface_t &ref, int white) {
-  for (int i = 0; i < kFills; ++i) {
-    const float x = static_cast<float>((i * 7) % (kWidth - 16));
-    const float y = static_cast<float>((i * 13) % (kHeight - 16));
-    ref.FillRGBA(kRenderTransTexture, x, y, 12, 12, static_cast<byte>(i), 64, 200, 160);
-  }
-  for (int i = 0; i < kPictures; ++i) {
-    const float x = static_cast<float>((i * 11) % (kWidth - 16));
-    const float y = static_cast<float>((i * 5) % (kHeight - 16));
-    ref.R_DrawStretchPic(x, y, 16, 16, 0, 0, 1, 1, white);
-  }
+  for (int i = 0; i < kFills; ++i)
+    ref.FillRGBA(kRenderTransTexture, FillX(i), FillY(i), kFillSize, kFillSize, FillRed(i), kFillGreen, kFillBlue,
+                 kFillAlpha);
+  for (int i = 0; i < kPictures; ++i)
+    ref.R_DrawStretchPic(PictureX(i), PictureY(i), kPictureSize, kPictureSize, 0, 0, 1, 1, white);
 }
+
+// The emulation's own statistics, read before and after the frames measured.
+struct ShimCounts {
+  uint64_t draws, state_changes;
+  static ShimCounts Now() { return {GL2_Context().stats.draws, GL2_Context().stats.state_changes}; }
+};
 
 void BM_HudFrameThroughEmulation(benchmark::State &state) {
   const ref_interface_t &ref = *Renderer();
   const int white = ref.GL_FindTexture("*white");
   using Finish = void (*)();
   const auto finish = reinterpret_cast<Finish>(host::gl::GetProcAddress("glFinish"));
-  size_t calls = 0, draws = 0, frames = 0;
+  size_t calls = 0, frames = 0;
+  const ShimCounts before = ShimCounts::Now();
   for (auto _ : state) {
     host::gl::ResetRecordedCalls();
     ref.R_Set2DMode(true);
@@ -129,94 +144,169 @@ void BM_HudFrameThroughEmulation(benchmark::State &state) {
     ref.R_Set2DMode(false);
     finish();
     calls += CountedCalls();
-    for (const char *name : {"glDrawElements", "glDrawArrays", "glDrawRangeElements", "glDrawRangeElementsBaseVertex"})
-      draws += host::gl::RecordedCalls(name);
     ++frames;
   }
-  state.counters["gl_calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
-  state.counters["draws_per_frame"] = static_cast<double>(draws) / static_cast<double>(frames);
+  const ShimCounts after = ShimCounts::Now();
+  const double n = static_cast<double>(frames);
+  state.counters["gl_calls_per_frame"] = static_cast<double>(calls) / n;
+  state.counters["draws_per_frame"] = static_cast<double>(after.draws - before.draws) / n;
+  state.counters["state_changes_per_frame"] = static_cast<double>(after.state_changes - before.state_changes) / n;
   state.counters["quads_per_second"] =
       benchmark::Counter(static_cast<double>(frames) * (kFills + kPictures), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HudFrameThroughEmulation)->Unit(benchmark::kMillisecond);
 
-// The same 1000 quads, coloured, from one buffer built once, with a minimal program.
+// The floor: the same quads (positions, sizes, colours, the same texture, blend and alpha
+// test) with the emulation's own programs for them, from one vertex buffer and one index
+// buffer built beforehand, in two draws with the frame's one state change between them.
+// What remains between the two figures is what the emulation itself costs. GL state goes
+// through the renderer's entry points, so the emulation's view of it stays true.
+class PrebuiltQuads {
+ public:
+  PrebuiltQuads() {
+    // Fills: position and colour; pictures: position and texture coordinates.
+    std::vector<GLfloat> vertices;
+    for (int i = 0; i < kFills; ++i) {
+      const GLfloat colour[4] = {FillRed(i) / 255.0f, kFillGreen / 255.0f, kFillBlue / 255.0f, kFillAlpha / 255.0f};
+      for (const Corner &c : kCorners) {
+        vertices.insert(vertices.end(), {FillX(i) + c.x * kFillSize, FillY(i) + c.y * kFillSize, 0.0f});
+        vertices.insert(vertices.end(), colour, colour + 4);
+      }
+    }
+    pictures_offset_ = vertices.size() * sizeof(GLfloat);
+    for (int i = 0; i < kPictures; ++i) {
+      for (const Corner &c : kCorners)
+        vertices.insert(vertices.end(),
+                        {PictureX(i) + c.x * kPictureSize, PictureY(i) + c.y * kPictureSize, 0.0f, c.x, c.y});
+    }
+    std::vector<GLushort> indices;
+    for (int q = 0; q < std::max(kFills, kPictures); ++q) {
+      const GLushort v = static_cast<GLushort>(q * 4);
+      indices.insert(indices.end(), {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2), v,
+                                     static_cast<GLushort>(v + 2), static_cast<GLushort>(v + 3)});
+    }
+    pglGenBuffersARB(2, buffers_);
+    pglBindBufferARB(GL_ARRAY_BUFFER, buffers_[0]);
+    pglBufferDataARB(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLfloat)), vertices.data(),
+                     GL_STATIC_DRAW);
+    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    pglBufferDataARB(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                     indices.data(), GL_STATIC_DRAW);
+    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+    pglBindBufferARB(GL_ARRAY_BUFFER, 0);
+    // A program built on first use binds vertex arrays of its own: before ours are set up.
+    for (int run = 0; run < 2; ++run) GL2_GetProg(Flags(run));
+    if (GL2_Context().config.vao_mandatory) {
+      pglGenVertexArrays(2, arrays_);
+      for (int run = 0; run < 2; ++run) {
+        pglBindVertexArray(arrays_[run]);
+        Point(run);
+      }
+      pglBindVertexArray(0);
+    }
+  }
+  ~PrebuiltQuads() {
+    if (arrays_[0] != 0) pglDeleteVertexArrays(2, arrays_);
+    pglDeleteBuffersARB(2, buffers_);
+  }
+
+  // The fills, blended, then the pictures, opaque; both alpha-tested as 2D mode has it.
+  void Draw() {
+    pglEnable(GL_BLEND);
+    pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawRun(kFillRun, kFills);
+    pglDisable(GL_BLEND);
+    DrawRun(kPictureRun, kPictures);
+  }
+
+ private:
+  struct Corner {
+    GLfloat x, y;
+  };
+  static constexpr Corner kCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  static constexpr int kFillRun = 0, kPictureRun = 1;
+  static constexpr GLuint kFillFlags = (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_COLOR) | (1u << GL2_FLAG_ALPHA_TEST);
+  static constexpr GLuint kPictureFlags =
+      (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_TEXCOORD0) | (1u << GL2_FLAG_ALPHA_TEST);
+
+  static GLuint Flags(int run) { return run == kFillRun ? kFillFlags : kPictureFlags; }
+
+  // Points the program's inputs of a run at its part of the buffer.
+  void Point(int run) {
+    const gl2wrap_prog_t *prog = GL2_GetProg(Flags(run));
+    const int second = run == kFillRun ? GL2_ATTR_COLOR : GL2_ATTR_TEXCOORD0;
+    const GLsizei stride = static_cast<GLsizei>((3 + gl2wrap_attr_size[second]) * sizeof(GLfloat));
+    const uintptr_t base = run == kFillRun ? 0 : pictures_offset_;
+    pglBindBufferARB(GL_ARRAY_BUFFER, buffers_[0]);
+    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    for (const int attr : {static_cast<int>(GL2_ATTR_POS), second}) {
+      const uintptr_t offset = base + (attr == GL2_ATTR_POS ? 0 : 3 * sizeof(GLfloat));
+      pglEnableVertexAttribArrayARB(prog->attridx[attr]);
+      pglVertexAttribPointerARB(prog->attridx[attr], gl2wrap_attr_size[attr], GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void *>(offset));
+    }
+    pglBindBufferARB(GL_ARRAY_BUFFER, 0);
+  }
+
+  void DrawRun(int run, int quads) {
+    GL2_Sync();
+    GL2_SetProg(Flags(run));
+    if (arrays_[0] != 0) {
+      pglBindVertexArray(arrays_[run]);
+    } else {
+      for (GLuint i = 0; i < GL2_ATTR_MAX; ++i) pglDisableVertexAttribArrayARB(i);
+      Point(run);
+    }
+    GL2_Context().real.DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (arrays_[0] != 0)
+      pglBindVertexArray(0);
+    else
+      pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+
+  GLuint buffers_[2] = {};
+  GLuint arrays_[2] = {};
+  uintptr_t pictures_offset_ = 0;
+};
+
+// The window's pixels after drawing on a cleared window.
+template <typename Draw>
+std::vector<byte> Picture(Draw draw) {
+  pglClearColor(0, 0, 0, 0);
+  pglClear(GL_COLOR_BUFFER_BIT);
+  draw();
+  std::vector<byte> pixels(kWidth * kHeight * 4);
+  pglReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
 void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
-  Renderer();  // the same context
-  auto get = [](const char *name) { return host::gl::GetProcAddress(name); };
-  using namespace std;
-  const auto CreateShader = reinterpret_cast<unsigned (*)(unsigned)>(get("glCreateShader"));
-  const auto ShaderSource =
-      reinterpret_cast<void (*)(unsigned, int, const char *const *, const int *)>(get("glShaderSource"));
-  const auto CompileShader = reinterpret_cast<void (*)(unsigned)>(get("glCompileShader"));
-  const auto CreateProgram = reinterpret_cast<unsigned (*)()>(get("glCreateProgram"));
-  const auto AttachShader = reinterpret_cast<void (*)(unsigned, unsigned)>(get("glAttachShader"));
-  const auto BindAttribLocation =
-      reinterpret_cast<void (*)(unsigned, unsigned, const char *)>(get("glBindAttribLocation"));
-  const auto LinkProgram = reinterpret_cast<void (*)(unsigned)>(get("glLinkProgram"));
-  const auto UseProgram = reinterpret_cast<void (*)(unsigned)>(get("glUseProgram"));
-  const auto GenBuffers = reinterpret_cast<void (*)(int, unsigned *)>(get("glGenBuffers"));
-  const auto BindBuffer = reinterpret_cast<void (*)(unsigned, unsigned)>(get("glBindBuffer"));
-  const auto BufferData = reinterpret_cast<void (*)(unsigned, intptr_t, const void *, unsigned)>(get("glBufferData"));
-  const auto VertexAttribPointer =
-      reinterpret_cast<void (*)(unsigned, int, unsigned, unsigned char, int, const void *)>(
-          get("glVertexAttribPointer"));
-  const auto EnableVertexAttribArray = reinterpret_cast<void (*)(unsigned)>(get("glEnableVertexAttribArray"));
-  const auto DrawArrays = reinterpret_cast<void (*)(unsigned, int, int)>(get("glDrawArrays"));
-  const auto Disable = reinterpret_cast<void (*)(unsigned)>(get("glDisable"));
-  const auto Finish = reinterpret_cast<void (*)()>(get("glFinish"));
-  const auto DeleteBuffers = reinterpret_cast<void (*)(int, const unsigned *)>(get("glDeleteBuffers"));
-  const auto DeleteProgram = reinterpret_cast<void (*)(unsigned)>(get("glDeleteProgram"));
-
-  const char *vs =
-      "attribute vec2 pos; attribute vec4 col; varying vec4 c;\n"
-      "void main() { c = col; gl_Position = vec4(pos / vec2(128.0) - 1.0, 0.0, 1.0); }\n";
-  const char *fs = "precision mediump float; varying vec4 c; void main() { gl_FragColor = c; }\n";
-  const unsigned v = CreateShader(0x8B31), f = CreateShader(0x8B30);
-  ShaderSource(v, 1, &vs, nullptr);
-  ShaderSource(f, 1, &fs, nullptr);
-  CompileShader(v);
-  CompileShader(f);
-  const unsigned program = CreateProgram();
-  AttachShader(program, v);
-  AttachShader(program, f);
-  BindAttribLocation(program, 0, "pos");
-  BindAttribLocation(program, 1, "col");
-  LinkProgram(program);
-
-  // Two triangles per quad, six floats per vertex (x, y, r, g, b, a).
-  std::vector<float> vertices;
-  vertices.reserve((kFills + kPictures) * 6 * 6);
-  for (int i = 0; i < kFills + kPictures; ++i) {
-    const float x = static_cast<float>((i * 7) % (kWidth - 16)), y = static_cast<float>((i * 13) % (kHeight - 16));
-    const float corners[6][2] = {{x, y}, {x + 12, y}, {x + 12, y + 12}, {x, y}, {x + 12, y + 12}, {x, y + 12}};
-    for (const auto &c : corners) vertices.insert(vertices.end(), {c[0], c[1], 0.5f, 0.25f, 0.8f, 0.6f});
+  const ref_interface_t &ref = *Renderer();  // the same context
+  // The frame's state as the emulation left it: 2D mode, the white texture bound and the
+  // colour of the last fill current for the pictures.
+  ref.R_Set2DMode(true);
+  ref.GL_Bind(0, static_cast<unsigned>(ref.GL_FindTexture("*white")));
+  pglColor4ub(FillRed(kFills - 1), kFillGreen, kFillBlue, kFillAlpha);
+  size_t differing = 0;
+  {
+    PrebuiltQuads quads;
+    for (auto _ : state) {
+      quads.Draw();
+      pglFinish();
+    }
+    // Outside the measurement: the floor draws the frame the emulation draws.
+    const std::vector<byte> floor = Picture([&] { quads.Draw(); });
+    ref.R_Set2DMode(false);
+    const std::vector<byte> frame = Picture([&] {
+      ref.R_Set2DMode(true);
+      DrawHud(ref, ref.GL_FindTexture("*white"));
+      ref.R_Set2DMode(false);
+    });
+    for (size_t i = 0; i < frame.size(); i += 4) differing += std::equal(&frame[i], &frame[i] + 4, &floor[i]) ? 0 : 1;
   }
-  unsigned buffer = 0;
-  GenBuffers(1, &buffer);
-  BindBuffer(0x8892, buffer);
-  BufferData(0x8892, static_cast<intptr_t>(vertices.size() * sizeof(float)), vertices.data(), 0x88E4);
-  VertexAttribPointer(0, 2, 0x1406, 0, 6 * sizeof(float), nullptr);
-  VertexAttribPointer(1, 4, 0x1406, 0, 6 * sizeof(float), reinterpret_cast<const void *>(2 * sizeof(float)));
-  EnableVertexAttribArray(0);
-  EnableVertexAttribArray(1);
-  UseProgram(program);
-  // Every quad is drawn and seen: the renderer leaves the depth test on at the end of 2D
-  // drawing, and quads at one depth would otherwise be rejected before shading.
-  Disable(0x0B71);  // GL_DEPTH_TEST
-  Disable(0x0BE2);  // GL_BLEND
-
-  for (auto _ : state) {
-    DrawArrays(0x0004, 0, static_cast<int>(vertices.size() / 6));
-    Finish();
-  }
+  state.counters["pixels_unlike_the_frame"] = static_cast<double>(differing);
   state.counters["quads_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * (kFills + kPictures), benchmark::Counter::kIsRate);
-
-  UseProgram(0);
-  BindBuffer(0x8892, 0);
-  DeleteBuffers(1, &buffer);
-  DeleteProgram(program);
 }
 BENCHMARK(BM_SameQuadsFromOnePrebuiltBuffer)->Unit(benchmark::kMillisecond);
 

@@ -82,6 +82,8 @@ void GL2_UploadAttribute(int attr, GLint location, GLint begin, GLint n) {
 }
 
 void GL2_DrawPrimitives(GLenum prim, GLint start, GLint n) {
+  // Every primitive but too short a quad strip or quad list is one draw.
+  if ((prim != GL_QUAD_STRIP || n >= 4) && (prim != GL_QUADS || n >= 4)) ++ctx.stats.draws;
   switch (prim) {
     case GL_QUADS: {
       if (n == 4) {
@@ -237,6 +239,19 @@ void GL2_BindVertexArray(GLuint array) {
   ctx.bound_vao = array;
 }
 
+void GL2_StateChanged(void) {
+  if (ctx.run.open) ctx.run.broken = true;
+  GL2_FlushBatch();
+}
+
+void GL2_BeginRun(GLenum prim, GLuint flags) {
+  gl2wrap_run_t &run = ctx.run;
+  flags &= ~kColorBit;
+  if (run.open && (run.broken || run.prim != prim || run.flags != flags || !GL2_SameRaster(run.raster, ctx.want)))
+    ++ctx.stats.state_changes;
+  run = gl2wrap_run_t{true, false, prim, flags, ctx.want};
+}
+
 void GL2_FlushBatch(void) {
   gl2wrap_batch_t &b = ctx.batch;
   if (!b.pending) return;
@@ -260,16 +275,38 @@ void GL2_FlushBatch(void) {
   GL2_RestoreBindings();
 }
 
-void GL2_Sync(void) {
+namespace {
+
+// Draws what waits and applies the blend and depth state asked for, with no change of
+// state implied: the batch waiting is complete, or what comes next tells for itself.
+void GL2_DrawWaiting() {
   if (ctx.busy != 0 || !ctx.initialized) return;
   GL2_FlushBatch();
   GL2_ApplyRaster(ctx.want);
 }
 
+}  // namespace
+
+void GL2_Sync(void) {
+  if (ctx.busy != 0 || !ctx.initialized) return;
+  GL2_StateChanged();
+  GL2_ApplyRaster(ctx.want);
+}
+
 void GL2_SetBatching(bool on) {
   if (!ctx.initialized) return;
-  if (!on) GL2_Sync();
-  ctx.batching = on && ctx.batch_2d;
+  if (!on) {
+    GL2_DrawWaiting();
+    ctx.batching = false;
+    ctx.last_span_vertices = ctx.span_vertices;
+    return;
+  }
+  // Nothing waits as 2D drawing begins: when a stretch as long as the last would carry
+  // the streams past their restart point, they start over here, not under a waiting batch.
+  if (ctx.streams.prim == 0 && ctx.streams.end > GL2_RESTART_VERT - ctx.last_span_vertices) GL2_RestartStreams();
+  ctx.span_vertices = 0;
+  ctx.run = gl2wrap_run_t{};
+  ctx.batching = ctx.batch_2d;
 }
 
 void GL2_FlushPrims(void) {
@@ -282,16 +319,19 @@ void GL2_FlushPrims(void) {
   const GLuint flags = GL2_AddFeatureFlags(ctx.streams.cur_flags);
   const GLint begin = ctx.streams.begin, end = ctx.streams.end;
   GL2_ResetBatch();
+  ctx.span_vertices += n;
 
   if (ctx.batching && GL2_Appendable(prim, n)) {
     if (GL2_TryAppend(prim, flags, begin, end)) return;
     GL2_FlushBatch();
+    GL2_BeginRun(prim, flags);
     ctx.batch = gl2wrap_batch_t{true, prim, flags, begin, end, {}, ctx.want};
     memcpy(ctx.batch.color, ctx.streams.color, sizeof(ctx.batch.color));
     return;
   }
 
-  GL2_Sync();
+  GL2_DrawWaiting();
+  GL2_BeginRun(prim, flags);
   GL2_Busy busy;
   GL2_DrawRange(prim, flags, begin, end);
   GL2_RestoreBindings();

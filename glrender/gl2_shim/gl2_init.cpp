@@ -71,6 +71,9 @@ void GL2_ResetRecords() {
   c.want = gl2wrap_raster_t{false, GL_ONE, GL_ZERO, false, true, GL_LESS};
   c.have_known = false;
   c.bound_vao = c.bound_buffer = ~0u;
+  c.span_vertices = c.last_span_vertices = 0;
+  c.run = gl2wrap_run_t{};
+  c.stats = gl2wrap_stats_t{};
 }
 
 void GL2_ReportConfig() {

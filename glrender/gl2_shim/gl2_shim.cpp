@@ -43,13 +43,21 @@ void GL2_OrphanBuffers() {
   GL2_BindArrayBuffer(ctx.state.vbo);
 }
 
+}  // namespace
+
+void GL2_RestartStreams(void) {
+  ctx.streams.begin = ctx.streams.end = 0;
+  GL2_Busy busy;
+  if (ctx.config.incremental) GL2_OrphanBuffers();
+}
+
+namespace {
+
 void APIENTRY GL2_Begin(GLenum prim) {
   if (ctx.streams.begin > GL2_RESTART_VERT) {
     // What waits to be drawn lives in the range about to be reused.
     GL2_FlushBatch();
-    ctx.streams.begin = ctx.streams.end = 0;
-    GL2_Busy busy;
-    if (ctx.config.incremental) GL2_OrphanBuffers();
+    GL2_RestartStreams();
   }
   ctx.streams.begin = ctx.streams.end;
   ctx.streams.cur_flags |= kBit(GL2_ATTR_POS);
@@ -141,21 +149,21 @@ void APIENTRY GL2_MultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
 // Fixed-function state
 
 void APIENTRY GL2_AlphaFunc(GLenum func, GLclampf ref) {
-  if (ref != ctx.streams.alpharef) GL2_FlushBatch();
+  if (ref != ctx.streams.alpharef) GL2_StateChanged();
   ctx.streams.alpharef = ref;
   ctx.streams.uchanged = true;
 }
 
 void APIENTRY GL2_Fogf(GLenum pname, GLfloat value) {
   if (pname != GL_FOG_DENSITY) return;
-  if (value != ctx.streams.fog[3]) GL2_FlushBatch();
+  if (value != ctx.streams.fog[3]) GL2_StateChanged();
   ctx.streams.fog[3] = value;
   ctx.streams.uchanged = true;
 }
 
 void APIENTRY GL2_Fogfv(GLenum pname, const GLfloat *values) {
   if (pname != GL_FOG_COLOR || values == nullptr) return;
-  if (memcmp(values, ctx.streams.fog, 3 * sizeof(GLfloat)) != 0) GL2_FlushBatch();
+  if (memcmp(values, ctx.streams.fog, 3 * sizeof(GLfloat)) != 0) GL2_StateChanged();
   ctx.streams.fog[0] = values[0];
   ctx.streams.fog[1] = values[1];
   ctx.streams.fog[2] = values[2];
@@ -279,7 +287,7 @@ void GL2_SetIdentity(GLfloat *m) {
 
 // A batch waiting to be drawn was made under the matrices as they were.
 void GL2_MatrixWillChange() {
-  if (ctx.matrix.current != ctx.matrix.dummy) GL2_FlushBatch();
+  if (ctx.matrix.current != ctx.matrix.dummy) GL2_StateChanged();
 }
 
 void APIENTRY GL2_LoadIdentity(void) {
@@ -541,11 +549,20 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
   GL2_BindArrayBuffer(ctx.state.vbo);
 }
 
+// A client-array draw reads vertices of the renderer's own: a run apart from whatever is
+// drawn before and after it.
+void GL2_ClientArrayDraw(GLenum mode) {
+  GL2_BeginRun(mode, ~0u);
+  ctx.run.broken = true;
+  ++ctx.stats.draws;
+}
+
 void APIENTRY GL2_DrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (count <= 0) return;
   GL2_Sync();
   GL2_Busy busy;
   GL2_SetupArrays(0, static_cast<GLuint>(first + count - 1));
+  GL2_ClientArrayDraw(mode);
   ctx.real.DrawArrays(mode, first, count);
 }
 
@@ -553,6 +570,7 @@ void APIENTRY GL2_DrawElements(GLenum mode, GLsizei count, GLenum type, const GL
   GL2_Sync();
   GL2_Busy busy;
   GL2_SetupArrays(0, 0);
+  GL2_ClientArrayDraw(mode);
   ctx.real.DrawElements(mode, count, type, indices);
 }
 
@@ -561,6 +579,7 @@ void APIENTRY GL2_DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsiz
   GL2_Sync();
   GL2_Busy busy;
   GL2_SetupArrays(start, end);
+  GL2_ClientArrayDraw(mode);
   if (ctx.real.DrawRangeElements != nullptr)
     ctx.real.DrawRangeElements(mode, start, end, count, type, indices);
   else

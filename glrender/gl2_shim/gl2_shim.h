@@ -170,6 +170,23 @@ struct gl2wrap_batch_t {
   gl2wrap_raster_t raster;
 };
 
+// The state of the last draw (or of the batch waiting), against which the next one is
+// told to be a change of state or not. A stretch of 2D drawing starts without one.
+struct gl2wrap_run_t {
+  bool open;     // something was drawn, or waits, since the stretch began
+  bool broken;   // since then a GL call, matrix or uniform outside the batches changed
+  GLenum prim;   // client-array draws have the mode they were drawn with
+  GLuint flags;  // without the colour attribute, which a batch gains by appending
+  gl2wrap_raster_t raster;
+};
+
+// What the emulation has done, for the renderer's tests and benchmarks: counters that
+// only grow while the emulation is up.
+struct gl2wrap_stats_t {
+  uint64_t draws;          // draw calls made on the GL, batches and client arrays alike
+  uint64_t state_changes;  // draws (or waiting batches) begun under a state unlike the last
+};
+
 // The whole emulation: one object, reached through GL2_Context().
 struct gl2wrap_context_t {
   gl2wrap_config_t config;
@@ -189,9 +206,13 @@ struct gl2wrap_context_t {
   gl2wrap_raster_t want;  // asked for
   gl2wrap_raster_t have;  // what the GL has, when have_known
   bool have_known;
-  int busy;             // inside the emulation's own GL calls: no state is synchronised
-  GLuint bound_vao;     // vertex array bound on the GL
-  GLuint bound_buffer;  // array buffer bound on the GL
+  int busy;                  // inside the emulation's own GL calls: no state is synchronised
+  GLuint bound_vao;          // vertex array bound on the GL
+  GLuint bound_buffer;       // array buffer bound on the GL
+  GLint span_vertices;       // vertices written since 2D drawing began
+  GLint last_span_vertices;  // vertices the last stretch of 2D drawing wrote
+  gl2wrap_run_t run;
+  gl2wrap_stats_t stats;
 };
 
 extern gl2wrap_context_t gl2wrap_context;
@@ -221,8 +242,18 @@ void GL2_FreeProgs(bool delete_gl);
 GLuint GL2_AddFeatureFlags(GLuint flags);
 // Draws what glEnd left pending, then the current batch.
 void GL2_FlushPrims(void);
-// Draws what glEnd left pending.
+// Draws what glEnd left pending: the batch is complete (2D drawing ends, the streams
+// start over).
 void GL2_FlushBatch(void);
+// State that batches depend on changes outside them: what glEnd left pending is drawn,
+// and whatever is drawn next counts as drawn under a changed state.
+void GL2_StateChanged(void);
+// A draw, or a batch that will wait, begins: counted as a change of state when its
+// primitive, flag set or blend and depth state differ from the last, or GL2_StateChanged
+// came between them.
+void GL2_BeginRun(GLenum prim, GLuint flags);
+// The streams start over at vertex 0 (the next buffers of the rotation); nothing may wait.
+void GL2_RestartStreams(void);
 // Brings the GL up to what the renderer asked for (pending batches drawn, blend and depth
 // state applied) before a GL call the emulation does not handle itself.
 void GL2_Sync(void);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,47 @@ TEST_F(GlrenderBatching, FillsAndPicturesTakeOneDrawPerStateChangePlusOne) {
       Ref().R_DrawStretchPic(static_cast<float>(i % 48), static_cast<float>(i % 32), 16, 16, 0, 0, 1, 1, white);
   });
   EXPECT_EQ(2u, DrawCalls());
+}
+
+// Frame after frame until the streams have started over twice: every frame makes no
+// more draws than its state changes plus one, as the emulation counts them, and its
+// count of draws is what the GL received.
+TEST_F(GlrenderBatching, NoFrameDrawsMoreThanItsStateChangesPlusOne) {
+  ASSERT_TRUE(Bind(64, 48));
+  const int first = MakeTexture("test/batch_first", 7);
+  const int second = MakeTexture("test/batch_second", 101);
+  const int white = Ref().GL_FindTexture("*white");
+  const auto fills_and_pictures = [&] {
+    for (int i = 0; i < 200; ++i)
+      Ref().FillRGBA(kRenderTransTexture, static_cast<float>(i % 50), static_cast<float>(i % 40), 8, 8,
+                     static_cast<byte>(i), 64, 200, 160);
+    for (int i = 0; i < 200; ++i)
+      Ref().R_DrawStretchPic(static_cast<float>(i % 48), static_cast<float>(i % 32), 16, 16, 0, 0, 1, 1, white);
+  };
+  const struct {
+    const char *name;
+    std::function<void()> draw;
+  } cases[] = {
+      {"fills and pictures", fills_and_pictures},
+      {"the HUD frame", [&] { DrawHud(first, second); }},
+  };
+  constexpr int kMostFrames = 1000;  // far more than two passes over the streams take
+  for (const auto &c : cases) {
+    const gl2wrap_stats_t &stats = GL2_Context().stats;
+    int restarts = 0;
+    for (int frame = 0; restarts < 2 && frame < kMostFrames; ++frame) {
+      const GLint position = GL2_Context().streams.end;
+      const gl2wrap_stats_t before = stats;
+      host::gl::ResetRecordedCalls();
+      Frame(c.draw);
+      const uint64_t draws = stats.draws - before.draws, changes = stats.state_changes - before.state_changes;
+      ASSERT_LE(draws, changes + 1) << c.name << ", frame " << frame << ": " << draws << " draws, " << changes
+                                    << " state changes";
+      ASSERT_EQ(DrawCalls(), draws) << c.name << ", frame " << frame << ": draws the GL received";
+      if (GL2_Context().streams.end < position) ++restarts;
+    }
+    EXPECT_EQ(2, restarts) << c.name << ": the streams started over";
+  }
 }
 
 }  // namespace
