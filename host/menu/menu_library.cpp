@@ -7,6 +7,7 @@
 
 #include "host/core/engine.h"
 #include "host/core/frame.h"
+#include "host/core/key_bindings.h"
 #include "host/core/picture.h"
 #include "host/menu/menu_engine.h"
 
@@ -92,24 +93,43 @@ BindResult BindMenu(Library library) {
 
 MenuLibrary *CurrentMenu() { return g_menu.get(); }
 
-void MenuRedraw() {
+// The command buffer runs once each menu entry has returned, never inside one, so that an
+// engine answer that calls the menu (touch_list) finds it free.
+template <typename Entry>
+void AtEntry(Entry &&entry) {
   MenuSyncTime();
-  if (g_menu && g_menu->funcs.redraw) g_menu->funcs.redraw(static_cast<float>(Engine().clock.Now()));
+  if (g_menu) entry(*g_menu);
+  Engine().commands.ExecuteBuffer();
+}
+
+void MenuRedraw() {
+  AtEntry([](MenuLibrary &menu) {
+    if (menu.funcs.redraw) menu.funcs.redraw(static_cast<float>(Engine().clock.Now()));
+  });
 }
 
 void MenuKey(int key, bool down) {
-  MenuSyncTime();
-  if (g_menu && g_menu->funcs.key_event) g_menu->funcs.key_event(key, down ? 1 : 0);
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.key_event) menu.funcs.key_event(key, down ? 1 : 0);
+  });
 }
 
 void MenuMouseMove(int x, int y) {
-  MenuSyncTime();
-  if (g_menu && g_menu->funcs.mouse_move) g_menu->funcs.mouse_move(x, y);
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.mouse_move) menu.funcs.mouse_move(x, y);
+  });
 }
 
 void MenuSetActive(bool active) {
-  MenuSyncTime();
-  if (g_menu && g_menu->funcs.set_active_menu) g_menu->funcs.set_active_menu(active ? 1 : 0);
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.set_active_menu) menu.funcs.set_active_menu(active ? 1 : 0);
+  });
+}
+
+void MenuVidInit() {
+  AtEntry([](MenuLibrary &menu) {
+    if (menu.funcs.vid_init) menu.funcs.vid_init();
+  });
 }
 
 bool MenuIsVisible() { return g_menu && g_menu->funcs.is_visible && g_menu->funcs.is_visible() != 0; }
@@ -119,10 +139,7 @@ int MenuKeyNumber(const std::string &name) {
   char *end = nullptr;
   const long number = std::strtol(name.c_str(), &end, 10);
   if (*end == '\0') return number >= 0 && number <= 255 ? static_cast<int>(number) : -1;
-  for (int key = 0; key < 256; ++key) {
-    if (name == MenuKeyName(key)) return key;
-  }
-  return -1;
+  return KeyNumber(name);
 }
 
 }  // namespace host
