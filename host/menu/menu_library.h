@@ -18,8 +18,8 @@ struct MenuLibrary {
 };
 
 // The state of a fresh engine: not in a game, developer 0, a game of both modes with
-// difficulty levels, a valid demo map, a training map other than the start map, and
-// game changes allowed.
+// difficulty levels, a valid demo map, a training map other than the start map, game
+// changes allowed, and the engine's settings variables at their defaults.
 void MenuFreshEngine();
 
 // Binds the menu library; it stays loaded for the rest of the run. Answers "GetMenuAPI"

@@ -75,8 +75,9 @@ void ExpectPixels(Run &run, const Args &args) {
     colour[i] = static_cast<int>(c);
   }
   const long long least = args.Integer(7);
-  const long long most = args.Size() == 9 ? args.Integer(8) : w * h;
-  if (least < 0 || most < least) throw BadInput{"MIN must be at least 0 and MAX at least MIN"};
+  const bool bounded = args.Size() == 9;
+  const long long most = bounded ? args.Integer(8) : w * h;
+  if (least < 0 || (bounded && most < least)) throw BadInput{"MIN must be at least 0 and MAX at least MIN"};
   long long count = 0;
   for (long long py = y; py < y + h; ++py) {
     for (long long px = x; px < x + w; ++px) {
@@ -86,9 +87,10 @@ void ExpectPixels(Run &run, const Args &args) {
   }
   run.Say(std::to_string(count) + " pixels of that colour");
   if (count < least || count > most) {
-    throw Failure{std::to_string(count) + " pixels of (" + std::to_string(colour[0]) + " " + std::to_string(colour[1]) +
-                  " " + std::to_string(colour[2]) + ") in the rectangle, expected " + std::to_string(least) + " to " +
-                  std::to_string(most)};
+    throw Failure{
+        std::to_string(count) + " pixels of (" + std::to_string(colour[0]) + " " + std::to_string(colour[1]) + " " +
+        std::to_string(colour[2]) + ") in the rectangle, expected " +
+        (bounded ? std::to_string(least) + " to " + std::to_string(most) : "at least " + std::to_string(least))};
   }
 }
 const VerbRegistrar kExpectPixels("expect menu-pixels", "expect menu-pixels X Y W H R G B MIN [MAX]", ExpectPixels);
