@@ -105,12 +105,7 @@ Control ConfigMenu::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
   return Control::None;
 }
 
-bool ConfigMenu::mouse_event(ui::Ui &ui) {
-  const auto item = list.cursor_to_item(ui.backend());
-  if (!item) return false;
-  list.state.select(*item);
-  return true;
-}
+bool ConfigMenu::mouse_event(ui::Ui &ui) { return list.select_at_pointer(ui.backend()); }
 
 }  // namespace menu::screens
 

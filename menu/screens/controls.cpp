@@ -248,8 +248,7 @@ Control Controls::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
 
 bool Controls::mouse_event(ui::Ui &ui) {
   if (focus == Focus::Capture) return false;
-  if (const auto item = menu.cursor_to_item(ui.backend())) {
-    menu.state.select(*item);
+  if (menu.select_at_pointer(ui.backend())) {
     focus = Focus::Menu;
     return true;
   }

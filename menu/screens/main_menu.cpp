@@ -339,10 +339,7 @@ bool MainMenu::mouse_event(ui::Ui &ui) {
     case Popup::NoPopup:
     case Popup::DifficultyPopup: {
       widgets::List &target = popup == Popup::NoPopup ? list : difficulty.list;
-      const auto item = target.cursor_to_item(ui.backend());
-      if (!item) return false;
-      target.state.select(*item);
-      return true;
+      return target.select_at_pointer(ui.backend());
     }
     case Popup::DisconnectPopup: {
       const ui::Screen screen = ui.screen();

@@ -73,13 +73,7 @@ Control TestMenu::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
   return Control::None;
 }
 
-bool TestMenu::mouse_event(ui::Ui &ui) {
-  if (input_active) return false;
-  const auto item = list.cursor_to_item(ui.backend());
-  if (!item) return false;
-  list.state.select(*item);
-  return true;
-}
+bool TestMenu::mouse_event(ui::Ui &ui) { return !input_active && list.select_at_pointer(ui.backend()); }
 
 }  // namespace menu::screens
 

@@ -194,14 +194,12 @@ bool TouchButtonsConfig::mouse_event(ui::Ui &ui) {
   switch (state) {
     case MenuList:
     case ButtonList:
-      if (const auto item = menu_list.cursor_to_item(ui.backend())) {
-        menu_list.state.select(*item);
+      if (menu_list.select_at_pointer(ui.backend())) {
         unselect(button_list);
         state = MenuList;
         return true;
       }
-      if (const auto item = button_list.cursor_to_item(ui.backend())) {
-        button_list.state.select(*item);
+      if (button_list.select_at_pointer(ui.backend())) {
         unselect(menu_list);
         state = ButtonList;
         return true;
@@ -211,12 +209,7 @@ bool TouchButtonsConfig::mouse_event(ui::Ui &ui) {
       const ui::Screen screen = ui.screen();
       return remove_question.focus_at(screen.cursor_col, screen.cursor_row);
     }
-    case ButtonPopup: {
-      const auto item = button_popup.list.cursor_to_item(ui.backend());
-      if (!item) return false;
-      button_popup.list.state.select(*item);
-      return true;
-    }
+    case ButtonPopup: return button_popup.list.select_at_pointer(ui.backend());
   }
   return false;
 }

@@ -166,12 +166,7 @@ ConfigAction ListPopupEntry::item_key_event_grab(ui::Ui &ui, const ui::KeyEvent 
   return ConfigAction::of(ConfigAction::Handled);
 }
 
-bool ListPopupEntry::item_mouse_event(ui::Ui &ui) {
-  const auto item = widget.list.cursor_to_item(ui.backend());
-  if (!item) return false;
-  widget.list.state.select(*item);
-  return true;
-}
+bool ListPopupEntry::item_mouse_event(ui::Ui &ui) { return widget.list.select_at_pointer(ui.backend()); }
 
 // Text input.
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "menu/engine/ui_engine.h"
-#include "menu/term/kit/scrollbar.h"
+#include "menu/widgets/scroll_bar.h"
 #include "menu/ui/ui.h"
 #include "menu/ui/utils.h"
 #include "menu/widgets/config_items.h"
@@ -80,14 +80,7 @@ void ConfigList::draw(const kit::Rect &given, kit::Buffer &buffer, const ui::Scr
 
   if (inner.height >= 5) {
     const size_t content = count > inner.height ? count - inner.height : 0;
-    const kit::Style gray = kit::fg(kit::Color::Gray);
-    kit::Scrollbar()
-        .symbols("│", "║", "↑", "↓")
-        .track_style(gray)
-        .begin_style(gray)
-        .end_style(gray)
-        .thumb_style(kit::fg(kit::Color::Red))
-        .render(inner, buffer, kit::ScrollbarState{content, offset, 0});
+    render_scroll_bar(inner, buffer, content, offset, kit::fg(kit::Color::Gray), kit::fg(kit::Color::Red));
   }
   if (grabbed && *grabbed < count) items[*grabbed]->item_render(given, buffer, screen);
 }

@@ -7,23 +7,8 @@
 
 namespace menu::widgets {
 
-namespace {
-
-constexpr size_t kButtonField = 21;
-
-void render_button(const std::string &label, const kit::Rect &half, bool focused, kit::Buffer &buffer) {
-  const kit::Style style = focused ? kit::Style().set_fg(kit::Color::Black).set_bg(kit::Color::Yellow)
-                                   : kit::Style().set_fg(kit::Color::White).set_bg(kit::Color::Black);
-  kit::Line(label, style).render(half, buffer, kit::Alignment::Center);
-}
-
-}  // namespace
-
 InputPopup::InputPopup(std::string_view title, Input field)
-    : input(std::move(field)),
-      cancel_label_(center_in(Strings::get("#Tavrun_Cancel"), kButtonField)),
-      confirm_label_(center_in(Strings::get("Yes"), kButtonField)),
-      title_(Strings::get(title)) {}
+    : input(std::move(field)), buttons_(ButtonRow::make()), title_(Strings::get(title)) {}
 
 void InputPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
   const kit::Rect rect = ui::utils::centered_rect_fixed(32, 4, area);
@@ -35,12 +20,7 @@ void InputPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
   input.editing = true;
   input.style = kit::Style().set_fg(kit::Color::White).set_bg(kit::Color::DarkGray);
   input.render(rows[0], buffer);
-  const auto halves =
-      kit::Layout::horizontal({kit::Constraint::ratio(1, 2), kit::Constraint::ratio(1, 2)}).split(rows[1]);
-  cancel_area_ = halves[0];
-  confirm_area_ = halves[1];
-  render_button(cancel_label_, cancel_area_, !confirm_focused_, buffer);
-  render_button(confirm_label_, confirm_area_, confirm_focused_, buffer);
+  buttons_.render(rows[1], buffer, confirm_focused_);
 }
 
 InputResult InputPopup::key_event(const ui::Screen &screen, const ui::KeyEvent &event) {
@@ -51,11 +31,11 @@ InputResult InputPopup::key_event(const ui::Screen &screen, const ui::KeyEvent &
     return {};
   }
   if (event.key.is_mouse(0)) {
-    if (cancel_area_.contains(screen.cursor_col, screen.cursor_row)) {
+    if (buttons_.cancel_area.contains(screen.cursor_col, screen.cursor_row)) {
       confirm_focused_ = true;
       return InputResult{InputResult::Cancel, {}};
     }
-    if (confirm_area_.contains(screen.cursor_col, screen.cursor_row)) {
+    if (buttons_.confirm_area.contains(screen.cursor_col, screen.cursor_row)) {
       return InputResult{InputResult::Confirm, input.text()};
     }
     return {};

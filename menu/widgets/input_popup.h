@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "menu/ui/screen.h"
+#include "menu/widgets/button_row.h"
 #include "menu/widgets/input.h"
 
 namespace menu::widgets {
@@ -25,17 +26,14 @@ class InputPopup {
   void render(const kit::Rect &area, kit::Buffer &buffer);
   InputResult key_event(const ui::Screen &screen, const ui::KeyEvent &event);
 
-  const kit::Rect &cancel_area() const { return cancel_area_; }
-  const kit::Rect &confirm_area() const { return confirm_area_; }
+  const kit::Rect &cancel_area() const { return buttons_.cancel_area; }
+  const kit::Rect &confirm_area() const { return buttons_.confirm_area; }
   bool confirm_focused() const { return confirm_focused_; }
 
   Input input;
 
  private:
-  std::string cancel_label_;
-  kit::Rect cancel_area_;
-  std::string confirm_label_;
-  kit::Rect confirm_area_;
+  ButtonRow buttons_;
   std::string title_;
   bool confirm_focused_ = true;
 };

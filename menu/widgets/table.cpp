@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menu/term/kit/scrollbar.h"
+#include "menu/widgets/scroll_bar.h"
 
 namespace menu::widgets::table_detail {
 
@@ -28,14 +28,7 @@ void draw(const kit::Rect &full, kit::Buffer &buffer, const TableFrame &frame, s
   if (full.height < 5) return;
   const size_t visible = static_cast<size_t>(full.height) - 1;
   const size_t content = records > visible ? records - visible : 0;
-  const kit::Style gray = kit::fg(kit::Color::Gray);
-  kit::Scrollbar()
-      .symbols("│", "║", "↑", "↓")
-      .track_style(gray)
-      .begin_style(gray)
-      .end_style(gray)
-      .thumb_style(kit::fg(kit::Color::Yellow))
-      .render(full, buffer, kit::ScrollbarState{content, state.offset, 0});
+  render_scroll_bar(full, buffer, content, state.offset, kit::fg(kit::Color::Gray), kit::fg(kit::Color::Yellow));
 }
 
 namespace {
@@ -71,16 +64,12 @@ SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &eve
     if (selected) return SelectResult{SelectResult::Chosen, static_cast<uint32_t>(*selected)};
     return SelectResult{SelectResult::NotHandled, 0};
   }
-  if (key.tag == Key::PageUp || (event.ctrl() && key.is_char('u'))) {
-    state.selected = selected && *selected >= half ? *selected - half : 0;
+  if (is_page_up(event)) {
+    state.selected = page_up(selected, half);
     return after_move(state);
   }
-  if (key.tag == Key::PageDown || (event.ctrl() && key.is_char('d'))) {
-    if (count == 0) {
-      state.selected.reset();
-    } else {
-      state.selected = std::min(selected ? *selected + half : half, count - 1);
-    }
+  if (is_page_down(event)) {
+    state.selected = page_down(selected, half, count);
     return after_move(state);
   }
   if (key.tag == Key::Home) {
