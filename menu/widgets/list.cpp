@@ -18,6 +18,17 @@ int ascii_lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 }  // namespace
 
+std::optional<SelectResult> back_or_choose(const Key &key, std::optional<size_t> selected) {
+  if (key.tag == Key::Left || key.tag == Key::Escape || key.is_char('h') || key.is_char('q')) {
+    return SelectResult{SelectResult::Back, 0};
+  }
+  if (key.tag == Key::Right || key.tag == Key::Enter || key.is_char('l')) {
+    if (selected) return SelectResult{SelectResult::Chosen, static_cast<uint32_t>(*selected)};
+    return SelectResult{SelectResult::NotHandled, 0};
+  }
+  return std::nullopt;
+}
+
 bool is_page_up(const ui::KeyEvent &event) {
   return event.key.tag == Key::PageUp || (event.ctrl() && event.key.is_char('u'));
 }
@@ -172,13 +183,7 @@ SelectResult List::key_event(const term::QorvBackend &backend, const ui::KeyEven
     }
     return SelectResult{SelectResult::AtBottom, 0};
   }
-  if (key.tag == Key::Left || key.tag == Key::Escape || key.is_char('h') || key.is_char('q')) {
-    return SelectResult{SelectResult::Back, 0};
-  }
-  if (key.tag == Key::Right || key.tag == Key::Enter || key.is_char('l')) {
-    if (selected) return SelectResult{SelectResult::Chosen, static_cast<uint32_t>(*selected)};
-    return SelectResult{SelectResult::NotHandled, 0};
-  }
+  if (const auto result = back_or_choose(key, selected)) return *result;
   if (is_page_up(event)) {
     state.select(page_up(selected, half));
     return after_move();

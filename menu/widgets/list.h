@@ -45,6 +45,10 @@ struct SelectResult {
   bool operator==(const SelectResult &o) const { return code == o.code && index == o.index; }
 };
 
+// Back (Left, Escape, 'h', 'q') and choosing the selection (Right, Enter, 'l'), alike in
+// lists and tables; none for any other key.
+std::optional<SelectResult> back_or_choose(const ui::Key &key, std::optional<size_t> selected);
+
 // Paging shared by the list and the table: PageUp or Ctrl+'u', PageDown or Ctrl+'d', and
 // the selection half a page away, kept within the items (none in an empty list).
 bool is_page_up(const ui::KeyEvent &event);

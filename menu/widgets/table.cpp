@@ -57,13 +57,7 @@ SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &eve
     state.selected = *selected + 1;
     return after_move(state);
   }
-  if (key.tag == Key::Left || key.tag == Key::Escape || key.is_char('h') || key.is_char('q')) {
-    return SelectResult{SelectResult::Back, 0};
-  }
-  if (key.tag == Key::Right || key.tag == Key::Enter || key.is_char('l')) {
-    if (selected) return SelectResult{SelectResult::Chosen, static_cast<uint32_t>(*selected)};
-    return SelectResult{SelectResult::NotHandled, 0};
-  }
+  if (const auto result = back_or_choose(key, selected)) return *result;
   if (is_page_up(event)) {
     state.selected = page_up(selected, half);
     return after_move(state);
