@@ -58,7 +58,8 @@ void MenuFreshEngine() {
       {"teamplay", "0"},      {"coop", "0"},          {"maxplayers", "1"},
       {"pausable", "1"},
   };
-  // The engine's own variables that the settings screens show and change.
+  // The engine's own variables that the settings screens show and change, made where a
+  // library has not registered them already.
   static const Default kSettings[] = {
       {"vid_mode", "0"},
       {"fullscreen", "0"},
@@ -105,7 +106,7 @@ void MenuFreshEngine() {
       {"rate", "25000"},
   };
   for (const Default &d : kDefaults) Engine().cvars.FullSet(d.name, d.value, 0);
-  for (const Default &d : kSettings) Engine().cvars.FullSet(d.name, d.value, 0);
+  for (const Default &d : kSettings) Engine().cvars.Get(d.name, d.value, 0, "");
 }
 
 BindResult BindMenu(Library library) {
