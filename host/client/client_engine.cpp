@@ -10,6 +10,7 @@
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
 #include "host/core/services.h"
+#include "host/touch/touch_buttons.h"
 
 namespace host {
 
@@ -256,27 +257,26 @@ void DemoWriteBuffer(int size, unsigned char *buffer) {
 int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) { return St().next_texture++; }
 
 // Mobile table.
-void TouchAddButton(const char *what, const char *name, const char *texture, const char *command, float x1, float y1,
+void TouchAddButton(bool is_default, const char *name, const char *texture, const char *command, float x1, float y1,
                     float x2, float y2, unsigned char *color, int round, float aspect, int flags) {
   TouchButton button{
       name ? name : "", texture ? texture : "", command ? command : "", x1, y1, x2, y2, {}, round, aspect, flags};
   if (color) std::memcpy(button.color, color, 4);
-  St().touch_log.push_back(std::string(what) + " " + button.name);
-  St().touch_buttons.push_back(std::move(button));
+  if (is_default) {
+    TouchTable().AddDefault(button);
+  } else {
+    TouchTable().AddClient(button);
+  }
 }
 void TouchAddDefaultButton(const char *name, const char *texture, const char *command, float x1, float y1, float x2,
                            float y2, unsigned char *color, int round, float aspect, int flags) {
-  TouchAddButton("add", name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
+  TouchAddButton(true, name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
 }
 void TouchAddClientButton(const char *name, const char *texture, const char *command, float x1, float y1, float x2,
                           float y2, unsigned char *color, int round, float aspect, int flags) {
-  TouchAddButton("client", name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
+  TouchAddButton(false, name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
 }
-void TouchResetDefaultButtons() {
-  ++St().touch_resets;
-  St().touch_log.push_back("reset");
-  St().touch_buttons.clear();
-}
+void TouchResetDefaultButtons() { TouchTable().ResetDefaults(); }
 int DrawScaledCharacter(int x, int y, int c, int r, int g, int b, float scale) {
   Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
   return static_cast<int>(CharWidth(c) * scale);

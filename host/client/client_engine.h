@@ -3,7 +3,8 @@
 //
 // Real services: the engine services of host/core/services.h, sprites and sprite
 // lists, the HUD screen, user-message hooks with delivery of raw payloads, the engine's
-// tokenizer, the title message table, the mobile table with touch buttons, and a
+// tokenizer, the title message table, the mobile table over the engine's touch buttons
+// (host/touch/touch_buttons.h), and a
 // game-menu object behind "MenuFactory". Draw calls, commands sent to the server or the
 // client and sounds are recorded in order with their arguments. Every other function
 // slot is a recording stub that answers zero.
@@ -23,15 +24,6 @@
 #include "engine/studio_api.h"
 
 namespace host {
-
-struct TouchButton {
-  std::string name, texture, command;
-  float x1, y1, x2, y2;
-  unsigned char color[4];
-  int round;
-  float aspect;
-  int flags;
-};
 
 // The engine's game-menu object: records every call, answers as configured.
 class HostGameMenu : public IGameMenuExports {
@@ -93,9 +85,6 @@ struct ClientEngineState {
   int mobile_version = MOBILITY_API_VERSION;
   bool menu_factory = true;  // "MenuFactory" is there
   int menu_factory_requests = 0;
-  int touch_resets = 0;
-  std::vector<std::string> touch_log;  // "reset", "add NAME" in order
-  std::vector<TouchButton> touch_buttons;
   std::vector<std::string> warnings;  // pfnSys_Warn
   HostGameMenu menu;
 

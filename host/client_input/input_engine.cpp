@@ -1,9 +1,9 @@
 #include "host/client_input/input_engine.h"
 
 #include <cstring>
-#include <strings.h>
 
 #include "host/client/client_slots.h"
+#include "host/core/key_bindings.h"
 
 namespace host {
 
@@ -23,28 +23,15 @@ cl_entity_t *GetLocalPlayer() {
   ClientInputState &state = ClientInput();
   return state.has_local_player ? &state.local_player : nullptr;
 }
-const char *Key_LookupBinding(const char *command) { return ClientInput().LookupBinding(command); }
+const char *Key_LookupBinding(const char *command) { return Keys().LookupBinding(command); }
 
 }  // namespace
 
-void ClientInputState::Bind(const std::string &key, const std::string &command) {
-  for (auto &binding : bindings) {
-    if (strcasecmp(binding.first.c_str(), key.c_str()) == 0) {
-      binding.second = command;
-      return;
-    }
-  }
-  bindings.emplace_back(key, command);
-}
-
-const char *ClientInputState::LookupBinding(const char *command) const {
-  if (command == nullptr || command[0] == '\0') return nullptr;
-  for (const auto &binding : bindings) {
-    const char *bound = binding.second.c_str();
-    if (strcasecmp(bound, command) == 0 || (bound[0] == '+' && strcasecmp(bound + 1, command) == 0))
-      return binding.first.c_str();
-  }
-  return nullptr;
+bool ClientInputState::Bind(const std::string &key, const std::string &command) {
+  const int number = KeyNumber(key);
+  if (number < 0) return false;
+  Keys().Set(number, command);
+  return true;
 }
 
 ClientInputState &ClientInput() {

@@ -1,6 +1,6 @@
 // The engine's input side for the client library: view angles, the player's maximum
-// speed, the local player entity, the window centre, the key binding table and the key
-// events the client sends back. The slots go into the client's engine table with
+// speed, the local player entity, the window centre, the engine's key-binding table as
+// the client asks it, and the key events the client sends back. The slots go into the client's engine table with
 // InstallInputSlots.
 #pragma once
 
@@ -20,18 +20,15 @@ struct ClientInputState {
   bool has_local_player = false;
   cl_entity_s local_player{};
   int window_center_x = 320, window_center_y = 240;
-  // Key name and the command bound to it, in binding order.
-  std::vector<std::pair<std::string, std::string>> bindings;
   // Key_Event calls: key number and down flag, in order.
   std::vector<std::pair<int, int>> key_events;
   // The last user command the client built for the engine.
   usercmd_t last_cmd{};
   bool has_cmd = false;
 
-  void Bind(const std::string &key, const std::string &command);
-  // The key bound to a command, asked with the command word ("attack" finds a key bound
-  // to "+attack" as well as to "attack"); null when none is.
-  const char *LookupBinding(const char *command) const;
+  // Binds a key name in the engine's key-binding table (host/core/key_bindings.h);
+  // false when no key has that name.
+  bool Bind(const std::string &key, const std::string &command);
 };
 
 ClientInputState &ClientInput();

@@ -167,7 +167,8 @@ const VerbRegistrar kWindowCenter("windowcenter", "windowcenter X Y", WindowCent
 
 void Bind(Run &run, const Args &args) {
   args.ExpectCount(2);
-  ClientInput().Bind(args.Text(0), args.Text(1));
+  const std::string key = args.Text(0);
+  if (!ClientInput().Bind(key, args.Text(1))) throw BadInput{"no key \"" + key + "\""};
 }
 const VerbRegistrar kBind("bind", "bind KEY COMMAND", Bind);
 

@@ -12,11 +12,33 @@ constexpr int kMaxDepth = 32;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Inside double quotes a backslash escapes a quote or a backslash.
+bool EscapesNext(std::string_view text, size_t i) {
+  return text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\');
+}
+
+// Where the first command of the text ends: at a ';' or a line feed outside quotes, or
+// at the end of the text.
+size_t CommandEnd(std::string_view text) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && EscapesNext(text, i)) {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == ';' || c == '\n')) {
+      return i;
+    }
+  }
+  return text.size();
+}
+
 }  // namespace
 
 bool Commands::Add(const char *name, Function function, const char *description) {
   if (name == nullptr || *name == '\0' || function == nullptr) return false;
-  if (commands_.count(name) != 0) {
+  if (commands_.count(name) != 0 && stand_in_.erase(name) == 0) {
     console_.Printf("Cmd_AddCommand: %s already defined\n", name);
     return false;
   }
@@ -24,8 +46,22 @@ bool Commands::Add(const char *name, Function function, const char *description)
   return true;
 }
 
+bool Commands::AddStandIn(const char *name, Function function) {
+  if (!Add(name, function, "")) return false;
+  stand_in_.insert(name);
+  return true;
+}
+
+void Commands::EchoParsed() {
+  std::string line = "cmd:";
+  for (size_t i = 0; i < argv_.size(); ++i) line += i == 0 ? " " + argv_[i] : " [" + argv_[i] + "]";
+  console_.Print(line + "\n");
+}
+
 void Commands::Remove(const char *name) {
-  if (name != nullptr) commands_.erase(name);
+  if (name == nullptr) return;
+  commands_.erase(name);
+  stand_in_.erase(name);
 }
 
 bool Commands::Exists(std::string_view name) const { return commands_.count(std::string(name)) != 0; }
@@ -37,19 +73,12 @@ const char *Commands::Argv(int index) const {
 
 std::vector<std::string> Commands::SplitCommands(std::string_view text) {
   std::vector<std::string> out;
-  std::string current;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && (c == ';' || c == '\n')) {
-      out.push_back(current);
-      current.clear();
-      continue;
-    }
-    current.push_back(c);
+  for (;;) {
+    const size_t end = CommandEnd(text);
+    out.emplace_back(text.substr(0, end));
+    if (end == text.size()) return out;
+    text.remove_prefix(end + 1);
   }
-  out.push_back(current);
-  return out;
 }
 
 std::vector<std::string> Commands::Tokenize(std::string_view line, std::string *rest_after_first) {
@@ -66,7 +95,10 @@ std::vector<std::string> Commands::Tokenize(std::string_view line, std::string *
     std::string word;
     if (line[i] == '"') {
       ++i;
-      while (i < line.size() && line[i] != '"') word.push_back(line[i++]);
+      while (i < line.size() && line[i] != '"') {
+        if (EscapesNext(line, i)) ++i;
+        word.push_back(line[i++]);
+      }
       if (i < line.size()) ++i;  // closing quote; an unclosed one runs to the end
     } else {
       while (i < line.size() && !IsBlank(line[i]) && line[i] != '"') word.push_back(line[i++]);
@@ -115,13 +147,7 @@ void Commands::ExecuteBuffer() {
       return;
     }
     // Take one command off the front, so that commands it queues run after it in order.
-    size_t end = 0;
-    bool quoted = false;
-    for (; end < buffer_.size(); ++end) {
-      const char c = buffer_[end];
-      if (c == '"') quoted = !quoted;
-      if (!quoted && (c == ';' || c == '\n')) break;
-    }
+    const size_t end = CommandEnd(buffer_);
     const std::string command = buffer_.substr(0, end);
     buffer_.erase(0, end < buffer_.size() ? end + 1 : end);
     Dispatch(command);

@@ -25,7 +25,9 @@ float ValueOf(const char *text) { return static_cast<float>(std::atof(text)); }
 
 std::string FormatCvarValue(float value) {
   char buffer[64];
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e9f) {
+  if (value == 0.0f && std::signbit(value)) {
+    return "-0";  // the sign a library gave a zero is kept
+  } else if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e9f) {
     std::snprintf(buffer, sizeof(buffer), "%d", static_cast<int>(value));
   } else {
     std::snprintf(buffer, sizeof(buffer), "%g", static_cast<double>(value));

@@ -18,4 +18,8 @@ EngineState &Engine() {
   return engine;
 }
 
+StandInCommandRegistrar::StandInCommandRegistrar(const char *name, Commands::Function function) {
+  Engine().commands.AddStandIn(name, function);
+}
+
 }  // namespace host

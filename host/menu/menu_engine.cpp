@@ -7,6 +7,7 @@
 
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
+#include "host/core/key_bindings.h"
 #include "host/core/services.h"
 #include "host/menu/menu_slots.h"
 
@@ -79,7 +80,9 @@ void ClientCmd(int execute_now, const char *text) {
   if (execute_now) {
     Engine().commands.Execute(text);
   } else {
+    // Each queued text is a command of its own: the engine ends it when it appends it.
     Engine().commands.AddText(text);
+    Engine().commands.AddText("\n");
   }
 }
 
@@ -134,22 +137,18 @@ void KeyClearStates() {}
 
 void SetKeyDest(int dest) { MenuHost().key_dest = dest; }
 
-const char *KeynumToString(int key) { return MenuKeyName(key); }
+const char *KeynumToString(int key) { return KeyName(key); }
 
-const char *KeyGetBinding(int key) {
-  const auto found = MenuHost().bindings.find(key);
-  return found == MenuHost().bindings.end() ? nullptr : found->second.c_str();
+const char *KeyGetBinding(int key) { return Keys().Get(key); }
+
+void KeySetBinding(int key, const char *command) { Keys().Set(key, command ? command : ""); }
+
+ui_kbutton_s *KeyGetState(const char *name) { return MenuButtonState(name); }
+
+const char *GetClipboardData() {
+  const auto &clipboard = MenuHost().clipboard;
+  return clipboard ? clipboard->c_str() : nullptr;
 }
-
-void KeySetBinding(int key, const char *command) {
-  if (command == nullptr || command[0] == '\0') {
-    MenuHost().bindings.erase(key);
-  } else {
-    MenuHost().bindings[key] = command;
-  }
-}
-
-ui_kbutton_s *KeyGetState(const char *) { return &MenuHost().button_state; }
 
 const char *GetModeString(int mode) {
   static const char *const kModes[] = {"640x480", "800x600", "1024x768", "1280x720", "1920x1080"};
@@ -285,6 +284,7 @@ ui_enginefuncs_s MakeEngineFuncs() {
   Serve<&T::pfnKeyGetBinding, KeyGetBinding>(f);
   Serve<&T::pfnKeySetBinding, KeySetBinding>(f);
   Serve<&T::pfnKeyGetState, KeyGetState>(f);
+  Serve<&T::pfnGetClipboardData, GetClipboardData>(f);
   Serve<&T::pfnGetGamesList, GetGamesList>(f);
   Serve<&T::pfnGetFilesList, GetFilesList>(f);
   Serve<&T::pfnGetModeString, GetModeString>(f);
@@ -302,6 +302,7 @@ MenuHostState::MenuHostState() {
   std::snprintf(game.gamefolder, sizeof game.gamefolder, "%s", "valley");
   std::snprintf(game.title, sizeof game.title, "%s", "Valley");
   std::snprintf(game.version, sizeof game.version, "%s", "1.0");
+  buttons["in_mlook"] = ui_kbutton_s{};
   globals.maxClients = 1;
   globals.scrWidth = 1280;
   globals.scrHeight = 720;
@@ -333,33 +334,6 @@ void MenuSetScreen(int width, int height) {
 void MenuSyncTime() {
   MenuHost().globals.time = static_cast<float>(Engine().clock.Now());
   MenuHost().globals.developer = Engine().Developer();
-}
-
-const char *MenuKeyName(int key) {
-  struct Named {
-    int key;
-    const char *name;
-  };
-  static const Named kNames[] = {
-      {9, "TAB"},          {13, "ENTER"},      {27, "ESCAPE"},     {32, "SPACE"},       {127, "BACKSPACE"},
-      {128, "UPARROW"},    {129, "DOWNARROW"}, {130, "LEFTARROW"}, {131, "RIGHTARROW"}, {132, "ALT"},
-      {133, "CTRL"},       {134, "SHIFT"},     {135, "F1"},        {136, "F2"},         {137, "F3"},
-      {138, "F4"},         {139, "F5"},        {140, "F6"},        {141, "F7"},         {142, "F8"},
-      {143, "F9"},         {144, "F10"},       {145, "F11"},       {146, "F12"},        {147, "INS"},
-      {148, "DEL"},        {149, "PGDN"},      {150, "PGUP"},      {151, "HOME"},       {152, "END"},
-      {239, "MWHEELDOWN"}, {240, "MWHEELUP"},  {241, "MOUSE1"},    {242, "MOUSE2"},     {243, "MOUSE3"},
-      {244, "MOUSE4"},     {245, "MOUSE5"},
-  };
-  for (const Named &n : kNames) {
-    if (n.key == key) return n.name;
-  }
-  static char single[256][2];
-  if (key > 32 && key < 127) {
-    single[key][0] = static_cast<char>(key);
-    single[key][1] = '\0';
-    return single[key];
-  }
-  return "<UNKNOWN KEYNUM>";
 }
 
 }  // namespace host

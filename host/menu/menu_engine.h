@@ -1,10 +1,12 @@
 // The stand-in engine's menu tables: the 83-slot engine table, the 14-slot extended
 // table with its net_api, and the globals record, over the engine services of
-// host/core/services.h, a picture store, key tables, map checks and the software
-// compositor. Drawing, commands and sounds are recorded.
+// host/core/services.h, a picture store, the engine's key-binding table, button records,
+// the clipboard, map checks and the software compositor. Drawing, commands and sounds are
+// recorded.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,12 +25,15 @@ struct MenuHostState {
   ui_globalvars_s globals{};
   ui_gameinfo2_s game{};
   cl_entity_s player_model{};
-  ui_kbutton_s button_state{};
+  // The stand-in's own button records, asked while no client library is loaded: in_mlook,
+  // which its own +mlook and -mlook hold and release.
+  std::map<std::string, ui_kbutton_s> buttons;
+  // What pfnGetClipboardData answers; none is a null answer.
+  std::optional<std::string> clipboard;
 
   std::vector<std::string> draws;     // "pfnFillRGBA 0 0 10 10 255 0 0 255", ...
   std::vector<std::string> commands;  // "now quit", "queued connect ..."
   std::vector<std::string> sounds;
-  std::map<int, std::string> bindings;
   int key_dest = KEY_GAME;
   int in_game = 0;
   bool record_draws = true;
@@ -44,7 +49,8 @@ void MenuSetScreen(int width, int height);
 // The globals' time follows the engine clock.
 void MenuSyncTime();
 
-// The engine's name of a key number, never null.
-const char *MenuKeyName(int key);
+// The record pfnKeyGetState answers for a button: the client's through its find-key entry
+// while the client library is loaded, else the stand-in's own; null for a button nobody has.
+ui_kbutton_s *MenuButtonState(const char *name);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include "host/core/engine.h"
 #include "host/core/frame.h"
+#include "host/core/key_bindings.h"
 #include "host/core/picture.h"
 #include "host/menu/menu_engine.h"
 
@@ -57,7 +58,55 @@ void MenuFreshEngine() {
       {"teamplay", "0"},      {"coop", "0"},          {"maxplayers", "1"},
       {"pausable", "1"},
   };
+  // The engine's own variables that the settings screens show and change, made where a
+  // library has not registered them already.
+  static const Default kSettings[] = {
+      {"vid_mode", "0"},
+      {"fullscreen", "0"},
+      {"fps_max", "72"},
+      {"gl_vsync", "0"},
+      {"gamma", "2.5"},
+      {"brightness", "0"},
+      {"r_refdll", ""},
+      {"r_refdll_loaded", "nullrender"},
+      {"r_detailtextures", "0"},
+      {"gl_vbo", "0"},
+      {"r_ripple", "0"},
+      {"gl_overbright", "1"},
+      {"gl_texture_nearest", "0"},
+      {"voice_modenable", "1"},
+      {"voice_transmit_scale", "1"},
+      {"voice_scale", "1"},
+      {"volume", "0.7"},
+      {"MP3Volume", "0.8"},
+      {"suitvolume", "0.25"},
+      {"snd_mute_losefocus", "1"},
+      {"room_off", "0"},
+      {"dsp_coeff_table", "0"},
+      {"vibration_enable", "1"},
+      {"vibration_length", "1"},
+      {"cl_weaponlag", "0"},
+      {"osk_enable", "0"},
+      {"joy_side", "1"},
+      {"joy_forward", "1"},
+      {"joy_pitch", "100"},
+      {"joy_yaw", "100"},
+      {"joy_axis_binding", "sfpyrl"},
+      {"crosshair", "1"},
+      {"m_pitch", "0.022"},
+      {"lookspring", "0"},
+      {"lookstrafe", "0"},
+      {"look_filter", "0"},
+      {"sv_aim", "0"},
+      {"m_rawinput", "1"},
+      {"sensitivity", "3"},
+      {"cl_allowdownload", "1"},
+      {"cl_cmdrate", "30"},
+      {"cl_updaterate", "60"},
+      {"rate", "25000"},
+  };
   for (const Default &d : kDefaults) Engine().cvars.FullSet(d.name, d.value, 0);
+  for (const Default &d : kSettings) Engine().cvars.Get(d.name, d.value, 0, "");
 }
 
 BindResult BindMenu(Library library) {
@@ -92,24 +141,43 @@ BindResult BindMenu(Library library) {
 
 MenuLibrary *CurrentMenu() { return g_menu.get(); }
 
-void MenuRedraw() {
+// The command buffer runs once each menu entry has returned, never inside one, so that an
+// engine answer that calls the menu (touch_list) finds it free.
+template <typename Entry>
+void AtEntry(Entry &&entry) {
   MenuSyncTime();
-  if (g_menu && g_menu->funcs.redraw) g_menu->funcs.redraw(static_cast<float>(Engine().clock.Now()));
+  if (g_menu) entry(*g_menu);
+  Engine().commands.ExecuteBuffer();
+}
+
+void MenuRedraw() {
+  AtEntry([](MenuLibrary &menu) {
+    if (menu.funcs.redraw) menu.funcs.redraw(static_cast<float>(Engine().clock.Now()));
+  });
 }
 
 void MenuKey(int key, bool down) {
-  MenuSyncTime();
-  if (g_menu && g_menu->funcs.key_event) g_menu->funcs.key_event(key, down ? 1 : 0);
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.key_event) menu.funcs.key_event(key, down ? 1 : 0);
+  });
 }
 
 void MenuMouseMove(int x, int y) {
-  MenuSyncTime();
-  if (g_menu && g_menu->funcs.mouse_move) g_menu->funcs.mouse_move(x, y);
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.mouse_move) menu.funcs.mouse_move(x, y);
+  });
 }
 
 void MenuSetActive(bool active) {
-  MenuSyncTime();
-  if (g_menu && g_menu->funcs.set_active_menu) g_menu->funcs.set_active_menu(active ? 1 : 0);
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.set_active_menu) menu.funcs.set_active_menu(active ? 1 : 0);
+  });
+}
+
+void MenuVidInit() {
+  AtEntry([](MenuLibrary &menu) {
+    if (menu.funcs.vid_init) menu.funcs.vid_init();
+  });
 }
 
 bool MenuIsVisible() { return g_menu && g_menu->funcs.is_visible && g_menu->funcs.is_visible() != 0; }
@@ -119,10 +187,7 @@ int MenuKeyNumber(const std::string &name) {
   char *end = nullptr;
   const long number = std::strtol(name.c_str(), &end, 10);
   if (*end == '\0') return number >= 0 && number <= 255 ? static_cast<int>(number) : -1;
-  for (int key = 0; key < 256; ++key) {
-    if (name == MenuKeyName(key)) return key;
-  }
-  return -1;
+  return KeyNumber(name);
 }
 
 }  // namespace host

@@ -18,8 +18,8 @@ struct MenuLibrary {
 };
 
 // The state of a fresh engine: not in a game, developer 0, a game of both modes with
-// difficulty levels, a valid demo map, a training map other than the start map, and
-// game changes allowed.
+// difficulty levels, a valid demo map, a training map other than the start map, game
+// changes allowed, and the engine's settings variables at their defaults.
 void MenuFreshEngine();
 
 // Binds the menu library; it stays loaded for the rest of the run. Answers "GetMenuAPI"
@@ -27,14 +27,18 @@ void MenuFreshEngine();
 BindResult BindMenu(Library library);
 MenuLibrary *CurrentMenu();
 
-// One engine frame of the menu, at the engine clock's time.
+// The menu's entries, each at the engine clock's time and followed by the command
+// buffer, as an engine frame runs them. MenuRedraw is the menu's step of the frame.
 void MenuRedraw();
 void MenuKey(int key, bool down);
 void MenuMouseMove(int x, int y);
 void MenuSetActive(bool active);
+// The screen size changed.
+void MenuVidInit();
 bool MenuIsVisible();
 
-// A key number 0 to 255, or the engine's name of one ("ENTER", "q"); -1 when neither.
+// A key number 0 to 255, or the engine's name of one ("ENTER", "q", case ignored); -1
+// when neither.
 int MenuKeyNumber(const std::string &name);
 
 }  // namespace host

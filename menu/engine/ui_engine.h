@@ -94,6 +94,8 @@ class UiEngine {
   void con_print(const char *text) const;
   void client_cmd(bool execute_now, const char *text) const;
   float get_cvar_float(const char *name) const;
+  // The number truncated to an integer: saturating, not a number is 0.
+  int32_t get_cvar_int(const char *name) const;
   std::string get_cvar_string(const char *name) const;
   void set_cvar_string(const char *name, const char *value) const;
   void set_cvar_float(const char *name, float value) const;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "menu/engine/escape.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/engine/utf8.h"
+#include "menu/screens/factories.h"
 #include "menu/ui/logger.h"
 #include "menu/ui/strings.h"
 #include "menu/ui/ui.h"
@@ -71,15 +70,6 @@ bool equal_ignore_ascii_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The console variable as an integer: saturating, not a number is 0.
-int32_t cvar_int(const char *name) {
-  const float value = UiEngine::get().get_cvar_float(name);
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
 std::vector<std::pair<Key, std::string>> hotkeys() {
   return {{Key::ch('c'), kConsole},  {Key::ch('d'), kDisconnect}, {Key::ch('r'), kResume},   {Key::ch('n'), kNewGame},
           {Key::ch('p'), kPlayDemo}, {Key::ch('t'), kTraining},   {Key::ch('g'), kLoadGame}, {Key::ch('s'), kSaveGame},
@@ -88,13 +78,13 @@ std::vector<std::pair<Key, std::string>> hotkeys() {
 
 }  // namespace
 
-std::string command_word(std::string_view text) {
+std::optional<std::string> command_word(std::string_view text) {
   const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == '.' || c == '/';
   });
   if (plain) return std::string(text);
-  return "\"" + escape_command(text).to_string() + "\"";
+  return escape_command(text).quoted();
 }
 
 MainMenu::MainMenu()
@@ -151,7 +141,7 @@ void MainMenu::update_items() {
   if (game_mode != 1) items.push_back(kInternet);
   if (game_mode != 1) items.push_back(kLan);
   if (allow_change_game) items.push_back(kChangeGame);
-  if (cvar_int("developer") > 0) items.push_back(kTest);
+  if (UiEngine::get().get_cvar_int("developer") > 0) items.push_back(kTest);
   items.push_back(kQuit);
 
   list.clear();
@@ -246,8 +236,13 @@ void MainMenu::start(float skill, const char *command, bool demo_map) {
     return;
   }
   // The map comes from the engine's record as it is now, kept to one console word.
-  const std::string map = command_word(utf8_lossy(field(game_info().demomap)));
-  const CStrTemp text = CStrTemp::format("%s %s", command, map.c_str());
+  const std::string name = utf8_lossy(field(game_info().demomap));
+  const std::optional<std::string> map = command_word(name);
+  if (!map) {
+    LOG_WARN(kTarget, "the demo map \"%s\" holds a control character; nothing is started", name.c_str());
+    return;
+  }
+  const CStrTemp text = CStrTemp::format("%s %s", command, map->c_str());
   engine.client_cmd(false, text.c_str());
 }
 
@@ -278,8 +273,10 @@ Control MainMenu::choose(const std::string &item) {
     return Control::None;
   }
   if (item == kQuit) return Control::Quit;
-  // Load, save, options, the server browsers, change game and test open screens that
-  // this menu does not have yet.
+  if (item == kOptions) return Control::next(config());
+  if (item == kTest) return Control::next(test());
+  // Load, save, the server browsers and change game open screens that this menu does not
+  // have yet.
   LOG_WARN(kTarget, "%s is not implemented yet", item.c_str());
   return Control::None;
 }
@@ -340,10 +337,7 @@ bool MainMenu::mouse_event(ui::Ui &ui) {
     case Popup::NoPopup:
     case Popup::DifficultyPopup: {
       widgets::List &target = popup == Popup::NoPopup ? list : difficulty.list;
-      const auto item = target.cursor_to_item(ui.backend());
-      if (!item) return false;
-      target.state.select(*item);
-      return true;
+      return target.select_at_pointer(ui.backend());
     }
     case Popup::DisconnectPopup: {
       const ui::Screen screen = ui.screen();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,7 +58,8 @@ class MainMenu : public ui::Menu {
 };
 
 // A text as one word of a console command: as it is when it holds only letters, digits
-// and "_-./", else quoted, so that a name from a game's files cannot end the command.
-std::string command_word(std::string_view text);
+// and "_-./", else quoted, so that a name from a game's files cannot end the command;
+// none when it holds a control character.
+std::optional<std::string> command_word(std::string_view text);
 
 }  // namespace menu::screens

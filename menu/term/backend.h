@@ -50,6 +50,7 @@ class QorvBackend {
   std::pair<uint16_t, uint16_t> mouse_to_cursor(uint16_t x, uint16_t y) const;
   bool set_cursor_position(uint16_t x, uint16_t y);
   std::pair<uint16_t, uint16_t> mouse_cell() const { return mouse_cell_; }
+  std::pair<uint16_t, uint16_t> mouse_pixel() const { return mouse_pixel_; }
   std::optional<uint16_t> cursor_to_item_in_area(uint16_t first, uint16_t count, const kit::Rect &area) const;
 
   void set_screen_size(int32_t width, int32_t height);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace menu::log {
 
@@ -21,6 +23,10 @@ inline bool enabled(Level level) { return static_cast<uint8_t>(level) <= static_
 // Formats one record and prints it. The format is always the menu's own text;
 // outside texts go in as "%s" arguments.
 void write(Level level, const char *target, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+
+// A text in its debug form, "{:?}": in double quotes, with quotes, backslashes and
+// control characters escaped, so that an outside text cannot break a log line.
+std::string debug_text(std::string_view text);
 
 // Forgets the installed logger (tests run several menus in one process).
 void reset_for_tests();

@@ -3,38 +3,12 @@
 #include <algorithm>
 
 #include "menu/engine/ui_engine.h"
-#include "menu/engine/utf8.h"
-#include "menu/term/kit/layout.h"
 #include "menu/term/kit/paragraph.h"
 #include "menu/term/kit/unicode.h"
 #include "menu/ui/strings.h"
 #include "menu/ui/utils.h"
 
 namespace menu::widgets {
-
-namespace {
-
-constexpr size_t kButtonField = 21;
-
-// A button label in its half of the row, centred; a label wider than the half loses
-// as much on the left as on the right.
-void render_button(const std::string &label, const kit::Rect &half, bool picked, kit::Buffer &buffer) {
-  if (half.empty()) return;
-  const kit::Style style = picked ? kit::Style().set_fg(kit::Color::Black).set_bg(kit::Color::Yellow)
-                                  : kit::Style().set_fg(kit::Color::White).set_bg(kit::Color::Black);
-  std::string_view shown = label;
-  const size_t count = ui::utils::char_count(label);
-  if (count > half.width) {
-    size_t skip = (count - half.width) / 2;
-    size_t pos = 0;
-    while (skip-- > 0 && pos < shown.size()) utf8_next(shown, pos);
-    shown.remove_prefix(pos);
-  }
-  kit::Line line(std::string(shown), style);
-  line.render(half, buffer, kit::Alignment::Center);
-}
-
-}  // namespace
 
 std::string center_in(std::string_view text, size_t width) {
   const size_t count = ui::utils::char_count(text);
@@ -48,8 +22,7 @@ std::string center_in(std::string_view text, size_t width) {
 
 ConfirmPopup ConfirmPopup::with_title(std::string_view title, std::string_view message) {
   ConfirmPopup popup;
-  popup.cancel_label_ = center_in(Strings::get("#Tavrun_Cancel"), kButtonField);
-  popup.confirm_label_ = center_in(Strings::get("Yes"), kButtonField);
+  popup.buttons_ = ButtonRow::make();
   popup.title_ = std::string(title);
   popup.message_ = std::string(message);
   popup.message_width_ = static_cast<uint16_t>(std::min<size_t>(kit::str_width(message), 65535));
@@ -75,20 +48,15 @@ void ConfirmPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
       .alignment(kit::Alignment::Left)
       .style(kit::Style().set_fg(kit::Color::Red).set_bg(kit::Color::Gray))
       .render(rows[0], buffer);
-  const auto halves =
-      kit::Layout::horizontal({kit::Constraint::ratio(1, 2), kit::Constraint::ratio(1, 2)}).split(rows[1]);
-  cancel_area_ = halves[0];
-  confirm_area_ = halves[1];
-  render_button(cancel_label_, cancel_area_, !confirm_picked_, buffer);
-  render_button(confirm_label_, confirm_area_, confirm_picked_, buffer);
+  buttons_.render(rows[1], buffer, confirm_picked_);
 }
 
 bool ConfirmPopup::focus_at(uint16_t column, uint16_t row) {
-  if (cancel_area_.contains(column, row)) {
+  if (buttons_.cancel_area.contains(column, row)) {
     confirm_picked_ = false;
     return true;
   }
-  if (confirm_area_.contains(column, row)) {
+  if (buttons_.confirm_area.contains(column, row)) {
     confirm_picked_ = true;
     return true;
   }
@@ -114,8 +82,8 @@ ConfirmResult ConfirmPopup::key_event(const ui::Screen &screen, const ui::KeyEve
   if (key.is_char('y')) return decide(ConfirmResult::Confirm);
   if (key.is_char('n')) return decide(ConfirmResult::Cancel);
   if (key.is_mouse(0)) {
-    if (cancel_area_.contains(screen.cursor_col, screen.cursor_row)) return decide(ConfirmResult::Cancel);
-    if (confirm_area_.contains(screen.cursor_col, screen.cursor_row)) return decide(ConfirmResult::Confirm);
+    if (buttons_.cancel_area.contains(screen.cursor_col, screen.cursor_row)) return decide(ConfirmResult::Cancel);
+    if (buttons_.confirm_area.contains(screen.cursor_col, screen.cursor_row)) return decide(ConfirmResult::Confirm);
   }
   return ConfirmResult::None;
 }

@@ -10,6 +10,7 @@
 #include "menu/term/kit/buffer.h"
 #include "menu/ui/key.h"
 #include "menu/ui/screen.h"
+#include "menu/widgets/button_row.h"
 
 namespace menu::widgets {
 
@@ -26,16 +27,13 @@ class ConfirmPopup {
   // Points the pick at the button under the cell; false when the cell is on neither.
   bool focus_at(uint16_t column, uint16_t row);
 
-  const kit::Rect &cancel_area() const { return cancel_area_; }
-  const kit::Rect &confirm_area() const { return confirm_area_; }
+  const kit::Rect &cancel_area() const { return buttons_.cancel_area; }
+  const kit::Rect &confirm_area() const { return buttons_.confirm_area; }
   bool confirm_picked() const { return confirm_picked_; }
   uint16_t message_width() const { return message_width_; }
 
  private:
-  std::string cancel_label_;
-  kit::Rect cancel_area_;
-  std::string confirm_label_;
-  kit::Rect confirm_area_;
+  ButtonRow buttons_;
   std::string title_;
   std::string message_;
   uint16_t message_width_ = 0;

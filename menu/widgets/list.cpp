@@ -4,7 +4,7 @@
 
 #include "menu/engine/ui_engine.h"
 #include "menu/engine/utf8.h"
-#include "menu/term/kit/scrollbar.h"
+#include "menu/widgets/scroll_bar.h"
 #include "menu/ui/strings.h"
 
 namespace menu::widgets {
@@ -17,6 +17,34 @@ bool ascii_alnum(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'
 int ascii_lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 }  // namespace
+
+std::optional<SelectResult> back_or_choose(const Key &key, std::optional<size_t> selected) {
+  if (key.tag == Key::Left || key.tag == Key::Escape || key.is_char('h') || key.is_char('q')) {
+    return SelectResult{SelectResult::Back, 0};
+  }
+  if (key.tag == Key::Right || key.tag == Key::Enter || key.is_char('l')) {
+    if (selected) return SelectResult{SelectResult::Chosen, static_cast<uint32_t>(*selected)};
+    return SelectResult{SelectResult::NotHandled, 0};
+  }
+  return std::nullopt;
+}
+
+bool is_page_up(const ui::KeyEvent &event) {
+  return event.key.tag == Key::PageUp || (event.ctrl() && event.key.is_char('u'));
+}
+
+bool is_page_down(const ui::KeyEvent &event) {
+  return event.key.tag == Key::PageDown || (event.ctrl() && event.key.is_char('d'));
+}
+
+size_t page_up(std::optional<size_t> selected, size_t half) {
+  return selected && *selected >= half ? *selected - half : 0;
+}
+
+std::optional<size_t> page_down(std::optional<size_t> selected, size_t half, size_t count) {
+  if (count == 0) return std::nullopt;
+  return std::min(selected ? *selected + half : half, count - 1);
+}
 
 void ListState::next(size_t count) {
   if (count == 0) return;
@@ -65,6 +93,12 @@ std::optional<size_t> List::cursor_to_item(const term::QorvBackend &backend) con
   const auto row = backend.cursor_to_item_in_area(0, static_cast<uint16_t>(std::min<size_t>(shown, 65535)), area);
   if (!row) return std::nullopt;
   return *row + offset;
+}
+
+bool List::select_at_pointer(const term::QorvBackend &backend) {
+  const auto item = cursor_to_item(backend);
+  if (item) state.select(*item);
+  return item.has_value();
 }
 
 kit::Line List::create_line(std::string_view label) const {
@@ -118,13 +152,7 @@ void List::render(const kit::Rect &full, kit::Buffer &buffer) {
   track.fg = style.bg ? style.fg : std::optional<kit::Color>(kit::Color::Gray);
   kit::Style thumb = parts;
   thumb.fg = kit::Color::Red;
-  kit::Scrollbar()
-      .symbols("│", "║", "↑", "↓")
-      .track_style(track)
-      .begin_style(track)
-      .end_style(track)
-      .thumb_style(thumb)
-      .render(full, buffer, kit::ScrollbarState{content, state.view.offset, 0});
+  render_scroll_bar(full, buffer, content, state.view.offset, track, thumb);
 }
 
 SelectResult List::after_move() const {
@@ -155,23 +183,13 @@ SelectResult List::key_event(const term::QorvBackend &backend, const ui::KeyEven
     }
     return SelectResult{SelectResult::AtBottom, 0};
   }
-  if (key.tag == Key::Left || key.tag == Key::Escape || key.is_char('h') || key.is_char('q')) {
-    return SelectResult{SelectResult::Back, 0};
-  }
-  if (key.tag == Key::Right || key.tag == Key::Enter || key.is_char('l')) {
-    if (selected) return SelectResult{SelectResult::Chosen, static_cast<uint32_t>(*selected)};
-    return SelectResult{SelectResult::NotHandled, 0};
-  }
-  if (key.tag == Key::PageUp || (event.ctrl() && key.is_char('u'))) {
-    state.select(selected && *selected >= half ? *selected - half : 0);
+  if (const auto result = back_or_choose(key, selected)) return *result;
+  if (is_page_up(event)) {
+    state.select(page_up(selected, half));
     return after_move();
   }
-  if (key.tag == Key::PageDown || (event.ctrl() && key.is_char('d'))) {
-    if (count == 0) {
-      state.select(std::nullopt);
-    } else {
-      state.select(std::min(selected ? *selected + half : half, count - 1));
-    }
+  if (is_page_down(event)) {
+    state.select(page_down(selected, half, count));
     return after_move();
   }
   if (key.tag == Key::Home) {

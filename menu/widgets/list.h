@@ -45,6 +45,17 @@ struct SelectResult {
   bool operator==(const SelectResult &o) const { return code == o.code && index == o.index; }
 };
 
+// Back (Left, Escape, 'h', 'q') and choosing the selection (Right, Enter, 'l'), alike in
+// lists and tables; none for any other key.
+std::optional<SelectResult> back_or_choose(const ui::Key &key, std::optional<size_t> selected);
+
+// Paging shared by the list and the table: PageUp or Ctrl+'u', PageDown or Ctrl+'d', and
+// the selection half a page away, kept within the items (none in an empty list).
+bool is_page_up(const ui::KeyEvent &event);
+bool is_page_down(const ui::KeyEvent &event);
+size_t page_up(std::optional<size_t> selected, size_t half);
+std::optional<size_t> page_down(std::optional<size_t> selected, size_t half, size_t count);
+
 class List {
  public:
   List() = default;
@@ -72,6 +83,8 @@ class List {
 
   std::optional<size_t> match_binding(const ui::Key &key) const;
   std::optional<size_t> cursor_to_item(const term::QorvBackend &backend) const;
+  // The row under the pointer becomes the selection; false when the pointer is over none.
+  bool select_at_pointer(const term::QorvBackend &backend);
   kit::Line create_line(std::string_view label) const;
 
   void render(const kit::Rect &area, kit::Buffer &buffer);

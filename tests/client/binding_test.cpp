@@ -10,6 +10,7 @@
 #include "client_fixture.h"
 #include "common/interface.h"
 #include "engine/game_menu.h"
+#include "host/touch/touch_buttons.h"
 #include "tests/support/folders.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(ClientBinding, MobileTableGivesOneResetThenTheDefaultButtonsInOrder) {
   Bind();
   EXPECT_EQ(Mobility(), 0);
   EXPECT_EQ(g_iMobileAPIVersion, 2);
-  const auto &log = host::ClientEngine().touch_log;
+  const auto &log = host::TouchTable().log;
   ASSERT_EQ(log.size(), 35u);
   EXPECT_EQ(log[0], "reset");
   const char *const names[34] = {
@@ -152,7 +153,7 @@ TEST_F(ClientBinding, MobileTableGivesOneResetThenTheDefaultButtonsInOrder) {
       "flight",  "light",       "buy",    "score",      "nightvision", "minus_nvg", "plus_nvg", "numbers", "duck",
       "duck_sw", "change_team", "exit",   "touch_edit", "cmd",         "radio",     "walk"};
   for (int i = 0; i < 34; ++i) EXPECT_EQ(log[i + 1], std::string("add ") + names[i]);
-  const host::TouchButton &duck = host::ClientEngine().touch_buttons[26];
+  const host::TouchButton &duck = host::TouchTable().buttons[26];
   EXPECT_EQ(duck.command, "+duck");
   EXPECT_EQ(duck.flags, 512);
   EXPECT_FLOAT_EQ(duck.y2, 0.994947f);
@@ -174,7 +175,7 @@ TEST_F(ClientBinding, WrongMobileVersionReportsAndIsFatalOnlyWithARenderTable) {
   ASSERT_EQ(host::Engine().errors.Messages().size(), 1u);
   EXPECT_EQ(host::Engine().errors.Messages()[0],
             "Qorv3D Android version check failed!\nPlease update your Qorv3D Android!");
-  EXPECT_TRUE(host::ClientEngine().touch_log.empty());
+  EXPECT_TRUE(host::TouchTable().log.empty());
 }
 
 TEST_F(ClientBinding, GameMenuIsAskedForOnceAndInitialisedWithOurFactory) {

@@ -53,6 +53,38 @@ TEST_F(CommandsTest, SemicolonsAndNewLinesSeparateCommandsOutsideQuotes) {
   EXPECT_EQ(g_seen, expected);
 }
 
+// Inside double quotes \" and \\ stand for " and \; an escaped quote does not end the
+// quoted text, so neither the separator after it nor the next command joins the word.
+TEST_F(CommandsTest, QuotedTextsTakeEscapedQuotesAndBackslashes) {
+  commands.Add("record", Record, "");
+  commands.Execute("record \"a\\\"b;c\" \"d\\\\\";record e\\f");
+  commands.AddText("record \"x\\\\\"\nrecord \"y\\\";z\"\n");
+  commands.ExecuteBuffer();
+  const std::vector<std::string> expected = {"3|record|a\"b;c|d\\|args=\"a\\\"b;c\" \"d\\\\\"",
+                                             "2|record|e\\f|args=e\\f", "2|record|x\\|args=\"x\\\\\"",
+                                             "2|record|y\";z|args=\"y\\\";z\""};
+  EXPECT_EQ(g_seen, expected);
+}
+
+void Echo() { g_commands->EchoParsed(); }
+
+TEST_F(CommandsTest, EchoParsedPrintsTheWordsAsTheyCame) {
+  commands.Add("echo_back", Echo, "");
+  commands.Execute("echo_back \"two words\" \"\\\\\" plain");
+  EXPECT_TRUE(console.Contains("cmd: echo_back [two words] [\\] [plain]"));
+}
+
+TEST_F(CommandsTest, AStandInCommandGivesWayToALibrarysCommand) {
+  ASSERT_TRUE(commands.AddStandIn("+mlook", Nested));
+  EXPECT_TRUE(commands.Add("+mlook", Record, ""));
+  EXPECT_FALSE(console.Contains("already defined"));
+  commands.Execute("+mlook 5");
+  EXPECT_EQ(g_seen, std::vector<std::string>{"2|+mlook|5|args=5"});
+  // The library's own command is not given away again.
+  EXPECT_FALSE(commands.Add("+mlook", Nested, ""));
+  EXPECT_FALSE(commands.AddStandIn("+mlook", Nested));
+}
+
 TEST_F(CommandsTest, NestedCommandsRestoreTheOuterArguments) {
   commands.Add("record", Record, "");
   commands.Add("nested", Nested, "");

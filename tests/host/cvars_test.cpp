@@ -52,7 +52,7 @@ TEST(Cvars, SetValueWritesWholeNumbersWithoutDecimals) {
     float value;
     const char *text;
   };
-  const Case cases[] = {{0.0f, "0"}, {3.0f, "3"}, {-12.0f, "-12"}, {0.5f, "0.5"}, {1e10f, "1e+10"}};
+  const Case cases[] = {{0.0f, "0"}, {-0.0f, "-0"}, {3.0f, "3"}, {-12.0f, "-12"}, {0.5f, "0.5"}, {1e10f, "1e+10"}};
   for (const Case &c : cases) EXPECT_EQ(host::FormatCvarValue(c.value), c.text) << c.value;
 }
 

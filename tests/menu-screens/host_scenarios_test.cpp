@@ -5,14 +5,17 @@
 
 #include <string>
 
+#include "host/core/engine.h"
+#include "tests/support/scenario_stops.h"
 #include "tests/support/staged_scenario.h"
 
 namespace {
 
-// Each runs beside the localisation file its texts come from.
+// Each runs beside the localisation file its texts come from and the keyboard screen's
+// lists.
 qorv_test::StagedScenario Stage(const char *scenario) {
   return qorv_test::StagedScenario("tests/menu-screens/data", scenario, "menu-screens-shots",
-                                   {"resource/valley_english.txt"});
+                                   {"resource/valley_english.txt", "gfx/shell/kb_act.lst", "gfx/shell/kb_def.lst"});
 }
 
 TEST(MenuScenario, MainMenuKeysPopupsAndScreenshot) {
@@ -36,3 +39,36 @@ TEST(MenuScenario, QuitThroughTheQuestion) {
 }
 
 }  // namespace
+
+// Options and every settings screen behind it, and the test screen, each with a value
+// changed and a screenshot at two sizes checked inside the scenario. Neither Options nor
+// Test answers that it is missing any more.
+TEST(MenuScenario, OptionsAndEverySettingsScreen) {
+  std::string transcript;
+  ASSERT_EQ(Stage("settings.scenario").Run(&transcript), host::scenario::kPassed) << transcript;
+  EXPECT_FALSE(host::Engine().console.Contains("#Tavrun_GameMenu_Options is not implemented yet"));
+  EXPECT_FALSE(host::Engine().console.Contains("Test is not implemented yet"));
+  EXPECT_TRUE(host::Engine().console.Contains("cmd: bind [x] [+forward]"));
+}
+
+// The pixel count of a rectangle says what it found; the new verbs refuse what they cannot do.
+TEST(MenuScenario, PixelCountsAndButtonRecordsSayWhatIsWrong) {
+  // At 320 x 200 the main menu leaves the top-left cell to the background (26 26 26).
+  const std::string start = "menu screen 320 200\nload menu\nmenu show\nmenu redraw\n";
+  struct Case {
+    const char *line;
+    int status;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"expect menu-pixels 0 0 10 10 26 26 26 101", 1,
+       "5: 100 pixels of (26 26 26) in the rectangle, expected at least 101"},
+      {"expect menu-pixels 0 0 10 10 26 26 26 0 50", 1,
+       "5: 100 pixels of (26 26 26) in the rectangle, expected 0 to 50"},
+      {"expect menu-pixels 315 0 10 10 26 26 26 1", 1,
+       "5: the rectangle (315 0 10 10) is not inside the 320x200 screen"},
+      {"expect menu-pixels 0 0 10 10 26 26 26 5 4", 2, "5: MIN must be at least 0 and MAX at least MIN"},
+      {"menu button in_mlook sideways", 2, "5: "},
+  };
+  for (const Case &c : cases) qorv_test::ExpectTextStops(start + c.line + "\n", c.status, c.message);
+}

@@ -33,6 +33,17 @@ class MainMenuTest : public MenuFixture {
     return main().list.items[*index];
   }
   static float cvar(const char *name) { return host::Engine().cvars.GetFloat(name); }
+  // Selects the item and chooses it with Enter, the console cleared first; false when the
+  // menu does not show it.
+  bool choose(const std::string &item) {
+    const auto all = items();
+    const auto at = std::find(all.begin(), all.end(), item);
+    if (at == all.end()) return false;
+    main().list.state.select(static_cast<size_t>(at - all.begin()));
+    host::Engine().console.Clear();
+    tap(kEnter);
+    return true;
+  }
   void set_game_field(char (&field)[64], const char *text) { std::snprintf(field, sizeof field, "%s", text); }
 };
 
@@ -238,6 +249,7 @@ TEST_F(MainMenuTest, DemoMapThatWouldBreakTheCommandIsQuoted) {
   EXPECT_EQ(take_commands(), (std::vector<std::string>{"music stop", "queued newgame \"demo;quit\""}));
   EXPECT_EQ(menu::screens::command_word("a\"b"), "\"a\\\"b\"");
   EXPECT_EQ(menu::screens::command_word("maps/c1a0_x-2.bsp"), "maps/c1a0_x-2.bsp");
+  EXPECT_EQ(menu::screens::command_word("demo\nquit"), std::nullopt);
 }
 
 TEST_F(MainMenuTest, DisconnectAsksFirst) {
@@ -278,16 +290,24 @@ TEST_F(MainMenuTest, ItemsWithoutTheirScreenWarn) {
   host::MenuHost().in_game = 1;
   host::Engine().cvars.Set("developer", "1");
   main();
-  const auto all = items();
-  for (const char *item : {"#Tavrun_GameMenu_LoadGame", "#Tavrun_GameMenu_SaveGame", "#Tavrun_GameMenu_Options",
-                           "Internet servers", "LAN servers", "#Tavrun_GameMenu_ChangeGame", "Test"}) {
+  for (const char *item : {"#Tavrun_GameMenu_LoadGame", "#Tavrun_GameMenu_SaveGame", "Internet servers", "LAN servers",
+                           "#Tavrun_GameMenu_ChangeGame"}) {
     SCOPED_TRACE(item);
-    const auto at = std::find(all.begin(), all.end(), item);
-    ASSERT_NE(at, all.end());
-    main().list.state.select(static_cast<size_t>(at - all.begin()));
-    host::Engine().console.Clear();
-    tap(kEnter);
+    ASSERT_TRUE(choose(item));
     EXPECT_TRUE(console_has(std::string("[^3WARNING ^7menu::menu::main] ") + item + " is not implemented yet"));
+    EXPECT_EQ(ui().depth(), 1u);
+  }
+}
+
+TEST_F(MainMenuTest, OptionsAndTestOpenTheirScreens) {
+  host::Engine().cvars.Set("developer", "1");
+  main();
+  for (const char *item : {"#Tavrun_GameMenu_Options", "Test"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(choose(item));
+    EXPECT_EQ(ui().depth(), 2u);
+    EXPECT_FALSE(console_has("is not implemented yet"));
+    tap(kEscape);
     EXPECT_EQ(ui().depth(), 1u);
   }
 }

@@ -28,25 +28,15 @@ void MenuFixture::at(double seconds) {
   host::MenuSyncTime();
 }
 
-void MenuFixture::press(int key) {
-  host::MenuSyncTime();
-  funcs.key_event(key, 1);
-}
+// Through the stand-in engine's own drivers, so that the command buffer runs after each
+// entry as it does in the engine.
+void MenuFixture::press(int key) { host::MenuKey(key, true); }
 
-void MenuFixture::release(int key) {
-  host::MenuSyncTime();
-  funcs.key_event(key, 0);
-}
+void MenuFixture::release(int key) { host::MenuKey(key, false); }
 
-void MenuFixture::move(int x, int y) {
-  host::MenuSyncTime();
-  funcs.mouse_move(x, y);
-}
+void MenuFixture::move(int x, int y) { host::MenuMouseMove(x, y); }
 
-void MenuFixture::redraw() {
-  host::MenuSyncTime();
-  funcs.redraw(0.0f);
-}
+void MenuFixture::redraw() { host::MenuRedraw(); }
 
 std::vector<std::string> MenuFixture::frame() {
   redraw();

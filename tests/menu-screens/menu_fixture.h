@@ -1,6 +1,7 @@
 // The menu linked into the test program, bound to the stand-in engine's menu tables on a
 // fresh engine by the stand-in engine's own binding: GetMenuAPI, GetExtAPI(1, ...), init,
-// vid_init. Texts come from the localisation file in data/.
+// vid_init. Its entries are called as the engine calls them, each followed by the command
+// buffer. Texts come from the localisation file in data/.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ class MenuFixture : public ::testing::Test {
   void tap(int key) { press(key), release(key); }
   void move(int x, int y);
   void redraw();
-  void show() { funcs.set_active_menu(1); }
+  void show() { host::MenuSetActive(true); }
   // A redraw, then the cell buffer as text rows.
   std::vector<std::string> frame();
   // The pixel at the middle of a cell.

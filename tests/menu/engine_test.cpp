@@ -222,6 +222,38 @@ TEST(EscapeCommand, QuotesAlwaysAndDollarsOnlyWithScripting) {
   EXPECT_EQ(wrapped.to_string(), "a$$b\\\"");
 }
 
+namespace {
+std::vector<std::string> g_said;
+void Say() { g_said.emplace_back(host::Engine().commands.Argv(1)); }
+}  // namespace
+
+// A text that ends in a backslash used to escape its own closing quote, so that the rest
+// of the line became part of it; the backslash is escaped too, and the engine's parser
+// gives back the very text.
+TEST(EscapeCommand, BackslashesAreEscapedSoTheTextComesBackWhole) {
+  HostBinding engine;
+  ASSERT_TRUE(host::Engine().commands.Add("say_back", Say, ""));
+  for (const char *text : {"C:\\", "a\\\"b", "\\\\", "quote\"; quit"}) {
+    SCOPED_TRACE(text);
+    g_said.clear();
+    const auto quoted = menu::escape_command(text).quoted();
+    ASSERT_TRUE(quoted);
+    host::Engine().commands.Execute("say_back " + *quoted + ";say_back next");
+    EXPECT_EQ(g_said, (std::vector<std::string>{text, "next"}));
+  }
+  EXPECT_EQ(menu::escape_command("a\\b").to_string(), "a\\\\b");
+}
+
+TEST(EscapeCommand, ControlCharactersNeverGoIntoACommand) {
+  HostBinding engine;
+  for (const std::string &text : {std::string("a\nquit"), std::string("tab\there"), std::string("nul\0x", 5),
+                                  std::string("del\x7f"), std::string("\x1f")}) {
+    EXPECT_FALSE(menu::escape_command(text).valid());
+    EXPECT_EQ(menu::escape_command(text).quoted(), std::nullopt);
+  }
+  EXPECT_TRUE(menu::escape_command("plain \xC3\xA9 $ ~").valid());
+}
+
 TEST(ViewPassBuilder, DerivesTheVerticalFieldOfView) {
   const ref_viewpass_s pass = menu::ViewPassBuilder(10, 20, 90.0f).build(200, 100);
   EXPECT_EQ(pass.viewport[0], 10);

@@ -66,3 +66,11 @@ TEST(ConsoleLogger, SecondInitReportsTheInstalledLogger) {
   menu::log::init_console_logger();
   EXPECT_EQ(host::Engine().console.Text(), "[^1Error^7] Failed initialize console logger");
 }
+
+TEST(DebugText, QuotesAndEscapesWhatWouldBreakALine) {
+  EXPECT_EQ(menu::log::debug_text("plain"), "\"plain\"");
+  EXPECT_EQ(menu::log::debug_text("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(menu::log::debug_text("two\nlines\t\r"), "\"two\\nlines\\t\\r\"");
+  EXPECT_EQ(menu::log::debug_text(std::string("nul\0\x7f\x1b", 6)), "\"nul\\u{0}\\u{7f}\\u{1b}\"");
+  EXPECT_EQ(menu::log::debug_text("\xC3\xA9"), "\"\xC3\xA9\"");
+}

@@ -31,11 +31,12 @@ void Gauge::render(const Rect &given, Buffer &buffer) const {
     }
   }
   buffer.set_stringn(label_x, label_y, label.content, label_width, label.style);
-  // The part of the label over the bar is drawn in reverse, so that it stays readable.
+  // The part of the label over the bar is drawn in reverse, so that it stays readable; a
+  // bar in the default colour is the default foreground, which is white.
   for (uint16_t x = label_x; x < label_x + label_width && x < inner.x + filled; ++x) {
     Cell *c = buffer.cell(x, label_y);
     c->fg = back.kind == Color::Reset ? Color(Color::Black) : back;
-    c->bg = bar;
+    c->bg = bar.kind == Color::Reset ? Color(Color::White) : bar;
   }
 }
 
