@@ -4,6 +4,7 @@
 
 #include "engine/client_records.h"
 #include "host/client/client_engine.h"
+#include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 
@@ -93,7 +94,10 @@ int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payl
   if (hook == nullptr) return -1;
   // The handler gets its own copy, sized exactly, so that a read past the end is caught.
   std::vector<uint8_t> copy(payload);
-  return hook(name.c_str(), static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
+  const int answer = hook(name.c_str(), static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
+  ClientEngine().has_answer = true;
+  ClientEngine().last_answer = answer;
+  return answer;
 }
 
 void ClientFrame(int intermission) {
@@ -104,7 +108,8 @@ void ClientFrame(int intermission) {
   const double now = Engine().clock.Now();
   state.client_time = static_cast<float>(now);
 
-  client_data_t cdata{};
+  client_data_t cdata = state.client_data;
+  for (int i = 0; i < 3; ++i) cdata.viewangles[i] = ClientInput().view_angles[i];
   if (client->funcs.pHudUpdateClientDataFunc) client->funcs.pHudUpdateClientDataFunc(&cdata, static_cast<float>(now));
   if (client->funcs.pHudFrame) client->funcs.pHudFrame(now);
   if (client->funcs.pHudRedrawFunc) client->funcs.pHudRedrawFunc(static_cast<float>(now), intermission);

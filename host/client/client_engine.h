@@ -64,6 +64,13 @@ struct ClientEngineState {
   // User-message hooks by name, in hook order.
   std::vector<std::pair<std::string, pfnUserMsgHook>> hooks;
   pfnUserMsgHook FindHook(const std::string &name) const;
+  // The answer of the last message handler the engine called; none before the first.
+  bool has_answer = false;
+  int last_answer = 0;
+
+  // The client data of every frame (origin, weapon bits); the view angles are the
+  // engine's own (ClientInputState).
+  client_data_t client_data{};
 
   // The title-message table; host-owned, so a library writing into it is caught.
   void AddTitle(const std::string &name, int effect, const std::string &text);

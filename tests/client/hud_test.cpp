@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client_fixture.h"
+#include "host/client_input/input_engine.h"
 
 namespace {
 
@@ -290,6 +291,18 @@ TEST_F(ClientHud, SpectatorBarsStayOutOfTheSinglePlayerEdition) {
   Start();
   EXPECT_EQ(gHUD.m_iGameType, GAME_BMCAMP);
   for (HUDLIST *p = gHUD.m_pHudList; p; p = p->pNext) EXPECT_NE(p->p, &gHUD.m_SpectatorGui);
+}
+
+TEST_F(ClientHud, EveryFrameTakesTheEnginesClientDataAndViewAngles) {
+  Start();
+  host::ClientEngine().client_data.iWeaponBits = static_cast<int>(0x80000001u);
+  host::ClientEngine().client_data.origin[2] = 64.0f;
+  host::ClientInput().view_angles[1] = 90.0f;
+  host::ClientFrame();
+  EXPECT_EQ(static_cast<uint32_t>(gHUD.m_iWeaponBits), 0x80000001u);
+  EXPECT_EQ(gHUD.m_vecOrigin[2], 64.0f);
+  EXPECT_EQ(gHUD.m_vecAngles[1], 90.0f);
+  EXPECT_EQ(host::ClientEngine().client_data.fov, 0.0f) << "the engine's record is handed over as a copy";
 }
 
 TEST_F(ClientHud, ShutdownLeavesNoFileOpen) {
