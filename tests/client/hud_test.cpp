@@ -1,5 +1,6 @@
 // The HUD manager: registration, video init over the sprite list, drawing rules and
 // the field of view.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -66,7 +67,11 @@ TEST_F(ClientHud, InitRegistersItsVariablesInOrder) {
     gHUD.Init();
     const auto expected = HudCvars(developer);
     EXPECT_EQ(expected.size(), developer ? 35u : 31u);
-    EXPECT_EQ(host::ClientEngine().registered_cvars, expected);
+    // The elements' own come after the HUD's.
+    using Registered = std::vector<std::pair<std::string, int>>;
+    const Registered &registered = host::ClientEngine().registered_cvars;
+    ASSERT_GE(registered.size(), expected.size());
+    EXPECT_EQ(Registered(registered.begin(), registered.begin() + expected.size()), expected);
   }
 }
 
@@ -81,11 +86,13 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   EXPECT_FALSE(ver.empty());
   EXPECT_TRUE(host::Engine().console.Contains("Init: ^2BMKClient^7 ver. " + ver + " initialized."));
   EXPECT_EQ(gHUD.m_flTime, 1.0f);
-  // Input registers its commands before the HUD; the HUD's own two come last.
+  // Input registers its commands before the HUD; the HUD's own two come before its
+  // elements'.
   const std::vector<std::string> &commands = host::ClientEngine().registered_commands;
-  ASSERT_GE(commands.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()),
-            (std::vector<std::string>{"special", "gunsmoke"}));
+  const auto special = std::find(commands.begin(), commands.end(), "special");
+  ASSERT_LT(special + 1, commands.end());
+  EXPECT_EQ(special[1], "gunsmoke");
+  EXPECT_EQ(special[2], "slot1") << "the weapon element is the first to register commands";
 }
 
 TEST_F(ClientHud, HudColour) {
