@@ -52,14 +52,9 @@ class HostGameMenu : public IGameMenuExports {
 struct ClientEngineState {
   ClientEngineState();
 
-  // The HUD screen the engine reports; every character is 8 pixels wide by default.
+  // The HUD screen's characters: every one 8 pixels wide by default, 16 high. Its width
+  // and height are the window's (host/ref).
   SCREENINFO screen{};
-
-  // Sprite lists handed out by pfnSPR_GetList, by file name.
-  std::map<std::string, std::vector<client_sprite_t>> sprite_lists;
-  // Loaded sprites: handle n is entry n - 1.
-  std::vector<std::string> sprites;
-  int sprite_width = 32, sprite_height = 32, sprite_frames = 1;
 
   // User-message hooks by name, in hook order.
   std::vector<std::pair<std::string, pfnUserMsgHook>> hooks;

@@ -6,6 +6,7 @@
 
 #include "client_fixture.h"
 #include "host/client_input/input_engine.h"
+#include "host/ref/renderer.h"
 
 namespace {
 
@@ -117,12 +118,12 @@ TEST_F(ClientHud, VideoInitTakesOnlyTheHudResolution) {
   EXPECT_EQ(gHUD.m_iFontWidth, 20);
   EXPECT_EQ(gHUD.m_iFontHeight, 24);
   EXPECT_EQ(gHUD.GetSpriteIndex("number_9"), 9);
-  EXPECT_EQ(host::ClientEngine().sprites[gHUD.GetSprite(0) - 1], "sprites/640hud7.spr");
+  EXPECT_EQ(host::sprites::Get(gHUD.GetSprite(0))->name, "sprites/640hud7.spr");
   EXPECT_NE(gHUD.m_WhiteTex, 0);
 
   // A later video init only reloads the handles.
   const int lists = static_cast<int>(host::Engine().calls.Count("pfnSPR_GetList"));
-  host::ClientEngine().sprite_lists["sprites/hud.txt"].clear();
+  host::sprites::PutList("sprites/hud.txt").clear();
   gHUD.VidInit();
   EXPECT_EQ(static_cast<int>(host::Engine().calls.Count("pfnSPR_GetList")), lists);
   EXPECT_EQ(gHUD.m_iSpriteCount, 10);
@@ -133,7 +134,7 @@ TEST_F(ClientHud, LaterVideoInitStaysInsideTheSpriteArrays) {
   Start();
   // The engine's list changes under the HUD: one more record of the HUD resolution than
   // the arrays were made for. Reloading the handles stops at the sprite count.
-  auto &list = host::ClientEngine().sprite_lists["sprites/hud.txt"];
+  auto &list = host::sprites::PutList("sprites/hud.txt");
   const client_sprite_t *before = list.data();
   list[0].iRes = 640;
   ASSERT_EQ(list.data(), before);
@@ -167,7 +168,7 @@ TEST_F(ClientHud, MissingNumberZeroIsFatalWithTheExtendedEngine) {
 TEST_F(ClientHud, MissingNumberZeroWithoutTheExtendedEngineGoesOn) {
   host::Engine().cvars.Get("host_ver", "", 0, "");
   host::Engine().cvars.Set("host_ver", "");
-  host::ClientEngine().sprite_lists["sprites/hud.txt"] = {};
+  host::sprites::PutList("sprites/hud.txt") = {};
   host::ClientBindSteps steps;
   steps.render = steps.mobile = steps.studio = false;
   BindWith(steps);
@@ -194,10 +195,12 @@ TEST_F(ClientHud, FailedSpriteAllocationStartsOverAtTheNextVideoInit) {
 }
 
 TEST_F(ClientHud, ZeroScreenWidthKeepsScaleOne) {
-  host::ClientEngine().screen.iWidth = 0;
+  host::SetWindowSize(0, 480);
   Start();
   EXPECT_EQ(gHUD.m_flScale, 1.0f);
-  host::ClientEngine().screen.iWidth = 320;
+  // A HUD screen of half the video mode's width.
+  host::SetWindowSize(320, 240);
+  host::Engine().cvars.Set("vid_width", "640");
   gHUD.VidInit();
   EXPECT_EQ(gHUD.m_flScale, 2.0f);
 }
