@@ -188,7 +188,10 @@ void CHudAmmo::CalcCrosshairDrawMode()
 	static float prevDrawMode = -1.0f;
 	if (gHUD.m_NVG.m_iFlags)
 	{
+		// Read the variable again once night vision is off, or the crosshair would stay
+		// blended until the variable changed.
 		m_bAdditive = false;
+		prevDrawMode = -1.0f;
 		return;
 	}
 	const float value = m_pClCrosshairTranslucent ? m_pClCrosshairTranslucent->value : 1.0f;

@@ -25,6 +25,14 @@ float Value(const cvar_t *var)
 	return var ? var->value : 0.0f;
 }
 
+// Sizes from the variables stay within a few screens, so that adding them up cannot
+// overflow.
+constexpr int kMaxExtent = 1 << 16;
+int Extent(int v)
+{
+	return v < -kMaxExtent ? -kMaxExtent : (v > kMaxExtent ? kMaxExtent : v);
+}
+
 float Clamp255(int v)
 {
 	return static_cast<float>(v < 0 ? 0 : (v > 255 ? 255 : v));
@@ -147,9 +155,9 @@ void CHudAmmo::DrawCrosshair(int weaponId)
 	const int cx = HUD_TruncateToInt(gHUD.m_scrinfo.iWidth / 2.0f * scale);
 	const int cy = HUD_TruncateToInt(gHUD.m_scrinfo.iHeight / 2.0f * scale);
 	const int h = HUD_TruncateToInt(gHUD.m_scrinfo.iHeight * scale);
-	const int gap = ScaleForRes(GetCrosshairGap(weaponId), h);
-	const int length = ScaleForRes(Value(xhair_size), h);
-	int thick = ScaleForRes(Value(xhair_thick), h);
+	const int gap = Extent(ScaleForRes(GetCrosshairGap(weaponId), h));
+	const int length = Extent(ScaleForRes(Value(xhair_size), h));
+	int thick = Extent(ScaleForRes(Value(xhair_thick), h));
 	if (thick < 1)
 		thick = 1;
 	const int half = thick / 2;
@@ -186,7 +194,7 @@ void CHudAmmo::DrawCrosshair(int weaponId)
 
 	if (Value(xhair_pad) != 0.0f)
 	{
-		const int pad = HUD_TruncateToInt(Value(xhair_pad));
+		const int pad = Extent(HUD_TruncateToInt(Value(xhair_pad)));
 		for (int i = 0; i < count; ++i)
 			DrawCrosshairPadding(pad, sections[i].x0, sections[i].y0, sections[i].x1, sections[i].y1);
 	}
