@@ -235,6 +235,10 @@ inline int HUD_TruncateToInt(float value)
 	return static_cast<int>(value);
 }
 
+// Reads up to count integers from text as sscanf's "%d %d ..." would, each saturated to
+// the int range instead of overflowing; returns how many were read.
+int HUD_ScanInts(const char *text, int *values, int count);
+
 // The same rounded to the nearest whole number (halves away from zero).
 inline int HUD_RoundToInt(float value)
 {

@@ -1,6 +1,5 @@
 // The classic crosshair: four bars whose spread follows shooting and movement, its
 // colour, drawing mode and scale from the console variables, and adjust_crosshair.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -227,7 +226,11 @@ void CHudAmmo::CalcCrosshairColor()
 	if (strncmp(colors, prevColors, sizeof(prevColors)) != 0)
 	{
 		Q_strncpy(prevColors, colors, sizeof(prevColors));
-		sscanf(colors, "%d %d %d", &m_cvarR, &m_cvarG, &m_cvarB);
+		int rgb[3] = {m_cvarR, m_cvarG, m_cvarB};
+		HUD_ScanInts(colors, rgb, 3);
+		m_cvarR = rgb[0];
+		m_cvarG = rgb[1];
+		m_cvarB = rgb[2];
 		const auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
 		m_R = m_cvarR = clamp(m_cvarR);
 		m_G = m_cvarG = clamp(m_cvarG);

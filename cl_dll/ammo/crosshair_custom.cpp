@@ -1,8 +1,6 @@
 // The configurable crosshair: arms, gap, dot, outline and colour from the xhair_
 // variables, drawn with the triangle interface on the white texture and scaled with
 // the screen height.
-#include <cstdio>
-
 #include "cl_dll/ammo/ammo.h"
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/draw_util.h"
@@ -113,32 +111,22 @@ float CHudAmmo::GetCrosshairGap(int weaponId)
 
 void CHudAmmo::DrawCrosshairSection(int x0, int y0, int x1, int y1)
 {
-	int r = 0, g = 255, b = 0, a = 255;
-	float color[4];
+	// Values not read keep 0 255 0 255; only all four are clamped.
+	int rgba[4] = {0, 255, 0, 255};
 	const char *text = xhair_color && xhair_color->string ? xhair_color->string : "";
-	if (sscanf(text, "%d %d %d %d", &r, &g, &b, &a) == 4)
-	{
-		color[0] = Clamp255(r);
-		color[1] = Clamp255(g);
-		color[2] = Clamp255(b);
-		color[3] = Clamp255(a);
-	}
-	else
-	{
-		color[0] = static_cast<float>(r);
-		color[1] = static_cast<float>(g);
-		color[2] = static_cast<float>(b);
-		color[3] = static_cast<float>(a);
-	}
+	const bool all = HUD_ScanInts(text, rgba, 4) == 4;
+	float color[4];
+	for (int i = 0; i < 4; ++i)
+		color[i] = all ? Clamp255(rgba[i]) : static_cast<float>(rgba[i]);
 	gEngfuncs.pTriAPI->Color4f(color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f, color[3] / 255.0f);
 	DrawUtils::Draw2DQuad(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
 }
 
 void CHudAmmo::DrawCrosshairPadding(int pad, int x0, int y0, int x1, int y1)
 {
-	int a = 255;
+	int rgba[4] = {0, 0, 0, 255};
 	const char *text = xhair_color && xhair_color->string ? xhair_color->string : "";
-	const float alpha = sscanf(text, "%*d %*d %*d %d", &a) == 1 ? Clamp255(a) : 255.0f;
+	const float alpha = HUD_ScanInts(text, rgba, 4) == 4 ? Clamp255(rgba[3]) : 255.0f;
 	gEngfuncs.pTriAPI->Color4f(0.0f, 0.0f, 0.0f, alpha / 255.0f);
 	const auto quad = [](int ax, int ay, int bx, int by) {
 		DrawUtils::Draw2DQuad(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by));

@@ -1,6 +1,7 @@
 // The crosshairs: the classic four bars, the weapon's sprite crosshair by field of
 // view, the configurable crosshair drawn with the triangle table, and what the console
 // variables may hold.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -131,6 +132,18 @@ TEST_F(Crosshair, UnreadableNumbersInTheVariablesAreHarmless) {
     ASSERT_EQ(Send("AmmoPickup", Msg().Byte(1).Byte(5)), 1);
     Frame(1.2);
   }
+  // Colour numbers past the int range are read as its end, then clamped.
+  Cmd("xhair_enable 0");
+  Cmd("cl_crosshair_color \"99999999999 -99999999999 7\"");
+  Cmd("xhair_color \"99999999999 1 2 -99999999999\"");
+  Frame(1.3);
+  EXPECT_EQ(gHUD.m_Ammo.m_R, 255);
+  EXPECT_EQ(gHUD.m_Ammo.m_G, 0);
+  EXPECT_EQ(gHUD.m_Ammo.m_B, 7);
+  Cmd("xhair_enable 1");
+  Frame(1.4);
+  const std::vector<std::string> tri = DrawsStartingWith("Tri Color4f");
+  EXPECT_NE(std::find(tri.begin(), tri.end(), "Tri Color4f 1 0.00392157 0.00784314 0"), tri.end());
 }
 
 TEST_F(Crosshair, SpriteCrosshairByFieldOfView) {
