@@ -402,6 +402,13 @@ int CHud::GetSpriteIndex(const char *SpriteName) const
 	return -1;
 }
 
+HudColor HUD_ScaledColor(int brightness)
+{
+	const unsigned long c = gHUD.m_iDefaultHUDColor;
+	return {static_cast<int>((c >> 16) & 0xFF) * brightness / 255, static_cast<int>((c >> 8) & 0xFF) * brightness / 255,
+		static_cast<int>(c & 0xFF) * brightness / 255};
+}
+
 int HUD_ScanInts(const char *text, int *values, int count)
 {
 	if (text == nullptr)

@@ -245,6 +245,13 @@ inline int HUD_RoundToInt(float value)
 	return HUD_TruncateToInt(value < 0.0f ? value - 0.5f : value + 0.5f);
 }
 
+// The HUD colour's components, each scaled by brightness / 255 and truncated.
+struct HudColor
+{
+	int r, g, b;
+};
+HudColor HUD_ScaledColor(int brightness = 255);
+
 // The field of view for this frame (recording or playing back a demo included).
 float HUD_GetFOV();
 // The build number for a compile date written "Mmm dd yyyy".

@@ -62,6 +62,8 @@ const struct
 	{"autobuy", Run<&CHudAmmo::UserCmd_Autobuy>},
 };
 
+constexpr float kPi = 3.14159265358979f;
+
 // A "WeaponList" byte maximum: 255 means no limit.
 int Maximum(int byte)
 {
@@ -325,7 +327,7 @@ int CHudAmmo::MsgFunc_Brass(const char *pszName, int iSize, void *pbuf)
 	const int life = reader.ReadByte();
 	const int client = reader.ReadByte();
 
-	const float angle = static_cast<float>(rotation) * 360.0f / 256.0f * static_cast<float>(M_PI) / 180.0f;
+	const float angle = static_cast<float>(rotation) * 360.0f / 256.0f * kPi / 180.0f;
 	const float s = fabsf(angle);
 
 	bool viewed;

@@ -85,9 +85,8 @@ void CHudAmmo::DrawAmmoNumbers()
 	const int a = HUD_TruncateToInt(m_fFade > 100.0f ? m_fFade : 100.0f);
 	if (m_fFade > 0.0f)
 		m_fFade -= static_cast<float>(gHUD.m_flTimeDelta * 20.0);
-	const unsigned long c = gHUD.m_iDefaultHUDColor;
-	const int R = static_cast<int>((c >> 16) & 0xFF), G = static_cast<int>((c >> 8) & 0xFF), B = static_cast<int>(c & 0xFF);
-	const int r = R * a / 255, g = G * a / 255, b = B * a / 255;
+	const HudColor full = HUD_ScaledColor(), dimmed = HUD_ScaledColor(a);
+	const int r = dimmed.r, g = dimmed.g, b = dimmed.b;
 
 	int y = H - fh - fh / 2;
 	if (pw->iAmmoType > 0)
@@ -98,7 +97,7 @@ void CHudAmmo::DrawAmmoNumbers()
 		{
 			x = W - 8 * ammoWidth - iconWidth;
 			x = DrawUtils::DrawHudNumber(x, y, kNumberFlags, pw->iClip, r, g, b);
-			gEngfuncs.pfnFillRGBA(x + ammoWidth / 2, y, ammoWidth / 10, fh, R, G, B, a);
+			gEngfuncs.pfnFillRGBA(x + ammoWidth / 2, y, ammoWidth / 10, fh, full.r, full.g, full.b, a);
 			x += ammoWidth / 2 + ammoWidth / 10 + ammoWidth / 2;
 			x = DrawUtils::DrawHudNumber(x, y, kNumberFlags, gWR.CountAmmo(pw->iAmmoType), r, g, b);
 		}

@@ -19,14 +19,6 @@ int DrawHistoryTime()
 	return var ? HUD_TruncateToInt(var->value) : HISTORY_DRAW_TIME;
 }
 
-void ScaleColor(int b, int &r, int &g, int &bl)
-{
-	const unsigned long c = gHUD.m_iDefaultHUDColor;
-	r = static_cast<int>((c >> 16) & 0xFF) * b / 255;
-	g = static_cast<int>((c >> 8) & 0xFF) * b / 255;
-	bl = static_cast<int>(c & 0xFF) * b / 255;
-}
-
 void DrawSprite(HSPRITE spr, int x, int y, const wrect_t *rc, int r, int g, int b)
 {
 	gEngfuncs.pfnSPR_Set(spr, r, g, b);
@@ -124,8 +116,8 @@ int HistoryResource::DrawAmmoHistory(float flTime)
 		int bright = HUD_TruncateToInt((item.DisplayTime - flTime) * 80.0f);
 		if (bright > 255)
 			bright = 255;
-		int r, g, b;
-		ScaleColor(bright, r, g, b);
+		const HudColor color = HUD_ScaledColor(bright);
+		int r = color.r, g = color.g, b = color.b;
 		const int ypos = H - 3 * fh - 2 * iHistoryGap - i * (iHistoryGap + 5);
 
 		if (item.type == HISTSLOT_AMMO)

@@ -85,10 +85,8 @@ int CHudAmmoSecondary::Draw(float flTime)
 	const int a = HUD_TruncateToInt(m_fFade > 100.0f ? m_fFade : 100.0f);
 	if (m_fFade > 0.0f)
 		m_fFade -= static_cast<float>(gHUD.m_flTimeDelta * 20.0);
-	const unsigned long c = gHUD.m_iDefaultHUDColor;
-	const int r = static_cast<int>((c >> 16) & 0xFF) * a / 255;
-	const int g = static_cast<int>((c >> 8) & 0xFF) * a / 255;
-	const int b = static_cast<int>(c & 0xFF) * a / 255;
+	const HudColor color = HUD_ScaledColor(a);
+	const int r = color.r, g = color.g, b = color.b;
 
 	const int ammoWidth = Width(gHUD.GetSpriteRect(gHUD.m_HUD_number_0));
 	const int W = gHUD.m_scrinfo.iWidth;

@@ -19,25 +19,14 @@ void PlaySound(const char *name)
 	gEngfuncs.pfnPlaySoundByName(name, 1.0f);
 }
 
-struct Color
-{
-	int r, g, b;
-};
-
-Color HudColor()
-{
-	const unsigned long c = gHUD.m_iDefaultHUDColor;
-	return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
-}
-
 // A HUD sprite drawn additively at (x, y) in a colour.
-void DrawHudSprite(int index, int x, int y, Color c)
+void DrawHudSprite(int index, int x, int y, HudColor c)
 {
 	gEngfuncs.pfnSPR_Set(gHUD.GetSprite(index), c.r, c.g, c.b);
 	gEngfuncs.pfnSPR_DrawAdditive(0, x, y, &gHUD.GetSpriteRect(index));
 }
 
-void DrawWeaponSprite(HSPRITE spr, const wrect_t &rc, int x, int y, Color c)
+void DrawWeaponSprite(HSPRITE spr, const wrect_t &rc, int x, int y, HudColor c)
 {
 	gEngfuncs.pfnSPR_Set(spr, c.r, c.g, c.b);
 	gEngfuncs.pfnSPR_DrawAdditive(0, x, y, &rc);
@@ -52,7 +41,7 @@ int Width(const wrect_t &rc)
 // after the bar.
 int DrawBar(int x, int y, int width, int height, float f)
 {
-	const Color c = HudColor();
+	const HudColor c = HUD_ScaledColor();
 	if (f > 1.0f)
 		f = 1.0f;
 	if (f > 0.0f)
@@ -236,7 +225,7 @@ int CHudAmmo::DrawWList(float flTime)
 		iActiveSlot = -1;
 	}
 
-	const Color hud = HudColor();
+	const HudColor hud = HUD_ScaledColor();
 	const int x0 = gHUD.m_Radar.m_hRadar.rect.right + 10;
 
 	// The bucket headers.
@@ -267,8 +256,8 @@ int CHudAmmo::DrawWList(float flTime)
 				const WEAPON *p = gWR.rgSlots[i][pos];
 				if (p == nullptr || p->iId == 0)
 					continue;
-				const Color c = gWR.HasAmmo(p) ? Color{hud.r * 192 / 255, hud.g * 192 / 255, hud.b * 192 / 255}
-											   : Color{128, 8, 8};
+				const HudColor c = gWR.HasAmmo(p) ? HUD_ScaledColor(192)
+												  : HudColor{128, 8, 8};
 				if (p == gpActiveSel)
 				{
 					DrawWeaponSprite(p->hActive, p->rcActive, x, y, c);

@@ -20,11 +20,6 @@ State g_state;
 uint8_t Channel(int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 uint8_t Channel(float value) { return Channel(static_cast<int>(value * 255.0f + 0.5f)); }
 
-const ref_interface_t *Ref() {
-  const Renderer *renderer = CurrentRenderer();
-  return renderer != nullptr ? &renderer->funcs : nullptr;
-}
-
 // The engine's font as a texture of the bound renderer, made on first use.
 int FontTexture(const ref_interface_t &ref) {
   static const char kName[] = "*enginefont";
@@ -53,7 +48,7 @@ void SetSprite(HSPRITE sprite, int r, int g, int b) {
 }
 
 void DrawSprite(int rendermode, int frame, int x, int y, const wrect_t *rect) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   const sprites::Sprite *sprite = sprites::Get(g_state.sprite);
   if (ref == nullptr || sprite == nullptr || !sprite->from_file) return;
   const mspriteframe_t &picture = sprite->frames[sprites::DrawnFrame(*sprite, frame)];
@@ -75,14 +70,14 @@ void DrawSprite(int rendermode, int frame, int x, int y, const wrect_t *rect) {
 }
 
 void Fill(int rendermode, int x, int y, int width, int height, int r, int g, int b, int a) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref == nullptr || ref->FillRGBA == nullptr) return;
   ref->FillRGBA(rendermode, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                 static_cast<float>(height), Channel(r), Channel(g), Channel(b), Channel(a));
 }
 
 void Character(int x, int y, int c, int r, int g, int b, float scale) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref == nullptr) return;
   const int texture = FontTexture(*ref);
   if (texture == 0) return;
@@ -101,7 +96,7 @@ void SetTextColor(float r, float g, float b) {
 
 void ConsoleString(int x, int y, const char *text) {
   const float *color = g_state.text_color;
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   const int texture = ref != nullptr && text != nullptr ? FontTexture(*ref) : 0;
   if (texture != 0) {
     ref->GL_SetRenderMode(kRenderTransTexture);

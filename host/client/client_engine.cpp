@@ -241,29 +241,25 @@ void DemoWriteBuffer(int size, unsigned char *buffer) {
 
 // Render table: the engine's texture and parameter entries reach the bound renderer;
 // without one, textures are numbered by the engine.
-const ref_interface_t *Ref() {
-  const Renderer *renderer = CurrentRenderer();
-  return renderer != nullptr ? &renderer->funcs : nullptr;
-}
 int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
-  if (const ref_interface_t *ref = Ref())
+  if (const ref_interface_t *ref = CurrentRendererFuncs())
     return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
   return St().next_texture++;
 }
 int GL_FindTexture(const char *name) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   return ref && ref->GL_FindTexture ? ref->GL_FindTexture(name) : 0;
 }
 void GL_FreeTexture(unsigned int texnum) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
 }
 void GL_Bind(int tmu, unsigned int texnum) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref && ref->GL_Bind) ref->GL_Bind(tmu, texnum);
 }
 intptr_t RenderGetParm(int parm, int arg) {
-  const ref_interface_t *ref = Ref();
+  const ref_interface_t *ref = CurrentRendererFuncs();
   return ref && ref->RefGetParm ? ref->RefGetParm(parm, arg) : 0;
 }
 
@@ -480,7 +476,7 @@ render_api_t MakeClientRenderTable() {
   Serve<&render_api_t::GL_Bind, GL_Bind>(table);
   Serve<&render_api_t::RenderGetParm, RenderGetParm>(table);
   // The renderer's own entries, as the engine fills them in for the client.
-  if (const ref_interface_t *ref = Ref(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
+  if (const ref_interface_t *ref = CurrentRendererFuncs(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
   return table;
 }
 

@@ -2,15 +2,15 @@
 // sub-tables, the render and mobile tables, and the services behind them.
 //
 // Real services: the engine services of host/core/services.h, sprites and sprite
-// lists, the HUD screen, user-message hooks with delivery of raw payloads, the engine's
-// tokenizer, the title message table, the mobile table with touch buttons, and a
-// game-menu object behind "MenuFactory". Draw calls, commands sent to the server or the
-// client and sounds are recorded in order with their arguments. Every other function
-// slot is a recording stub that answers zero.
+// lists (host/sprites), the HUD screen, user-message hooks with delivery of raw
+// payloads, the engine's tokenizer, the title message table, the mobile table with touch
+// buttons, and a game-menu object behind "MenuFactory". Draw calls, commands sent to the
+// server or the client and sounds are recorded in order with their arguments; draw
+// calls then reach the bound renderer (client_draw.h), and so do the render table's
+// texture entries. Every other function slot is a recording stub that answers zero.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>

@@ -90,6 +90,8 @@ BindResult BindRenderer(Library library, const RendererSetup &setup) {
 
 Renderer *CurrentRenderer() { return g_renderer.get(); }
 
+const ref_interface_t *CurrentRendererFuncs() { return g_renderer ? &g_renderer->funcs : nullptr; }
+
 void UnbindRenderer() {
   // The library stays mapped (Library never unloads), but the engine lets go of its
   // variable records as it would before unloading it: the values stay with the engine

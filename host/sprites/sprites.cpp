@@ -64,17 +64,16 @@ void BuildModel(Sprite &sprite) {
 // Each frame a texture of the bound renderer (no mipmaps, clamped, nearest), and the
 // model reported as the engine reports every model it loads.
 void UploadToRenderer(Sprite &sprite, const std::vector<uint8_t> &bytes) {
-  Renderer *renderer = CurrentRenderer();
-  if (renderer == nullptr || renderer->funcs.GL_CreateTexture == nullptr) return;
+  const ref_interface_t *ref = CurrentRendererFuncs();
+  if (ref == nullptr || ref->GL_CreateTexture == nullptr) return;
   const auto flags = static_cast<texFlags_t>(TF_NOMIPMAP | TF_CLAMP | TF_NEAREST | TF_HAS_ALPHA);
   for (size_t i = 0; i < sprite.frames.size(); ++i) {
     const SpriteFrame &picture = sprite.file.frames[i];
     const std::string name = sprite.name + "#" + std::to_string(i);
     sprite.frames[i].gl_texturenum =
-        renderer->funcs.GL_CreateTexture(name.c_str(), picture.width, picture.height, picture.rgba.data(), flags);
+        ref->GL_CreateTexture(name.c_str(), picture.width, picture.height, picture.rgba.data(), flags);
   }
-  if (renderer->funcs.Mod_ProcessRenderData)
-    renderer->funcs.Mod_ProcessRenderData(&sprite.model, 1, bytes.data(), bytes.size());
+  if (ref->Mod_ProcessRenderData) ref->Mod_ProcessRenderData(&sprite.model, 1, bytes.data(), bytes.size());
 }
 
 Sprite *Find(HSPRITE handle) {

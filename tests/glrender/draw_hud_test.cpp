@@ -68,6 +68,13 @@ TEST_F(GlrenderHud, SpriteFramesBecomeNearestClampedTexturesOfASpriteModel) {
   // The renderer finds the frames through the engine, as its sprite drawing does.
   EXPECT_EQ(gEngfuncs.R_GetSpriteFrame(model, 1, 0.0f), header->frames[1].frameptr);
   EXPECT_TRUE(TriSpriteTexture(const_cast<model_t *>(model), 0));
+  // Sprites need nothing built; a model of no kind is the engine's mistake.
+  EXPECT_TRUE(Ref().Mod_ProcessRenderData(const_cast<model_t *>(model), true, nullptr, 0));
+  model_t bad{};
+  bad.type = mod_bad;
+  EXPECT_FALSE(Ref().Mod_ProcessRenderData(&bad, true, nullptr, 0));
+  ASSERT_FALSE(host::Engine().errors.Messages().empty());
+  EXPECT_EQ(host::Engine().errors.Messages().back(), "Mod_ProcessRenderData: unsupported type -1");
 }
 
 TEST_F(GlrenderHud, AWhiteSpriteAddedInTheHudColour) {
