@@ -1,11 +1,14 @@
 #include "host/client/client.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/client_records.h"
 #include "host/client/client_engine.h"
+#include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
+#include "host/ref/renderer.h"
 
 namespace host {
 
@@ -22,8 +25,8 @@ Fn Export(const Library &library, const char *name) {
 void EnsureEngineCvars() {
   Cvars &cvars = Engine().cvars;
   cvars.Get("host_ver", "4190", 0, "engine build number");
-  cvars.Get("vid_width", "640", 0, "video width");
-  cvars.Get("vid_height", "480", 0, "video height");
+  cvars.Get("vid_width", std::to_string(WindowWidth()).c_str(), 0, "video width");
+  cvars.Get("vid_height", std::to_string(WindowHeight()).c_str(), 0, "video height");
   cvars.Get("cl_charset", "utf-8", 0, "charset of client text");
   cvars.Get("con_charset", "cp1251", 0, "code page of the console font");
 }
@@ -93,7 +96,10 @@ int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payl
   if (hook == nullptr) return -1;
   // The handler gets its own copy, sized exactly, so that a read past the end is caught.
   std::vector<uint8_t> copy(payload);
-  return hook(name.c_str(), static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
+  const int answer = hook(name.c_str(), static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
+  ClientEngine().has_answer = true;
+  ClientEngine().last_answer = answer;
+  return answer;
 }
 
 void ClientFrame(int intermission) {
@@ -104,7 +110,8 @@ void ClientFrame(int intermission) {
   const double now = Engine().clock.Now();
   state.client_time = static_cast<float>(now);
 
-  client_data_t cdata{};
+  client_data_t cdata = state.client_data;
+  for (int i = 0; i < 3; ++i) cdata.viewangles[i] = ClientInput().view_angles[i];
   if (client->funcs.pHudUpdateClientDataFunc) client->funcs.pHudUpdateClientDataFunc(&cdata, static_cast<float>(now));
   if (client->funcs.pHudFrame) client->funcs.pHudFrame(now);
   if (client->funcs.pHudRedrawFunc) client->funcs.pHudRedrawFunc(static_cast<float>(now), intermission);

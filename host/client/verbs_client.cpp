@@ -97,6 +97,38 @@ void Message(Run &run, const Args &args) {
   }
 }
 
+void ExpectAnswer(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  const long long expected = args.Integer(0);
+  const ClientEngineState &state = ClientEngine();
+  if (!state.has_answer) throw Failure{"no message handler has answered yet"};
+  if (state.last_answer != expected) {
+    throw Failure{"expected the last message handler to answer " + std::to_string(expected) + ", it answered " +
+                  std::to_string(state.last_answer)};
+  }
+}
+const VerbRegistrar kExpectAnswer("expect answer", "expect answer N", ExpectAnswer);
+
+// The client data the engine hands to HUD_UpdateClientData in every later frame.
+void ClientData(Run &run, const Args &args) {
+  args.ExpectAtLeast(2);
+  const std::string field = args.Word(0);
+  client_data_t &data = ClientEngine().client_data;
+  if (field == "iWeaponBits") {
+    args.ExpectCount(2);
+    // Bit 31 is the suit: the mask is written as the unsigned 32 bits it is.
+    const long long bits = args.Integer(1);
+    if (bits < INT32_MIN || bits > UINT32_MAX) throw BadInput{"iWeaponBits is a 32-bit mask"};
+    data.iWeaponBits = static_cast<int>(static_cast<uint32_t>(bits));
+  } else if (field == "origin") {
+    args.ExpectCount(4);
+    for (int i = 0; i < 3; ++i) data.origin[i] = static_cast<float>(args.Float(1 + i));
+  } else {
+    throw BadInput{"no client data field " + field + " (iWeaponBits, origin)"};
+  }
+}
+const VerbRegistrar kClientData("clientdata", "clientdata iWeaponBits MASK | clientdata origin X Y Z", ClientData);
+
 const std::vector<std::string> &Draws() { return ClientEngine().draws; }
 const std::vector<std::string> &Commands() { return ClientEngine().commands; }
 const std::vector<std::string> &Sounds() { return ClientEngine().sounds; }
@@ -106,23 +138,6 @@ void ExpectTitlesIntact(Run &run, const Args &args) {
   if (!ClientEngine().TitlesIntact()) throw Failure{"a title message of the engine's table was written to"};
 }
 const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
-
-void SpriteList(Run &run, const Args &args) {
-  args.ExpectCount(8);
-  client_sprite_t record{};
-  const std::string name = args.Text(1);
-  const std::string sprite = args.Text(2);
-  if (name.size() >= sizeof(record.szName) || sprite.size() >= sizeof(record.szSprite)) {
-    throw BadInput{"sprite names have at most 63 characters"};
-  }
-  std::memcpy(record.szName, name.c_str(), name.size() + 1);
-  std::memcpy(record.szSprite, sprite.c_str(), sprite.size() + 1);
-  record.iRes = static_cast<int>(args.Integer(3));
-  record.rc = {static_cast<int>(args.Integer(4)), static_cast<int>(args.Integer(5)), static_cast<int>(args.Integer(6)),
-               static_cast<int>(args.Integer(7))};
-  ClientEngine().sprite_lists[args.Text(0)].push_back(record);
-}
-const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
 
 void Title(Run &run, const Args &args) {
   args.ExpectCount(3);

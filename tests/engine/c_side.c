@@ -20,6 +20,7 @@
 #include "engine/records.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
+#include "engine/sprite.h"
 #include "engine/studio_api.h"
 #include "engine/triangleapi.h"
 #include "engine/view_pass.h"

@@ -17,6 +17,7 @@
 #include "engine/mobility_api.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
+#include "engine/sprite.h"
 #include "engine/studio_api.h"
 #include "engine/usercmd.h"
 #include "tests/engine/c_side.h"
