@@ -1,5 +1,6 @@
 // Automatic rifles, submachine guns and the machine gun: each class's identity, item
-// and resource tables, spawning, deploying and idling. Their attacks and reloads are still the base's empty ones.
+// and resource tables, spawning, deploying and idling. Their attacks and reloads are
+// still the base's empty ones.
 #pragma once
 
 #include "cl_dll/weapons/weapons.h"
