@@ -23,6 +23,7 @@
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
 #include "engine/server_engine.h"
+#include "engine/sprite.h"
 #include "engine/studio_api.h"
 #include "engine/triangleapi.h"
 #include "engine/view_pass.h"

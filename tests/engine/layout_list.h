@@ -63,6 +63,9 @@
 	SIZE(ref_viewpass_s)                           \
 	SIZE(MenuFunctions)                            \
 	SIZE(MenuExtendedFunctions)                    \
+	SIZE(msprite_t)                                \
+	SIZE(mspriteframedesc_t)                       \
+	SIZE(mspritegroup_t)                           \
 	OFFSET(ref_globals_t, window_mode)             \
 	OFFSET(ref_globals_t, wideScreen)              \
 	OFFSET(ref_globals_t, draw_surfaces)           \

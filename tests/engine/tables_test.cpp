@@ -19,6 +19,7 @@
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
 #include "engine/server_engine.h"
+#include "engine/sprite.h"
 #include "engine/studio_api.h"
 #include "engine/usercmd.h"
 #include "tests/engine/c_side.h"
