@@ -1,10 +1,10 @@
 #include "host/scenario/record_fields.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "host/core/console.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -25,10 +25,8 @@ template <typename T>
 T Whole(const std::string &field, double value) {
   if (!(value == std::floor(value)) || value < static_cast<double>(std::numeric_limits<T>::min()) ||
       value > static_cast<double>(std::numeric_limits<T>::max())) {
-    char number[64];
-    std::snprintf(number, sizeof(number), "%g", value);
     throw BadInput{field + " takes whole numbers from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                   std::to_string(std::numeric_limits<T>::max()) + ", not " + number};
+                   std::to_string(std::numeric_limits<T>::max()) + ", not " + Format("%g", value)};
   }
   return static_cast<T>(value);
 }
@@ -78,11 +76,7 @@ void RecordField::Set(void *record, const std::vector<double> &values) const {
 
 std::string RecordField::Format(const void *record) const {
   std::string out;
-  for (double value : Get(record)) {
-    char number[64];
-    std::snprintf(number, sizeof(number), "%g", value);
-    out += (out.empty() ? "" : " ") + std::string(number);
-  }
+  for (double value : Get(record)) out += (out.empty() ? "" : " ") + host::Format("%g", value);
   return count == 1 ? out : "[" + out + "]";
 }
 
