@@ -17,8 +17,15 @@ void SetModel(cl_entity_s *, const char *path) {
 
 void ClearScene() { Note(SlotName<&ui_enginefuncs_s::pfnClearScene>()); }
 
-int CreateVisibleEntity(int type, cl_entity_s *) {
-  Note(Format("%s %d", SlotName<&ui_enginefuncs_s::CL_CreateVisibleEntity>(), type));
+// Where the entity stands and how it is turned, to a tenth.
+int CreateVisibleEntity(int type, cl_entity_s *entity) {
+  if (entity == nullptr) {
+    Note(Format("%s %d (null)", SlotName<&ui_enginefuncs_s::CL_CreateVisibleEntity>(), type));
+    return 0;
+  }
+  const float *o = entity->origin, *a = entity->angles;
+  Note(Format("%s %d origin %.1f %.1f %.1f angles %.1f %.1f %.1f",
+              SlotName<&ui_enginefuncs_s::CL_CreateVisibleEntity>(), type, o[0], o[1], o[2], a[0], a[1], a[2]));
   return 1;
 }
 
@@ -29,7 +36,7 @@ void RenderScene(const ref_viewpass_s *pass) {
   }
   MenuPreviewScene().pass = *pass;
   const int32_t *v = pass->viewport;
-  Note(Format("%s %d %d %d %d %g %g", SlotName<&ui_enginefuncs_s::pfnRenderScene>(), v[0], v[1], v[2], v[3],
+  Note(Format("%s %d %d %d %d %.2f %.2f", SlotName<&ui_enginefuncs_s::pfnRenderScene>(), v[0], v[1], v[2], v[3],
               pass->fov_x, pass->fov_y));
   MenuHost().compositor.Fill(v[0], v[1], v[2], v[3], kPreviewMarker[0], kPreviewMarker[1], kPreviewMarker[2], 255);
 }

@@ -20,8 +20,9 @@ constexpr uint8_t kPreviewMarker[3] = {255, 0, 255};
 struct PreviewScene {
   std::string model;                   // the last path pfnSetModel set
   std::optional<ref_viewpass_s> pass;  // the last view pass rendered
-  // "pfnSetModel PATH", "pfnClearScene", "CL_CreateVisibleEntity TYPE",
-  // "pfnRenderScene X Y WIDTH HEIGHT FOV_X FOV_Y", "pfnProcessImage PICTURE GAMMA TOP BOTTOM"
+  // "pfnSetModel PATH", "pfnClearScene", "CL_CreateVisibleEntity TYPE origin X Y Z angles
+  // PITCH YAW ROLL", "pfnRenderScene X Y WIDTH HEIGHT FOV_X FOV_Y",
+  // "pfnProcessImage PICTURE GAMMA TOP BOTTOM"
   std::vector<std::string> calls;
 };
 

@@ -23,7 +23,7 @@ std::vector<std::string> utf8_files(const char *pattern) {
   files.erase(std::remove_if(files.begin(), files.end(),
                              [](const std::string &path) {
                                if (utf8_valid(path)) return false;
-                               LOG_WARN(kTarget, "invalid UTF-8 path %s", log::debug_text(path).c_str());
+                               LOG_WARN(kTarget, "invalid UTF-8 path %s", log::debug_text(utf8_lossy(path)).c_str());
                                return true;
                              }),
               files.end());
