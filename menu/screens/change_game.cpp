@@ -101,20 +101,10 @@ Control ChangeGame::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
 }
 
 Control ChangeGame::menu_list_key(ui::Ui &ui, const ui::KeyEvent &event) {
-  const SelectResult result = back_list.key_event(ui.backend(), event);
-  switch (result.code) {
-    case SelectResult::Back: return Control::Back;
-    case SelectResult::AtBottom:
-      widgets::enter_table(back_list, table);
-      focus = Focus::Table;
-      return Control::None;
-    case SelectResult::Chosen:
-      if (result.index >= back_list.items.size()) return Control::None;
-      if (back_list.items[result.index] == kBack) return Control::Back;
-      LOG_WARN(kTarget, "%s is not implemented yet", back_list.items[result.index].c_str());
-      return Control::None;
-    default: return Control::None;
-  }
+  bool entered_table = false;
+  Control answer = widgets::back_list_key(back_list, table, ui.backend(), event, kTarget, entered_table);
+  if (entered_table) focus = Focus::Table;
+  return answer;
 }
 
 Control ChangeGame::table_key(ui::Ui &ui, const ui::KeyEvent &event) {

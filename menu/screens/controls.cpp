@@ -222,16 +222,14 @@ Control Controls::table_key(ui::Ui &ui, const ui::KeyEvent &event) {
 Control Controls::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
   switch (focus) {
     case Focus::Menu: {
-      const SelectResult result = menu.key_event(ui.backend(), event);
-      switch (result.code) {
-        case SelectResult::Back: return Control::Back;
-        case SelectResult::AtBottom:
-          widgets::enter_table(menu, table);
-          focus = Focus::Table;
-          return Control::None;
-        case SelectResult::Chosen: return menu_exec(result.index);
-        default: return Control::None;
+      const widgets::ShortListKey result = widgets::short_list_key(menu, table, ui.backend(), event);
+      switch (result.kind) {
+        case widgets::ShortListKey::Back: return Control::Back;
+        case widgets::ShortListKey::EnteredTable: focus = Focus::Table; return Control::None;
+        case widgets::ShortListKey::Chosen: return menu_exec(result.index);
+        case widgets::ShortListKey::Nothing: return Control::None;
       }
+      return Control::None;
     }
     case Focus::Table: return table_key(ui, event);
     case Focus::Capture:

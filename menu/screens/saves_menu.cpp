@@ -133,14 +133,6 @@ Control SavesMenu::table_exec(size_t index) {
   return Control::BackAndHide;
 }
 
-Control SavesMenu::menu_exec(size_t index) const {
-  if (index >= back_list.items.size()) return Control::None;
-  const std::string &item = back_list.items[index];
-  if (item == kBack) return Control::Back;
-  LOG_WARN(kTarget, "%s is not implemented yet", item.c_str());
-  return Control::None;
-}
-
 void SavesMenu::draw(const kit::Rect &area, kit::Buffer &buffer, const ui::Screen &screen) {
   const kit::Rect inner =
       ui::utils::main_block(is_save ? "#Tavrun_GameMenu_SaveGame" : "#Tavrun_GameMenu_LoadGame", area, buffer);
@@ -190,20 +182,14 @@ Control SavesMenu::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
 }
 
 Control SavesMenu::menu_list_key(ui::Ui &ui, const ui::KeyEvent &event) {
-  const SelectResult result = back_list.key_event(ui.backend(), event);
-  switch (result.code) {
-    case SelectResult::Back: return Control::Back;
-    case SelectResult::AtBottom:
-      widgets::enter_table(back_list, table);
-      focus = Focus::Table;
-      return Control::None;
-    case SelectResult::Chosen: return menu_exec(result.index);
-    default: return Control::None;
-  }
+  bool entered_table = false;
+  Control answer = widgets::back_list_key(back_list, table, ui.backend(), event, kTarget, entered_table);
+  if (entered_table) focus = Focus::Table;
+  return answer;
 }
 
 Control SavesMenu::table_key(ui::Ui &ui, const ui::KeyEvent &event) {
-  if (const auto item = back_list.match_binding(event.key)) return menu_exec(*item);
+  if (const auto item = back_list.match_binding(event.key)) return widgets::back_item(back_list, *item, kTarget);
   const UiEngine &engine = UiEngine::get();
   if (event.key.tag == Key::Delete || event.key.is_char('d')) {
     if (table.state.selected) {

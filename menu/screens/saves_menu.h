@@ -71,8 +71,6 @@ class SavesMenu : public ui::Menu {
   ui::Control table_key(ui::Ui &ui, const ui::KeyEvent &event);
   void delete_prompt_key(ui::Ui &ui, const ui::KeyEvent &event);
   void actions_key(ui::Ui &ui, const ui::KeyEvent &event);
-  // Any item of the short list but "Back" says it has no action.
-  ui::Control menu_exec(size_t index) const;
   void draw_preview(const kit::Rect &area, kit::Buffer &buffer, const ui::Screen &screen);
 };
 
