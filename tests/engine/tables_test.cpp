@@ -15,6 +15,7 @@
 #include "engine/client_records.h"
 #include "engine/menu_exports.h"
 #include "engine/mobility_api.h"
+#include "engine/player_move.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
 #include "engine/studio_api.h"
