@@ -47,6 +47,15 @@ const char *ClientInputState::LookupBinding(const char *command) const {
   return nullptr;
 }
 
+usercmd_t CreateUserCommand(const cldll_func_t &client, double ms) {
+  usercmd_t cmd{};
+  cmd.msec = static_cast<uint8_t>(ms);
+  client.pCL_CreateMove(static_cast<float>(ms / 1000.0), &cmd, 1);
+  ClientInput().last_cmd = cmd;
+  ClientInput().has_cmd = true;
+  return cmd;
+}
+
 ClientInputState &ClientInput() {
   static ClientInputState state;
   return state;
