@@ -49,8 +49,9 @@ const char *ClientInputState::LookupBinding(const char *command) const {
 
 usercmd_t CreateUserCommand(const cldll_func_t &client, double ms) {
   usercmd_t cmd{};
-  cmd.msec = static_cast<uint8_t>(ms);
   client.pCL_CreateMove(static_cast<float>(ms / 1000.0), &cmd, 1);
+  // The command's duration is the engine's to fill, after the client built the rest.
+  cmd.msec = static_cast<uint8_t>(ms);
   ClientInput().last_cmd = cmd;
   ClientInput().has_cmd = true;
   return cmd;

@@ -38,6 +38,14 @@ class PmoveTest : public ::testing::Test {
 
   static playermove_t &Pm() { return host::PlayerMoveRecord(); }
 
+  // An empty world and a fresh record handed to the movement code again, for the next
+  // case of a table.
+  void Fresh() {
+    host::World().Clear();
+    host::ResetPlayerMove();
+    host::InitClientMovement(funcs);
+  }
+
   static void Box(float x1, float y1, float z1, float x2, float y2, float z2, const char *texture = "concrete",
                   int entity = 0, int player = 0) {
     host::Brush brush;

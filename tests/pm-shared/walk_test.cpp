@@ -110,11 +110,10 @@ TEST_F(PmoveTest, AnEighteenUnitStepIsClimbedANineteenUnitOneStops) {
   } cases[] = {{18, true}, {19, false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.height);
-    host::World().Clear();
+    Fresh();
     Floor();
     Box(40, -64, 0, 200, 64, c.height);
     StandAt(0, 0);
-    SetVelocity(0, 0, 0);
     host::ClientInput().max_speed = 250.0f;
     Run(60, 400);
     if (c.climbed) {
@@ -142,11 +141,10 @@ TEST_F(PmoveTest, AFortyFiveDegreeRampHoldsAPlayerASteeperOneLetsItSlide) {
   EXPECT_FLOAT_EQ(Pm().origin[2], rest[2]);
 
   // Normal z 0.5: never ground, the player slides down toward the low side.
-  host::World().Clear();
+  Fresh();
   Floor();
   Ramp(-200, -200, 0, 200, 200, 400 * std::sqrt(3.0f), host::Rise::PlusX);
   Place(0, 0, 500);
-  SetVelocity(0, 0, 0);
   Run(60, 0);
   EXPECT_EQ(Pm().onground, -1);
   const float x = Pm().origin[0], z = Pm().origin[2];
@@ -182,6 +180,27 @@ TEST_F(PmoveTest, AWalkIntoAWallSlidesAlongItAndACornerStopsIt) {
   EXPECT_FLOAT_EQ(Pm().origin[0], stopped[0]);
   EXPECT_FLOAT_EQ(Pm().origin[1], stopped[1]);
   EXPECT_FLOAT_EQ(stopped[1], 200 - 16 - 1.0f / 32);
+}
+
+TEST_F(PmoveTest, AConveyorCarriesAStandingPlayerAndIsTakenOutOfItsVelocity) {
+  Floor();
+  StandAt(0, 0);
+  host::PlayerMove().conveyor = {100, 0, 0};
+  Run(10, 0);
+  EXPECT_NEAR(Pm().origin[0], 10.0f, 1e-3f);
+  EXPECT_EQ(Pm().velocity[0], 0.0f);
+  EXPECT_FLOAT_EQ(Pm().basevelocity[0], 100.0f);
+}
+
+TEST_F(PmoveTest, ACommandOfNoTimeMovesNothing) {
+  Floor();
+  StandAt(0, 0);
+  SetVelocity(200, 0, 0);
+  Pm().flTimeStepSound = 120;
+  Run(1, 400, 0, 0, 0);
+  EXPECT_FLOAT_EQ(Pm().origin[0], 0.0f);
+  EXPECT_EQ(Pm().flTimeStepSound, 120);
+  EXPECT_EQ(Pm().frametime, 0.0f);
 }
 
 }  // namespace
