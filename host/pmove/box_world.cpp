@@ -157,33 +157,30 @@ pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &h
 
   pmtrace_t trace = NothingHit(end);
   int first_inside = -1;
-  std::vector<std::pair<double, double>> inside_parts;
   Sweep best;
   best.enter = 2.0;
   int best_entity = -1;
 
-  for (size_t index = 0; index < entities_.size(); ++index) {
+  for (size_t index = 0; index < entities_.size() && first_inside < 0; ++index) {
     if (static_cast<int>(index) == ignore) continue;
     for (size_t b : entities_[index].brushes) {
       const Solid &solid = solids_[b];
       if (!Reaches(solid, s, e, hull)) continue;
       const Sweep sweep = SweepSolid(solid, s, e, hull);
       if (sweep.starts_inside) {
-        if (first_inside < 0) first_inside = static_cast<int>(index);
-        inside_parts.emplace_back(0.0, sweep.leave);
-      } else if (sweep.hits) {
-        inside_parts.emplace_back(sweep.enter, sweep.leave);
-        if (sweep.enter < best.enter) {
-          best = sweep;
-          best_entity = static_cast<int>(index);
-        }
+        first_inside = static_cast<int>(index);
+        break;
+      }
+      if (sweep.hits && sweep.enter < best.enter) {
+        best = sweep;
+        best_entity = static_cast<int>(index);
       }
     }
   }
 
   if (first_inside >= 0) {
     trace.startsolid = 1;
-    trace.allsolid = Covers(std::move(inside_parts)) ? 1 : 0;
+    trace.allsolid = StaysInSolid(s, e, hull, ignore) ? 1 : 0;
     trace.fraction = 0.0f;
     for (int i = 0; i < 3; ++i) trace.endpos[i] = start[i];
     trace.ent = first_inside;
@@ -204,6 +201,19 @@ pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &h
   trace.plane.dist = static_cast<float>(best.plane->dist + Support(best.plane->normal, hull));
   trace.ent = best_entity;
   return trace;
+}
+
+bool BoxWorld::StaysInSolid(const double *start, const double *end, const HullBox &hull, int ignore) const {
+  std::vector<std::pair<double, double>> parts;
+  for (size_t index = 0; index < entities_.size(); ++index) {
+    if (static_cast<int>(index) == ignore) continue;
+    for (size_t b : entities_[index].brushes) {
+      const Sweep sweep = SweepSolid(solids_[b], start, end, hull);
+      if (sweep.starts_inside) parts.emplace_back(0.0, sweep.leave);
+      if (sweep.hits) parts.emplace_back(sweep.enter, sweep.leave);
+    }
+  }
+  return Covers(std::move(parts));
 }
 
 int BoxWorld::Overlapping(const float *pos, const HullBox &hull, pmtrace_t *trace) const {
@@ -276,15 +286,8 @@ const Ladder *BoxWorld::FindLadder(const model_t *model) const {
 }
 
 pmtrace_t BoxWorld::TraceModel(const model_t *model, const float *origin, const float *start, const float *end) const {
-  std::vector<const Solid *> solids;
-  for (size_t i = 0; i < ladders_.size(); ++i) {
-    if (model != nullptr && ladders_[i].model == model) solids.push_back(&ladder_solids_[i]);
-  }
-  for (const WorldEntity &entity : entities_) {
-    if (model != nullptr && entity.model == model) {
-      for (size_t b : entity.brushes) solids.push_back(&solids_[b]);
-    }
-  }
+  pmtrace_t trace = NothingHit(end);
+  if (model == nullptr) return trace;
 
   // The model sits at origin: trace in its own frame.
   double s[3], e[3];
@@ -292,19 +295,28 @@ pmtrace_t BoxWorld::TraceModel(const model_t *model, const float *origin, const 
     s[i] = static_cast<double>(start[i]) - origin[i];
     e[i] = static_cast<double>(end[i]) - origin[i];
   }
-  pmtrace_t trace = NothingHit(end);
+  bool inside = false;
   Sweep best;
   best.enter = 2.0;
-  for (const Solid *solid : solids) {
-    const Sweep sweep = SweepSolid(*solid, s, e, HullBox{});
-    if (sweep.starts_inside) {
-      trace.startsolid = 1;
-      trace.fraction = 0.0f;
-      for (int i = 0; i < 3; ++i) trace.endpos[i] = start[i];
-      trace.ent = 0;
-      return trace;
-    }
+  auto visit = [&](const Solid &solid) {
+    const Sweep sweep = SweepSolid(solid, s, e, HullBox{});
+    inside = inside || sweep.starts_inside;
     if (sweep.hits && sweep.enter < best.enter) best = sweep;
+  };
+  for (size_t i = 0; i < ladders_.size(); ++i) {
+    if (ladders_[i].model == model) visit(ladder_solids_[i]);
+  }
+  for (const WorldEntity &entity : entities_) {
+    if (entity.model != model) continue;
+    for (size_t b : entity.brushes) visit(solids_[b]);
+  }
+
+  if (inside) {
+    trace.startsolid = 1;
+    trace.fraction = 0.0f;
+    for (int i = 0; i < 3; ++i) trace.endpos[i] = start[i];
+    trace.ent = 0;
+    return trace;
   }
   if (best.plane == nullptr) return trace;
   trace.fraction = static_cast<float>(best.enter);

@@ -121,8 +121,8 @@ class BoxWorld {
   static Sweep SweepSolid(const Solid &solid, const double *start, const double *end, const HullBox &hull);
   static bool Inside(const Solid &solid, const double *point, const HullBox &hull, bool faces_count);
   static bool Reaches(const Solid &solid, const double *start, const double *end, const HullBox &hull);
-  pmtrace_t TraceSolids(const std::vector<size_t> &solids, int entity, const float *start, const float *end,
-                        const HullBox &hull, pmtrace_t best, size_t *hit_solid) const;
+  // Whether a segment that starts in solid never leaves it (rare: only then is this asked).
+  bool StaysInSolid(const double *start, const double *end, const HullBox &hull, int ignore) const;
   WorldEntity *EntityNumbered(int number);
   model_t *NextBrushModel();
 
