@@ -34,6 +34,16 @@ class MaterialsTest : public PmoveTest {
 
   char Type(const char *name) { return funcs.pClientTextureType(const_cast<char *>(name)); }
 
+  // Stands on a floor of the given texture and asks what lies underfoot.
+  void Categorize(const char *texture) {
+    Fresh();
+    Floor(texture);
+    StandAt(0, 0);
+    Run(1, 0);
+    pmove = &Pm();
+    PM_CatagorizeTextureType();
+  }
+
   // Walks on a floor of the given texture at a steady speed and returns the sounds.
   std::vector<std::string> Steps(const char *texture, float speed, int commands) {
     Fresh();
@@ -115,12 +125,7 @@ TEST_F(MaterialsTest, PrefixesOfTheFloorsNameAreNotPartOfTheMaterial) {
 TEST_F(MaterialsTest, ANameThatIsOnlyAnAnimationPrefixIsEmptyAndConcrete) {
   for (const char *texture : {"+", "-"}) {
     SCOPED_TRACE(texture);
-    Fresh();
-    Floor(texture);
-    StandAt(0, 0);
-    Run(1, 0);
-    pmove = &Pm();
-    PM_CatagorizeTextureType();
+    Categorize(texture);
     EXPECT_STREQ(Pm().sztexturename, "");
     EXPECT_EQ(Pm().chtexturetype, 'C');
   }
@@ -128,11 +133,7 @@ TEST_F(MaterialsTest, ANameThatIsOnlyAnAnimationPrefixIsEmptyAndConcrete) {
 
 TEST_F(MaterialsTest, ALongTextureNameIsCopiedBoundedAndCutToSixteen) {
   const std::string name = "metalgrate" + std::string(600, 'x');
-  Floor(name.c_str());
-  StandAt(0, 0);
-  Run(1, 0);
-  pmove = &Pm();
-  PM_CatagorizeTextureType();
+  Categorize(name.c_str());
   EXPECT_STREQ(Pm().sztexturename, "metalgratexxxxxx");
   EXPECT_EQ(Pm().chtexturetype, 'C');
 }
