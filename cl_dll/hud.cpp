@@ -1,6 +1,7 @@
 #include "cl_dll/hud.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -399,6 +400,30 @@ int CHud::GetSpriteIndex(const char *SpriteName) const
 	}
 	gEngfuncs.Con_Printf("GetSpriteIndex: %s sprite not found\n", SpriteName != nullptr ? SpriteName : "");
 	return -1;
+}
+
+HudColor HUD_ScaledColor(int brightness)
+{
+	const unsigned long c = gHUD.m_iDefaultHUDColor;
+	return {static_cast<int>((c >> 16) & 0xFF) * brightness / 255, static_cast<int>((c >> 8) & 0xFF) * brightness / 255,
+		static_cast<int>(c & 0xFF) * brightness / 255};
+}
+
+int HUD_ScanInts(const char *text, int *values, int count)
+{
+	if (text == nullptr)
+		return 0;
+	int read = 0;
+	for (; read < count; ++read)
+	{
+		char *end = nullptr;
+		const long long value = strtoll(text, &end, 10);
+		if (end == text)
+			break;
+		values[read] = value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : static_cast<int>(value));
+		text = end;
+	}
+	return read;
 }
 
 int HUD_BuildNumberForDate(const char *date)

@@ -5,14 +5,14 @@
 
 #include <cstddef>
 
+#include "cl_dll/ammo/ammo.h"
+#include "cl_dll/ammo/ammo_secondary.h"
 #include "cl_dll/hud_base.h"
 #include "cl_dll/text_message.h"
 #include "engine/client_records.h"
 #include "engine/cvar.h"
 #include "public/crtlib.h"
 
-#include "cl_dll/stubs/hud_ammo.h"
-#include "cl_dll/stubs/hud_ammo_secondary.h"
 #include "cl_dll/stubs/hud_battery.h"
 #include "cl_dll/stubs/hud_deathnotice.h"
 #include "cl_dll/stubs/hud_flashlight.h"
@@ -52,7 +52,7 @@ enum
 {
 	GAME_BMARK = 0,
 	GAME_BMALT = 1,
-	GAME_BMCAMP = 2
+	GAME_BMCAMP = 2  // the single-player edition
 };
 
 #define HUD_SPRITE_NAME_LENGTH 24
@@ -234,6 +234,23 @@ inline int HUD_TruncateToInt(float value)
 		return -2147483520;
 	return static_cast<int>(value);
 }
+
+// Reads up to count integers from text as sscanf's "%d %d ..." would, each saturated to
+// the int range instead of overflowing; returns how many were read.
+int HUD_ScanInts(const char *text, int *values, int count);
+
+// The same rounded to the nearest whole number (halves away from zero).
+inline int HUD_RoundToInt(float value)
+{
+	return HUD_TruncateToInt(value < 0.0f ? value - 0.5f : value + 0.5f);
+}
+
+// The HUD colour's components, each scaled by brightness / 255 and truncated.
+struct HudColor
+{
+	int r, g, b;
+};
+HudColor HUD_ScaledColor(int brightness = 255);
 
 // The field of view for this frame (recording or playing back a demo included).
 float HUD_GetFOV();

@@ -6,9 +6,9 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
+#include "cl_dll/prediction_globals.h"
 #include "cl_dll/stubs/camera.h"
 #include "cl_dll/stubs/events.h"
-#include "cl_dll/prediction_globals.h"
 #include "cl_dll/stubs/studio.h"
 #include "cl_dll/stubs/weather.h"
 

@@ -1,8 +1,19 @@
 #include "cl_dll/hud.h"
 
+namespace {
+
+// Until the engine gives its record, the inset is off.
+cvar_t g_pipOff = {const_cast<char *>("spec_pip_internal"), const_cast<char *>("0"), 0, 0.0f, nullptr};
+
+}  // namespace
+
+CHudSpectator::CHudSpectator() : m_pip(&g_pipOff) {}
+
 int CHudSpectator::Init()
 {
 	gHUD.AddHudElem(this);
+	if (cvar_t *pip = gEngfuncs.pfnRegisterVariable("spec_pip_internal", "1", 0))
+		m_pip = pip;
 	return 1;
 }
 

@@ -1,7 +1,9 @@
-// Stand-in for the spectator controller until it is built: it joins the HUD list and draws nothing.
+// Stand-in for the spectator controller until it is built: it joins the HUD list, draws
+// nothing and registers its inset mode, so that m_pip is never null.
 #pragma once
 
 #include "cl_dll/hud_base.h"
+#include "engine/cvar.h"
 
 class CHudSpectator : public CHudBase
 {
@@ -12,4 +14,7 @@ public:
 	// Reactions to the movement buttons while observing, given as their button bit.
 	int HandleButtonsDown(int ButtonPressed) { return 0; }
 	int HandleButtonsUp(int ButtonPressed) { return 0; }
+
+	cvar_t *m_pip;  // spec_pip_internal, the inset mode (3: in-eye)
+	CHudSpectator();
 };

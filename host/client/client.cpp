@@ -1,6 +1,7 @@
 #include "host/client/client.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/client_records.h"
 #include "host/client/client_engine.h"
@@ -8,6 +9,7 @@
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/pmove/pmove_engine.h"
+#include "host/ref/renderer.h"
 
 namespace host {
 
@@ -24,8 +26,8 @@ Fn Export(const Library &library, const char *name) {
 void EnsureEngineCvars() {
   Cvars &cvars = Engine().cvars;
   cvars.Get("host_ver", "4190", 0, "engine build number");
-  cvars.Get("vid_width", "640", 0, "video width");
-  cvars.Get("vid_height", "480", 0, "video height");
+  cvars.Get("vid_width", std::to_string(WindowWidth()).c_str(), 0, "video width");
+  cvars.Get("vid_height", std::to_string(WindowHeight()).c_str(), 0, "video height");
   cvars.Get("cl_charset", "utf-8", 0, "charset of client text");
   cvars.Get("con_charset", "cp1251", 0, "code page of the console font");
 }

@@ -6,12 +6,17 @@
 #include <cstring>
 #include <type_traits>
 
+#include "host/client/client_draw.h"
 #include "host/client/client_slots.h"
 #include "host/client_input/input_engine.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
 #include "host/core/services.h"
+#include "host/core/tokenizer.h"
+#include "host/ref/engine_tri.h"
+#include "host/ref/renderer.h"
+#include "host/sprites/sprites.h"
 
 namespace host {
 
@@ -52,22 +57,29 @@ std::string DrawArg(T value) {
   return std::to_string(static_cast<long long>(value));
 }
 
-template <auto Slot, typename Fn = typename SlotMember<decltype(Slot)>::Function>
-struct DrawCall;
 template <auto Slot, typename... A>
-struct DrawCall<Slot, void (*)(A...)> {
+void RecordDraw(A... args) {
+  std::string line = SlotName<Slot>();
+  if (line.compare(0, 3, "pfn") == 0) line.erase(0, 3);
+  if constexpr (std::is_same_v<typename SlotMember<decltype(Slot)>::Table, triangleapi_t>) line = "Tri " + line;
+  ((line += " " + DrawArg(args)), ...);
+  Draw(std::move(line));
+}
+
+// A draw slot: recorded, then drawn by Then (the same arguments) when there is one.
+template <auto Slot, auto Then = nullptr, typename Fn = typename SlotMember<decltype(Slot)>::Function>
+struct DrawCall;
+template <auto Slot, auto Then, typename... A>
+struct DrawCall<Slot, Then, void (*)(A...)> {
   static void Run(A... args) {
-    std::string line = SlotName<Slot>();
-    if (line.compare(0, 3, "pfn") == 0) line.erase(0, 3);
-    if constexpr (std::is_same_v<typename SlotMember<decltype(Slot)>::Table, triangleapi_t>) line = "Tri " + line;
-    ((line += " " + DrawArg(args)), ...);
-    Draw(std::move(line));
+    RecordDraw<Slot>(args...);
+    if constexpr (!std::is_same_v<decltype(Then), std::nullptr_t>) Then(args...);
   }
 };
 
-template <auto Slot>
+template <auto Slot, auto Then = nullptr>
 void ServeDraw(typename SlotMember<decltype(Slot)>::Table &table) {
-  Serve<Slot, DrawCall<Slot>::Run>(table);
+  Serve<Slot, DrawCall<Slot, Then>::Run>(table);
 }
 
 int CharWidth(int c) { return St().screen.charWidths[c & 0xFF]; }
@@ -78,35 +90,32 @@ int TextWidth(const char *text) {
   return width;
 }
 
-// Sprites.
-HSPRITE SPR_Load(const char *name) {
-  if (name == nullptr || name[0] == '\0') return 0;
-  auto &sprites = St().sprites;
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    if (sprites[i] == name) return static_cast<HSPRITE>(i + 1);
-  }
-  sprites.emplace_back(name);
-  return static_cast<HSPRITE>(sprites.size());
+// Sprites: the engine's sprite table, drawn through the renderer.
+int SPR_Frames(HSPRITE h) { return sprites::FrameCount(h); }
+int SPR_Height(HSPRITE h, int frame) { return sprites::FrameHeight(h, frame); }
+int SPR_Width(HSPRITE h, int frame) { return sprites::FrameWidth(h, frame); }
+const model_t *GetSpritePointer(HSPRITE h) { return sprites::Model(h); }
+void SprDraw(int frame, int x, int y, const wrect_t *rc) { client_draw::DrawSprite(kRenderNormal, frame, x, y, rc); }
+void SprDrawHoles(int frame, int x, int y, const wrect_t *rc) {
+  client_draw::DrawSprite(kRenderTransAlpha, frame, x, y, rc);
 }
-bool KnownSprite(HSPRITE h) { return h > 0 && static_cast<size_t>(h) <= St().sprites.size(); }
-int SPR_Frames(HSPRITE h) { return KnownSprite(h) ? St().sprite_frames : 0; }
-int SPR_Height(HSPRITE h, int frame) { return KnownSprite(h) ? St().sprite_height : 0; }
-int SPR_Width(HSPRITE h, int frame) { return KnownSprite(h) ? St().sprite_width : 0; }
-client_sprite_t *SPR_GetList(const char *name, int *count) {
-  auto &lists = St().sprite_lists;
-  auto it = name != nullptr ? lists.find(name) : lists.end();
-  if (it == lists.end()) {
-    if (count) *count = 0;
-    return nullptr;
-  }
-  if (count) *count = static_cast<int>(it->second.size());
-  return it->second.empty() ? nullptr : it->second.data();
+void SprDrawAdditive(int frame, int x, int y, const wrect_t *rc) {
+  client_draw::DrawSprite(kRenderTransAdd, frame, x, y, rc);
+}
+void FillAdditive(int x, int y, int w, int h, int r, int g, int b, int a) {
+  client_draw::Fill(kRenderTransAdd, x, y, w, h, r, g, b, a);
+}
+void FillBlended(int x, int y, int w, int h, int r, int g, int b, int a) {
+  client_draw::Fill(kRenderTransTexture, x, y, w, h, r, g, b, a);
 }
 
 // Screen and fills.
+// The screen is the window's; the characters are the engine font's.
 int GetScreenInfo(SCREENINFO *info) {
   if (info == nullptr || info->iSize != static_cast<int>(sizeof(SCREENINFO))) return 0;
   *info = St().screen;
+  info->iWidth = WindowWidth();
+  info->iHeight = WindowHeight();
   return 1;
 }
 
@@ -162,10 +171,12 @@ void PlaySoundByNameAtPitch(const char *name, float volume, int pitch) {
 client_textmessage_t *TextMessageGet(const char *name) { return name ? St().FindTitle(name) : nullptr; }
 int DrawCharacter(int x, int y, int c, int r, int g, int b) {
   Draw(Format("DrawCharacter %d %d %d %d %d %d", x, y, c, r, g, b));
+  client_draw::Character(x, y, c, r, g, b, 1.0f);
   return CharWidth(c);
 }
 int DrawConsoleString(int x, int y, char *text) {
   Draw(Format("DrawConsoleString %d %d ", x, y) + Quote(text));
+  client_draw::ConsoleString(x, y, text);
   return x + TextWidth(text);
 }
 void DrawConsoleStringLen(const char *text, int *width, int *height) {
@@ -243,50 +254,25 @@ const char *GetLevelName() { return St().level_name.c_str(); }
 // Files of the game folder: the engine's, whatever the mode.
 byte *COM_LoadFile(const char *name, int mode, int *length) { return services::LoadFile(name, length); }
 
-// The engine's tokenizer: blanks and "//" comments are skipped, a quoted string is one
-// token without its quotes, each brace is a token of its own. Tokens longer than the
-// engine's limit are cut; the rest of the token is skipped.
-constexpr size_t kMaxToken = 1023;
-char *COM_ParseFile(char *data, char *token) {
-  if (token == nullptr) return nullptr;
-  token[0] = '\0';
-  if (data == nullptr) return nullptr;
-  for (;;) {
-    while (*data != '\0' && static_cast<unsigned char>(*data) <= ' ') ++data;
-    if (*data == '\0') return nullptr;
-    if (data[0] == '/' && data[1] == '/') {
-      while (*data != '\0' && *data != '\n') ++data;
-      continue;
-    }
-    break;
-  }
-  size_t len = 0;
-  if (*data == '"') {
-    ++data;
-    while (*data != '\0' && *data != '"') {
-      if (len < kMaxToken) token[len++] = *data;
-      ++data;
-    }
-    token[len] = '\0';
-    if (*data == '"') ++data;
-    return data;
-  }
-  if (*data == '{' || *data == '}') {
-    token[0] = *data;
-    token[1] = '\0';
-    return data + 1;
-  }
-  while (static_cast<unsigned char>(*data) > ' ' && *data != '{' && *data != '}' && *data != '"') {
-    if (len < kMaxToken) token[len++] = *data;
-    ++data;
-  }
-  token[len] = '\0';
-  return data;
+// Triangle table: recorded, then the engine's triangle table over the bound renderer.
+template <auto Entry, typename... A>
+void Triangles(A... args) {
+  const triangleapi_t *tri = EngineTriangles();
+  if (tri != nullptr && tri->*Entry != nullptr) (tri->*Entry)(args...);
 }
-
-// Triangle table.
+void TriRenderMode(int mode) { Triangles<&triangleapi_t::RenderMode>(mode); }
+void TriBegin(int primitive) { Triangles<&triangleapi_t::Begin>(primitive); }
+void TriEnd() { Triangles<&triangleapi_t::End>(); }
+void TriColor4ub(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+  Triangles<&triangleapi_t::Color4ub>(r, g, b, a);
+}
+void TriTexCoord2f(float u, float v) { Triangles<&triangleapi_t::TexCoord2f>(u, v); }
+void TriVertex3f(float x, float y, float z) { Triangles<&triangleapi_t::Vertex3f>(x, y, z); }
+void TriCullFace(TRICULLSTYLE style) { Triangles<&triangleapi_t::CullFace>(style); }
+void TriFogParams(float density, int skybox) { Triangles<&triangleapi_t::FogParams>(density, skybox); }
 void TriVertex3fv(float *v) {
   Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
+  if (v != nullptr) Triangles<&triangleapi_t::Vertex3fv>(v);
 }
 int TriSpriteTexture(model_t *model, int frame) {
   Draw(Format("Tri SpriteTexture %d", frame));
@@ -295,6 +281,7 @@ int TriSpriteTexture(model_t *model, int frame) {
 void TriFog(float *color, float start, float end, int on) {
   Draw(color ? Format("Tri Fog %g %g %g %g %g %d", color[0], color[1], color[2], start, end, on)
              : Format("Tri Fog null %g %g %d", start, end, on));
+  if (color != nullptr) Triangles<&triangleapi_t::Fog>(color, start, end, on);
 }
 
 // Event and demo tables.
@@ -305,8 +292,29 @@ void DemoWriteBuffer(int size, unsigned char *buffer) {
   St().demo_writes.emplace_back(buffer, buffer + size);
 }
 
-// Render table.
-int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) { return St().next_texture++; }
+// Render table: the engine's texture and parameter entries reach the bound renderer;
+// without one, textures are numbered by the engine.
+int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
+  if (const ref_interface_t *ref = CurrentRendererFuncs())
+    return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
+  return St().next_texture++;
+}
+int GL_FindTexture(const char *name) {
+  const ref_interface_t *ref = CurrentRendererFuncs();
+  return ref && ref->GL_FindTexture ? ref->GL_FindTexture(name) : 0;
+}
+void GL_FreeTexture(unsigned int texnum) {
+  const ref_interface_t *ref = CurrentRendererFuncs();
+  if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
+}
+void GL_Bind(int tmu, unsigned int texnum) {
+  const ref_interface_t *ref = CurrentRendererFuncs();
+  if (ref && ref->GL_Bind) ref->GL_Bind(tmu, texnum);
+}
+intptr_t RenderGetParm(int parm, int arg) {
+  const ref_interface_t *ref = CurrentRendererFuncs();
+  return ref && ref->RefGetParm ? ref->RefGetParm(parm, arg) : 0;
+}
 
 // Mobile table.
 void TouchAddButton(const char *what, const char *name, const char *texture, const char *command, float x1, float y1,
@@ -332,6 +340,7 @@ void TouchResetDefaultButtons() {
 }
 int DrawScaledCharacter(int x, int y, int c, int r, int g, int b, float scale) {
   Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
+  client_draw::Character(x, y, c, r, g, b, scale);
   return static_cast<int>(CharWidth(c) * scale);
 }
 void Sys_Warn(const char *format, va_list args) { St().warnings.push_back(VFormat(format, args)); }
@@ -427,18 +436,18 @@ ClientEngineState &ClientEngine() {
 cl_enginefunc_t MakeClientEngineTable() {
   cl_enginefunc_t table = ClEngineSlots::Stubbed();
   InstallEngineServices(table);
-  Serve<&cl_enginefunc_t::pfnSPR_Load, SPR_Load>(table);
+  Serve<&cl_enginefunc_t::pfnSPR_Load, sprites::Load>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Frames, SPR_Frames>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Height, SPR_Height>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Width, SPR_Width>(table);
-  ServeDraw<&cl_enginefunc_t::pfnSPR_Set>(table);
-  ServeDraw<&cl_enginefunc_t::pfnSPR_Draw>(table);
-  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawHoles>(table);
-  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawAdditive>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_Set, client_draw::SetSprite>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_Draw, SprDraw>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawHoles, SprDrawHoles>(table);
+  ServeDraw<&cl_enginefunc_t::pfnSPR_DrawAdditive, SprDrawAdditive>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_EnableScissor>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DisableScissor>(table);
-  Serve<&cl_enginefunc_t::pfnSPR_GetList, SPR_GetList>(table);
-  ServeDraw<&cl_enginefunc_t::pfnFillRGBA>(table);
+  Serve<&cl_enginefunc_t::pfnSPR_GetList, sprites::GetList>(table);
+  ServeDraw<&cl_enginefunc_t::pfnFillRGBA, FillAdditive>(table);
   Serve<&cl_enginefunc_t::pfnGetScreenInfo, GetScreenInfo>(table);
   ServeDraw<&cl_enginefunc_t::pfnSetCrosshair>(table);
   Serve<&cl_enginefunc_t::pfnRegisterVariable, RegisterVariable>(table);
@@ -451,7 +460,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnTextMessageGet, TextMessageGet>(table);
   Serve<&cl_enginefunc_t::pfnDrawCharacter, DrawCharacter>(table);
   Serve<&cl_enginefunc_t::pfnDrawConsoleString, DrawConsoleString>(table);
-  ServeDraw<&cl_enginefunc_t::pfnDrawSetTextColor>(table);
+  ServeDraw<&cl_enginefunc_t::pfnDrawSetTextColor, client_draw::SetTextColor>(table);
   Serve<&cl_enginefunc_t::pfnDrawConsoleStringLen, DrawConsoleStringLen>(table);
   ServeDraw<&cl_enginefunc_t::pfnCenterPrint>(table);
   Serve<&cl_enginefunc_t::GetMaxClients, GetMaxClients>(table);
@@ -465,34 +474,35 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetGameDirectory, GetGameDirectory>(table);
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
-  Serve<&cl_enginefunc_t::COM_ParseFile, COM_ParseFile>(table);
+  Serve<&cl_enginefunc_t::COM_ParseFile, ParseToken>(table);
   Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundVoiceByName, PlaySoundVoiceByName>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
-  ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend>(table);
+  ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
+  Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
   Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
   // carried but never used by the client.
   g_tri = TriApiSlots::Stubbed();
   g_tri.version = 1;
-  ServeDraw<&triangleapi_t::RenderMode>(g_tri);
-  ServeDraw<&triangleapi_t::Begin>(g_tri);
-  ServeDraw<&triangleapi_t::End>(g_tri);
-  ServeDraw<&triangleapi_t::Color4f>(g_tri);
-  ServeDraw<&triangleapi_t::Color4ub>(g_tri);
-  ServeDraw<&triangleapi_t::TexCoord2f>(g_tri);
+  ServeDraw<&triangleapi_t::RenderMode, TriRenderMode>(g_tri);
+  ServeDraw<&triangleapi_t::Begin, TriBegin>(g_tri);
+  ServeDraw<&triangleapi_t::End, TriEnd>(g_tri);
+  ServeDraw<&triangleapi_t::Color4f, EngineTriColor4f>(g_tri);
+  ServeDraw<&triangleapi_t::Color4ub, TriColor4ub>(g_tri);
+  ServeDraw<&triangleapi_t::TexCoord2f, TriTexCoord2f>(g_tri);
   Serve<&triangleapi_t::Vertex3fv, TriVertex3fv>(g_tri);
-  ServeDraw<&triangleapi_t::Vertex3f>(g_tri);
-  ServeDraw<&triangleapi_t::Brightness>(g_tri);
-  ServeDraw<&triangleapi_t::CullFace>(g_tri);
+  ServeDraw<&triangleapi_t::Vertex3f, TriVertex3f>(g_tri);
+  ServeDraw<&triangleapi_t::Brightness, EngineTriBrightness>(g_tri);
+  ServeDraw<&triangleapi_t::CullFace, TriCullFace>(g_tri);
   Serve<&triangleapi_t::SpriteTexture, TriSpriteTexture>(g_tri);
   Serve<&triangleapi_t::Fog, TriFog>(g_tri);
   ServeDraw<&triangleapi_t::Color4fRendermode>(g_tri);
-  ServeDraw<&triangleapi_t::FogParams>(g_tri);
+  ServeDraw<&triangleapi_t::FogParams, TriFogParams>(g_tri);
 
   g_efx = EfxApiSlots::Stubbed();
   g_event = EventApiSlots::Stubbed();
@@ -520,6 +530,12 @@ render_api_t MakeClientRenderTable() {
   render_api_t table = RenderApiSlots::Stubbed();
   InstallEngineServices(table);
   Serve<&render_api_t::GL_LoadTexture, GL_LoadTexture>(table);
+  Serve<&render_api_t::GL_FindTexture, GL_FindTexture>(table);
+  Serve<&render_api_t::GL_FreeTexture, GL_FreeTexture>(table);
+  Serve<&render_api_t::GL_Bind, GL_Bind>(table);
+  Serve<&render_api_t::RenderGetParm, RenderGetParm>(table);
+  // The renderer's own entries, as the engine fills them in for the client.
+  if (const ref_interface_t *ref = CurrentRendererFuncs(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
   return table;
 }
 

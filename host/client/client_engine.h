@@ -2,15 +2,15 @@
 // sub-tables, the render and mobile tables, and the services behind them.
 //
 // Real services: the engine services of host/core/services.h, sprites and sprite
-// lists, the HUD screen, user-message hooks with delivery of raw payloads, the engine's
-// tokenizer, the title message table, the mobile table with touch buttons, and a
-// game-menu object behind "MenuFactory". Draw calls, commands sent to the server or the
-// client and sounds are recorded in order with their arguments. Every other function
-// slot is a recording stub that answers zero.
+// lists (host/sprites), the HUD screen, user-message hooks with delivery of raw
+// payloads, the engine's tokenizer, the title message table, the mobile table with touch
+// buttons, and a game-menu object behind "MenuFactory". Draw calls, commands sent to the
+// server or the client and sounds are recorded in order with their arguments; draw
+// calls then reach the bound renderer (client_draw.h), and so do the render table's
+// texture entries. Every other function slot is a recording stub that answers zero.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,14 +52,9 @@ class HostGameMenu : public IGameMenuExports {
 struct ClientEngineState {
   ClientEngineState();
 
-  // The HUD screen the engine reports; every character is 8 pixels wide by default.
+  // The HUD screen's characters: every one 8 pixels wide by default, 16 high. Its width
+  // and height are the window's (host/ref).
   SCREENINFO screen{};
-
-  // Sprite lists handed out by pfnSPR_GetList, by file name.
-  std::map<std::string, std::vector<client_sprite_t>> sprite_lists;
-  // Loaded sprites: handle n is entry n - 1.
-  std::vector<std::string> sprites;
-  int sprite_width = 32, sprite_height = 32, sprite_frames = 1;
 
   // User-message hooks by name, in hook order.
   std::vector<std::pair<std::string, pfnUserMsgHook>> hooks;

@@ -146,23 +146,6 @@ void ExpectTitlesIntact(Run &run, const Args &args) {
 }
 const VerbRegistrar kExpectTitlesIntact("expect titles-intact", "expect titles-intact", ExpectTitlesIntact);
 
-void SpriteList(Run &run, const Args &args) {
-  args.ExpectCount(8);
-  client_sprite_t record{};
-  const std::string name = args.Text(1);
-  const std::string sprite = args.Text(2);
-  if (name.size() >= sizeof(record.szName) || sprite.size() >= sizeof(record.szSprite)) {
-    throw BadInput{"sprite names have at most 63 characters"};
-  }
-  std::memcpy(record.szName, name.c_str(), name.size() + 1);
-  std::memcpy(record.szSprite, sprite.c_str(), sprite.size() + 1);
-  record.iRes = static_cast<int>(args.Integer(3));
-  record.rc = {static_cast<int>(args.Integer(4)), static_cast<int>(args.Integer(5)), static_cast<int>(args.Integer(6)),
-               static_cast<int>(args.Integer(7))};
-  ClientEngine().sprite_lists[args.Text(0)].push_back(record);
-}
-const VerbRegistrar kSpriteList("spritelist", "spritelist PATH NAME SPRITE RES LEFT RIGHT TOP BOTTOM", SpriteList);
-
 void Title(Run &run, const Args &args) {
   args.ExpectCount(3);
   ClientEngine().AddTitle(args.Text(0), static_cast<int>(args.Integer(1)), args.Text(2));

@@ -1,28 +1,18 @@
 #include "host/core/events.h"
 
-#include <cstdio>
 #include <limits>
+
+#include "host/core/console.h"
 
 namespace host {
 
-namespace {
-
-std::string Number(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%g", value);
-  return buffer;
-}
-
-std::string Vector(const float *v) { return "[" + Number(v[0]) + " " + Number(v[1]) + " " + Number(v[2]) + "]"; }
-
-}  // namespace
-
 std::string PlayedEvent::Describe() const {
-  return (script.empty() ? "#" + std::to_string(index) : script) + " flags " + std::to_string(flags) + " invoker " +
-         (has_invoker ? "set" : "null") + " delay " + Number(delay) + " origin " + Vector(origin) + " angles " +
-         Vector(angles) + " fparam1 " + Number(fparam1) + " fparam2 " + Number(fparam2) + " iparam1 " +
-         std::to_string(iparam1) + " iparam2 " + std::to_string(iparam2) + " bparam1 " + std::to_string(bparam1) +
-         " bparam2 " + std::to_string(bparam2);
+  return (script.empty() ? "#" + std::to_string(index) : script) +
+         Format(
+             " flags %d invoker %s delay %g origin [%g %g %g] angles [%g %g %g] fparam1 %g fparam2 %g iparam1 %d "
+             "iparam2 %d bparam1 %d bparam2 %d",
+             flags, has_invoker ? "set" : "null", delay, origin[0], origin[1], origin[2], angles[0], angles[1],
+             angles[2], fparam1, fparam2, iparam1, iparam2, bparam1, bparam2);
 }
 
 bool PlayedEvent::Field(std::string_view name, std::vector<double> *values) const {

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "host/core/call_log.h"
+#include "host/core/console.h"
 
 namespace host {
-
-namespace {
-
-std::string Number(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%.9g", value);
-  return buffer;
-}
-
-}  // namespace
 
 void Random::SetSeed(uint32_t seed) {
   // xorshift never leaves the zero state, so fold the seed into a non-zero one.
@@ -40,8 +30,8 @@ bool Random::TakeScripted(const char *kind, double low, double high, double *ans
   const bool whole = std::string(kind) != "long" || value == std::floor(value);
   if (!(value >= low && value <= high) || !whole) {
     if (faults_ != nullptr) {
-      faults_->Fault("the scripted random answer " + Number(value) + " is not a " + kind + " in the asked range [" +
-                     Number(low) + " " + Number(high) + "]");
+      faults_->Fault("the scripted random answer " + Format("%.9g", value) + " is not a " + kind +
+                     " in the asked range [" + Format("%.9g", low) + " " + Format("%.9g", high) + "]");
     }
   }
   // A bad answer is still kept inside the range, so the library sees what it may rely on.
@@ -50,7 +40,8 @@ bool Random::TakeScripted(const char *kind, double low, double high, double *ans
 }
 
 void Random::Note(const char *kind, double low, double high, double answer) {
-  draws_.push_back(std::string(kind) + " " + Number(low) + " " + Number(high) + " = " + Number(answer));
+  draws_.push_back(std::string(kind) + " " + Format("%.9g", low) + " " + Format("%.9g", high) + " = " +
+                   Format("%.9g", answer));
 }
 
 int32_t Random::Long(int32_t low, int32_t high) {

@@ -8,6 +8,7 @@
 #include "host/core/picture.h"
 #include "host/gl/gl_engine.h"
 #include "host/gl/gl_video.h"
+#include "host/ref/engine_tri.h"
 #include "host/ref/verbs_ref.h"
 #include "host/scenario/verbs.h"
 
@@ -24,9 +25,19 @@ void CommandLine(Run &run, const Args &args) {
 }
 const VerbRegistrar kCmdline("cmdline", "cmdline ARGS...", CommandLine);
 
+// The screen shows the swapped frame opaque, whatever alpha the blending left in it; so
+// do its screenshots.
 const Picture *GLScreen() {
+  static Picture shown;
+  static size_t shown_swap = 0;
   const Picture &frame = gl::LastFrame();
-  return frame.width > 0 ? &frame : nullptr;
+  if (frame.width <= 0) return nullptr;
+  if (shown_swap != gl::SwapCount() || shown.width != frame.width || shown.height != frame.height) {
+    shown = frame;
+    for (size_t i = 3; i < shown.rgba.size(); i += 4) shown.rgba[i] = 255;
+    shown_swap = gl::SwapCount();
+  }
+  return &shown;
 }
 
 uint8_t Byte(const Args &args, size_t i) {
@@ -63,54 +74,59 @@ void Pic(Run &run, const Args &args) {
 }
 const VerbRegistrar kPic("pic", "pic X Y W H TEXTURE [S1 T1 S2 T2]", Pic);
 
-// The engine's triangle table keeps the last colour for its brightness entry.
-float g_tri_color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The triangle verbs go through the engine's triangle table, as the engine's HUD code
+// does.
+const triangleapi_t &Triangles() {
+  BoundRenderer();
+  const triangleapi_t *tri = EngineTriangles();
+  if (tri == nullptr) throw BadInput{"no renderer is loaded; \"load\" one first"};
+  return *tri;
+}
 
 void TriMode(Run &run, const Args &args) {
   args.ExpectCount(1);
-  BoundRenderer().funcs.TriRenderMode(static_cast<int>(args.Integer(0)));
+  Triangles().RenderMode(static_cast<int>(args.Integer(0)));
 }
 const VerbRegistrar kTriMode("tri mode", "tri mode RENDERMODE", TriMode);
 void TriBeginVerb(Run &run, const Args &args) {
   args.ExpectCount(1);
-  BoundRenderer().funcs.Begin(static_cast<int>(args.Integer(0)));
+  Triangles().Begin(static_cast<int>(args.Integer(0)));
 }
 const VerbRegistrar kTriBegin("tri begin", "tri begin PRIMITIVE", TriBeginVerb);
 void TriEndVerb(Run &run, const Args &args) {
   args.ExpectCount(0);
-  BoundRenderer().funcs.End();
+  Triangles().End();
 }
 const VerbRegistrar kTriEnd("tri end", "tri end", TriEndVerb);
 void TriColor(Run &run, const Args &args) {
   args.ExpectCount(4);
-  for (int i = 0; i < 4; ++i) g_tri_color[i] = static_cast<float>(args.Float(i));
-  BoundRenderer().funcs.Color4f(g_tri_color[0], g_tri_color[1], g_tri_color[2], g_tri_color[3]);
+  Triangles();
+  EngineTriColor4f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)),
+                   static_cast<float>(args.Float(2)), static_cast<float>(args.Float(3)));
 }
 const VerbRegistrar kTriColor("tri color", "tri color R G B A", TriColor);
 void TriBrightness(Run &run, const Args &args) {
   args.ExpectCount(1);
-  const float b = static_cast<float>(args.Float(0));
-  BoundRenderer().funcs.Color4f(g_tri_color[0] * b, g_tri_color[1] * b, g_tri_color[2] * b, g_tri_color[3]);
+  Triangles();
+  EngineTriBrightness(static_cast<float>(args.Float(0)));
 }
 const VerbRegistrar kTriBrightness("tri brightness", "tri brightness B", TriBrightness);
 void TriTexCoord(Run &run, const Args &args) {
   args.ExpectCount(2);
-  const Renderer &r = BoundRenderer();
-  triangleapi_t tri{};
-  r.funcs.R_FillTriAPI(&tri);
+  const triangleapi_t &tri = Triangles();
   if (tri.TexCoord2f == nullptr) throw Failure{"the renderer left TexCoord2f empty"};
   tri.TexCoord2f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)));
 }
 const VerbRegistrar kTriTexCoord("tri texcoord", "tri texcoord S T", TriTexCoord);
 void TriVertex(Run &run, const Args &args) {
   args.ExpectCount(3);
-  BoundRenderer().funcs.Vertex3f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)),
-                                 static_cast<float>(args.Float(2)));
+  Triangles().Vertex3f(static_cast<float>(args.Float(0)), static_cast<float>(args.Float(1)),
+                       static_cast<float>(args.Float(2)));
 }
 const VerbRegistrar kTriVertex("tri vertex", "tri vertex X Y Z", TriVertex);
 void TriCull(Run &run, const Args &args) {
   args.ExpectCount(1);
-  BoundRenderer().funcs.CullFace(static_cast<TRICULLSTYLE>(args.Integer(0)));
+  Triangles().CullFace(static_cast<TRICULLSTYLE>(args.Integer(0)));
 }
 const VerbRegistrar kTriCull("tri cull", "tri cull STYLE", TriCull);
 

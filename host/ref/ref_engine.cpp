@@ -5,6 +5,7 @@
 #include "host/core/engine.h"
 #include "host/core/services.h"
 #include "host/ref/ref_slots.h"
+#include "host/sprites/sprites.h"
 
 namespace host {
 
@@ -85,6 +86,7 @@ ref_api_t MakeRefEngineTable() {
   Serve<&ref_api_t::_Mem_Alloc, Mem_Alloc>(table);
   Serve<&ref_api_t::_Mem_Realloc, Mem_Realloc>(table);
   Serve<&ref_api_t::_Mem_Free, Mem_Free>(table);
+  Serve<&ref_api_t::R_GetSpriteFrame, sprites::GetSpriteFrame>(table);
   table.drawFuncs = nullptr;  // no client draw hooks: the renderer skips them
   table.fsapi = &g_file_system;
   return table;

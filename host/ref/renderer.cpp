@@ -36,6 +36,12 @@ const FrameStepRegistrar kEndFrame(kFrameRendererEnd, EndFrame);
 void SetWindowSize(int width, int height) {
   g_width = width;
   g_height = height;
+  // The engine's video variables follow the window.
+  Cvars &cvars = Engine().cvars;
+  cvars.Get("vid_width", "640", 0, "video width");
+  cvars.Get("vid_height", "480", 0, "video height");
+  cvars.Set("vid_width", std::to_string(width).c_str());
+  cvars.Set("vid_height", std::to_string(height).c_str());
 }
 
 int WindowWidth() { return g_width; }
@@ -83,6 +89,8 @@ BindResult BindRenderer(Library library, const RendererSetup &setup) {
 }
 
 Renderer *CurrentRenderer() { return g_renderer.get(); }
+
+const ref_interface_t *CurrentRendererFuncs() { return g_renderer ? &g_renderer->funcs : nullptr; }
 
 void UnbindRenderer() {
   // The library stays mapped (Library never unloads), but the engine lets go of its

@@ -41,6 +41,8 @@ BindResult BindRenderer(Library library, const RendererSetup &setup = {});
 
 // The bound renderer, or null.
 Renderer *CurrentRenderer();
+// The bound renderer's table, or null.
+const ref_interface_t *CurrentRendererFuncs();
 // Forgets the bound renderer (after its R_Shutdown); the library stays mapped.
 void UnbindRenderer();
 

@@ -13,6 +13,7 @@
 #include "cl_dll/hud.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "host/sprites/sprites.h"
 #include "tests/client/linked_client.h"
 
 class ClientTest : public ::testing::Test {
@@ -34,7 +35,7 @@ class ClientTest : public ::testing::Test {
   // The whole binding, HUD_Init and a first video init included, over the given HUD
   // sprite records.
   void Start(const std::vector<client_sprite_t> &sprites = DefaultSprites()) {
-    host::ClientEngine().sprite_lists["sprites/hud.txt"] = sprites;
+    host::sprites::PutList("sprites/hud.txt") = sprites;
     BindWith(host::ClientBindSteps{});
   }
 

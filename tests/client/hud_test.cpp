@@ -1,10 +1,12 @@
 // The HUD manager: registration, video init over the sprite list, drawing rules and
 // the field of view.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "client_fixture.h"
 #include "host/client_input/input_engine.h"
+#include "host/ref/renderer.h"
 
 namespace {
 
@@ -66,7 +68,11 @@ TEST_F(ClientHud, InitRegistersItsVariablesInOrder) {
     gHUD.Init();
     const auto expected = HudCvars(developer);
     EXPECT_EQ(expected.size(), developer ? 35u : 31u);
-    EXPECT_EQ(host::ClientEngine().registered_cvars, expected);
+    // The elements' own come after the HUD's.
+    using Registered = std::vector<std::pair<std::string, int>>;
+    const Registered &registered = host::ClientEngine().registered_cvars;
+    ASSERT_GE(registered.size(), expected.size());
+    EXPECT_EQ(Registered(registered.begin(), registered.begin() + expected.size()), expected);
   }
 }
 
@@ -81,11 +87,13 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   EXPECT_FALSE(ver.empty());
   EXPECT_TRUE(host::Engine().console.Contains("Init: ^2BMKClient^7 ver. " + ver + " initialized."));
   EXPECT_EQ(gHUD.m_flTime, 1.0f);
-  // Input registers its commands before the HUD; the HUD's own two come last.
+  // Input registers its commands before the HUD; the HUD's own two come before its
+  // elements'.
   const std::vector<std::string> &commands = host::ClientEngine().registered_commands;
-  ASSERT_GE(commands.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()),
-            (std::vector<std::string>{"special", "gunsmoke"}));
+  const auto special = std::find(commands.begin(), commands.end(), "special");
+  ASSERT_LT(special + 1, commands.end());
+  EXPECT_EQ(special[1], "gunsmoke");
+  EXPECT_EQ(special[2], "slot1") << "the weapon element is the first to register commands";
 }
 
 TEST_F(ClientHud, HudColour) {
@@ -110,12 +118,12 @@ TEST_F(ClientHud, VideoInitTakesOnlyTheHudResolution) {
   EXPECT_EQ(gHUD.m_iFontWidth, 20);
   EXPECT_EQ(gHUD.m_iFontHeight, 24);
   EXPECT_EQ(gHUD.GetSpriteIndex("number_9"), 9);
-  EXPECT_EQ(host::ClientEngine().sprites[gHUD.GetSprite(0) - 1], "sprites/640hud7.spr");
+  EXPECT_EQ(host::sprites::Get(gHUD.GetSprite(0))->name, "sprites/640hud7.spr");
   EXPECT_NE(gHUD.m_WhiteTex, 0);
 
   // A later video init only reloads the handles.
   const int lists = static_cast<int>(host::Engine().calls.Count("pfnSPR_GetList"));
-  host::ClientEngine().sprite_lists["sprites/hud.txt"].clear();
+  host::sprites::PutList("sprites/hud.txt").clear();
   gHUD.VidInit();
   EXPECT_EQ(static_cast<int>(host::Engine().calls.Count("pfnSPR_GetList")), lists);
   EXPECT_EQ(gHUD.m_iSpriteCount, 10);
@@ -126,7 +134,7 @@ TEST_F(ClientHud, LaterVideoInitStaysInsideTheSpriteArrays) {
   Start();
   // The engine's list changes under the HUD: one more record of the HUD resolution than
   // the arrays were made for. Reloading the handles stops at the sprite count.
-  auto &list = host::ClientEngine().sprite_lists["sprites/hud.txt"];
+  auto &list = host::sprites::PutList("sprites/hud.txt");
   const client_sprite_t *before = list.data();
   list[0].iRes = 640;
   ASSERT_EQ(list.data(), before);
@@ -160,7 +168,7 @@ TEST_F(ClientHud, MissingNumberZeroIsFatalWithTheExtendedEngine) {
 TEST_F(ClientHud, MissingNumberZeroWithoutTheExtendedEngineGoesOn) {
   host::Engine().cvars.Get("host_ver", "", 0, "");
   host::Engine().cvars.Set("host_ver", "");
-  host::ClientEngine().sprite_lists["sprites/hud.txt"] = {};
+  host::sprites::PutList("sprites/hud.txt") = {};
   host::ClientBindSteps steps;
   steps.render = steps.mobile = steps.studio = false;
   BindWith(steps);
@@ -187,10 +195,12 @@ TEST_F(ClientHud, FailedSpriteAllocationStartsOverAtTheNextVideoInit) {
 }
 
 TEST_F(ClientHud, ZeroScreenWidthKeepsScaleOne) {
-  host::ClientEngine().screen.iWidth = 0;
+  host::SetWindowSize(0, 480);
   Start();
   EXPECT_EQ(gHUD.m_flScale, 1.0f);
-  host::ClientEngine().screen.iWidth = 320;
+  // A HUD screen of half the video mode's width.
+  host::SetWindowSize(320, 240);
+  host::Engine().cvars.Set("vid_width", "640");
   gHUD.VidInit();
   EXPECT_EQ(gHUD.m_flScale, 2.0f);
 }

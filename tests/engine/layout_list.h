@@ -43,6 +43,22 @@
 	SIZE(netadr_s)                                 \
 	SIZE(wrect_s)                                  \
 	SIZE(entity_state_s)                           \
+	SIZE(clientdata_t)                             \
+	SIZE(weapon_data_t)                            \
+	SIZE(local_state_t)                            \
+	SIZE(entvars_t)                                \
+	SIZE(edict_t)                                  \
+	SIZE(globalvars_t)                             \
+	SIZE(KeyValueData)                             \
+	SIZE(TraceResult)                              \
+	SIZE(enginefuncs_t)                            \
+	OFFSET(clientdata_t, vuser4)                   \
+	OFFSET(weapon_data_t, fuser4)                  \
+	OFFSET(local_state_t, weapondata)              \
+	OFFSET(entvars_t, pContainingEntity)           \
+	OFFSET(globalvars_t, pStringBase)              \
+	OFFSET(TraceResult, pHit)                      \
+	OFFSET(enginefuncs_t, pfnDropToFloor)          \
 	SIZE(cl_entity_s)                              \
 	SIZE(ref_viewpass_s)                           \
 	SIZE(MenuFunctions)                            \
@@ -51,6 +67,9 @@
 	SIZE(physent_t)                                \
 	SIZE(pmtrace_t)                                \
 	SIZE(movevars_t)                               \
+	SIZE(msprite_t)                                \
+	SIZE(mspriteframedesc_t)                       \
+	SIZE(mspritegroup_t)                           \
 	OFFSET(ref_globals_t, window_mode)             \
 	OFFSET(ref_globals_t, wideScreen)              \
 	OFFSET(ref_globals_t, draw_surfaces)           \

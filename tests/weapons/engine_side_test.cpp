@@ -120,4 +120,49 @@ TEST(WeaponEngineSide, VerbsRefuseWhatAScenarioCannotMean) {
   for (const auto &[text, message] : failed) qorv_test::ExpectTextStops(text, 1, message);
 }
 
+TEST(WeaponVerbs, BadInputExitsTwoWithFileAndLine) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"weapons run 1 0 10\n", "1: the client library is not loaded"},
+      {"load client\nweapons run 0 0 10\n", "2: a command count is 1 to 100000, not 0"},
+      {"load client\nweapons run 1 70000 10\n", "2: the buttons is 0 to 65535"},
+      {"load client\nweapons run 1 0 256\n", "2: a command's duration is 0 to 255"},
+      {"load client\nweapons run 1 0 10 2\n", "2: runfuncs is 0 to 1"},
+      {"weapons set client.nothing 1\n", "1: no local state field client.nothing"},
+      {"weapons set weapondata.32.m_iClip 1\n", "1: no local state field weapondata.32.m_iClip"},
+      {"weapons set client.m_iId 1.5\n", "1: client.m_iId takes whole numbers"},
+      {"weapons set client.m_iId 3000000000\n", "1: client.m_iId takes whole numbers"},
+      {"weapons set client.origin 1\n", "1: client.origin holds 3 numbers"},
+      {"weapons set client.viewmodel \"models/v_awp.mdl\"\n", "1: no model \"models/v_awp.mdl\" was named"},
+      {"weapons set client.m_iId\n", "1: usage: weapons set FIELD VALUE"},
+      {"weapons select 256\n", "1: a weapon selection is 0 to 255"},
+      {"weapons seed -1\n", "1: a random seed is 0 to 4294967295"},
+      {"load client\nweapons run 1 0 10\nexpect weapons client.health 1 -1\n", "3: a tolerance is not negative"},
+  };
+  for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 2, message);
+}
+
+TEST(WeaponVerbs, FailedExpectationsSayWhatCame) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"expect weapons client.health 1\n", "1: no command was run yet (weapons run)"},
+      {"load client\nweapons set client.health nan\nweapons run 1 0 10\nexpect weapons client.health 1\n",
+       "4: expected client.health 1, it is nan"},
+      {"model \"models/v_knife.mdl\"\nload client\nweapons run 1 0 10\n"
+       "expect weapons client.viewmodel \"models/v_knife.mdl\"\n",
+       "4: expected the view model \"models/v_knife.mdl\", it is 0"},
+      {"load client\nweapons set playerstate.origin [1 2 inf]\nweapons run 1 0 10\n"
+       "expect weapons playerstate.origin [1 2 3]\n",
+       "4: expected playerstate.origin[2] 3, it is inf"},
+  };
+  for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 1, message);
+}
+
+TEST(WeaponVerbs, NumbersThatAreNoNumberOrInfiniteMatchThemselves) {
+  const qorv_test::TempDir temp;
+  const std::string path = temp / "t.scenario";
+  std::ofstream(path) << "load client\nweapons set client.fov nan playerstate.origin [inf -inf 0]\n"
+                         "weapons run 1 0 10 0\nexpect weapons playerstate.origin [inf -inf 0]\n";
+  const qorv_test::RunResult result = qorv_test::RunHost(path);
+  EXPECT_EQ(result.status, 0) << result.err;
+}
+
 }  // namespace

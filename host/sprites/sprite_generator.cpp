@@ -1,0 +1,295 @@
+#include "host/sprites/sprite_generator.h"
+
+#include <cstring>
+#include <vector>
+
+#include "host/core/bitmap_font.h"
+#include "host/sprites/sprite_file.h"
+#include "host/sprites/sprite_list.h"
+
+namespace host::sprites {
+
+namespace {
+
+constexpr int kRes = 640;
+
+// A picture being drawn: white ink of some brightness on a transparent ground, so that
+// the engine's colour tints it.
+struct Canvas {
+  int width, height;
+  std::vector<uint8_t> rgba;
+
+  Canvas(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+  void Dot(int x, int y, uint8_t value = 255, uint8_t alpha = 255) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t *p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = p[1] = p[2] = value;
+    p[3] = alpha;
+  }
+  void Fill(int x, int y, int w, int h, uint8_t value = 255, uint8_t alpha = 255) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) Dot(i, j, value, alpha);
+  }
+  void Frame(int x, int y, int w, int h, int thick, uint8_t value = 255) {
+    Fill(x, y, w, thick, value);
+    Fill(x, y + h - thick, w, thick, value);
+    Fill(x, y, thick, h, value);
+    Fill(x + w - thick, y, thick, h, value);
+  }
+  // Text in the engine's font, each glyph pixel a square of `scale` pixels.
+  void Text(int x, int y, const std::string &text, int scale, uint8_t value = 255) {
+    for (size_t n = 0; n < text.size(); ++n) {
+      for (int gy = 0; gy < kGlyphCell; ++gy)
+        for (int gx = 0; gx < kGlyphCell; ++gx)
+          if (GlyphInk(static_cast<unsigned char>(text[n]), gx, gy))
+            Fill(x + (static_cast<int>(n) * kGlyphCell + gx) * scale, y + gy * scale, scale, scale, value);
+    }
+  }
+  // Text centred in the canvas by its ink (columns 1 to 5 of each 8-pixel cell).
+  void CentredText(const std::string &text, int scale, uint8_t value = 255) {
+    const int w = (static_cast<int>(text.size()) * kGlyphCell - 3) * scale;
+    const int h = 7 * scale;
+    Text((width - w) / 2 - scale, (height - h) / 2, text, scale, value);
+  }
+};
+
+// Pictures placed on shelves of one sprite frame; each placement is a record's rectangle.
+class Atlas {
+ public:
+  explicit Atlas(int width) : width_(width) {}
+
+  wrect_t Place(const Canvas &picture) {
+    if (x_ + picture.width > width_) {
+      x_ = 0;
+      y_ += shelf_;
+      shelf_ = 0;
+    }
+    placed_.push_back({x_, y_, picture});
+    const wrect_t rect = {x_, x_ + picture.width, y_, y_ + picture.height};
+    x_ += picture.width;
+    if (picture.height > shelf_) shelf_ = picture.height;
+    return rect;
+  }
+
+  std::string File() const {
+    SpriteFrame frame;
+    frame.width = width_;
+    frame.height = y_ + shelf_;
+    frame.rgba.assign(static_cast<size_t>(frame.width) * frame.height * 4, 0);
+    for (const Placed &p : placed_) {
+      for (int row = 0; row < p.picture.height; ++row) {
+        std::memcpy(&frame.rgba[(static_cast<size_t>(p.y + row) * width_ + p.x) * 4],
+                    &p.picture.rgba[static_cast<size_t>(row) * p.picture.width * 4],
+                    static_cast<size_t>(p.picture.width) * 4);
+      }
+    }
+    SpriteFile file;
+    file.frames.push_back(std::move(frame));
+    return EncodeSpriteFile(file);
+  }
+
+ private:
+  struct Placed {
+    int x, y;
+    Canvas picture;
+  };
+  int width_;
+  int x_ = 0, y_ = 0, shelf_ = 0;
+  std::vector<Placed> placed_;
+};
+
+client_sprite_t Record(const std::string &name, const std::string &file, wrect_t rc) {
+  client_sprite_t record{};
+  std::snprintf(record.szName, sizeof(record.szName), "%s", name.c_str());
+  std::snprintf(record.szSprite, sizeof(record.szSprite), "%s", file.c_str());
+  record.iRes = kRes;
+  record.rc = rc;
+  return record;
+}
+
+Canvas Digit(int d) {
+  Canvas c(20, 24);
+  c.CentredText(std::string(1, static_cast<char>('0' + d)), 3);
+  return c;
+}
+
+Canvas Bucket(int n) {
+  Canvas c(20, 20);
+  c.Frame(0, 0, 20, 20, 1);
+  c.CentredText(std::to_string(n), 2);
+  return c;
+}
+
+// The weapon pictures are as large as the selection frame drawn over the active one.
+constexpr int kWeaponWidth = 170, kWeaponHeight = 45;
+
+Canvas Selection() {
+  Canvas c(kWeaponWidth, kWeaponHeight);
+  c.Frame(0, 0, kWeaponWidth, kWeaponHeight, 2);
+  return c;
+}
+
+Canvas WeaponPicture(const std::string &label, bool active) {
+  Canvas c(kWeaponWidth, kWeaponHeight);
+  const uint8_t value = active ? 255 : 160;
+  c.CentredText(label, 2, value);
+  if (active) c.Fill(8, kWeaponHeight - 6, kWeaponWidth - 16, 2, value);
+  return c;
+}
+
+Canvas Labelled(int w, int h, const std::string &label) {
+  Canvas c(w, h);
+  c.Frame(0, 0, w, h, 1);
+  c.CentredText(label, 1);
+  return c;
+}
+
+enum class AmmoIcon { Bullet, Shell, Grenade };
+
+Canvas Ammo(AmmoIcon kind) {
+  Canvas c(24, 24);
+  switch (kind) {
+    case AmmoIcon::Bullet:
+      c.Fill(9, 6, 6, 16);
+      c.Fill(10, 3, 4, 3);
+      c.Fill(11, 1, 2, 2);
+      break;
+    case AmmoIcon::Shell:
+      c.Fill(7, 4, 10, 14, 200);
+      c.Fill(7, 18, 10, 4);
+      break;
+    case AmmoIcon::Grenade:
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+          if ((x - 12) * (x - 12) + (y - 14) * (y - 14) <= 64) c.Dot(x, y);
+      c.Fill(10, 2, 4, 4);
+      break;
+  }
+  return c;
+}
+
+// A cross with a hole in the middle; everything else is transparent.
+Canvas Cross(int side, int gap) {
+  Canvas c(side, side);
+  const int mid = side / 2;
+  c.Fill(0, mid, mid - gap, 1);
+  c.Fill(mid + gap + 1, mid, side - mid - gap - 1, 1);
+  c.Fill(mid, 0, 1, mid - gap);
+  c.Fill(mid, mid + gap + 1, 1, side - mid - gap - 1);
+  return c;
+}
+
+// A scope's reticle: the cross and a ring.
+Canvas Reticle() {
+  Canvas c = Cross(96, 4);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const int d2 = (x - 48) * (x - 48) + (y - 48) * (y - 48);
+      if (d2 >= 44 * 44 && d2 < 46 * 46) c.Dot(x, y);
+    }
+  return c;
+}
+
+struct WeaponArt {
+  int id;
+  const char *name;
+  const char *label;
+  AmmoIcon ammo;
+  bool has_ammo;
+  bool scoped;
+};
+
+const WeaponArt kWeapons[] = {
+    {1, "weapon_p228", "P228", AmmoIcon::Bullet, true, false},
+    {3, "weapon_scout", "SCOUT", AmmoIcon::Bullet, true, true},
+    {4, "weapon_hegrenade", "HE GRENADE", AmmoIcon::Grenade, true, false},
+    {5, "weapon_xm1014", "XM1014", AmmoIcon::Shell, true, false},
+    {6, "weapon_c4", "C4", AmmoIcon::Grenade, true, false},
+    {7, "weapon_mac10", "MAC10", AmmoIcon::Bullet, true, false},
+    {8, "weapon_aug", "AUG", AmmoIcon::Bullet, true, true},
+    {9, "weapon_smokegrenade", "SMOKE", AmmoIcon::Grenade, true, false},
+    {10, "weapon_elite", "ELITES", AmmoIcon::Bullet, true, false},
+    {11, "weapon_fiveseven", "FIVESEVEN", AmmoIcon::Bullet, true, false},
+    {12, "weapon_ump45", "UMP45", AmmoIcon::Bullet, true, false},
+    {13, "weapon_sg550", "SG550", AmmoIcon::Bullet, true, true},
+    {14, "weapon_galil", "GALIL", AmmoIcon::Bullet, true, false},
+    {15, "weapon_famas", "FAMAS", AmmoIcon::Bullet, true, false},
+    {16, "weapon_usp", "USP", AmmoIcon::Bullet, true, false},
+    {17, "weapon_glock18", "GLOCK18", AmmoIcon::Bullet, true, false},
+    {18, "weapon_awp", "AWP", AmmoIcon::Bullet, true, true},
+    {19, "weapon_mp5navy", "MP5", AmmoIcon::Bullet, true, false},
+    {20, "weapon_m249", "M249", AmmoIcon::Bullet, true, false},
+    {21, "weapon_m3", "M3", AmmoIcon::Shell, true, false},
+    {22, "weapon_m4a1", "M4A1", AmmoIcon::Bullet, true, false},
+    {23, "weapon_tmp", "TMP", AmmoIcon::Bullet, true, false},
+    {24, "weapon_g3sg1", "G3SG1", AmmoIcon::Bullet, true, true},
+    {25, "weapon_flashbang", "FLASHBANG", AmmoIcon::Grenade, true, false},
+    {26, "weapon_deagle", "DEAGLE", AmmoIcon::Bullet, true, false},
+    {27, "weapon_sg552", "SG552", AmmoIcon::Bullet, true, true},
+    {28, "weapon_ak47", "AK47", AmmoIcon::Bullet, true, false},
+    {29, "weapon_knife", "KNIFE", AmmoIcon::Bullet, false, false},
+    {30, "weapon_p90", "P90", AmmoIcon::Bullet, true, false},
+};
+
+std::map<std::string, std::string> Generate() {
+  std::map<std::string, std::string> files;
+
+  // The HUD's own sprites: digits, bucket headers, the selection frame, items and the
+  // secondary ammunition icon, all in one frame.
+  Atlas hud(256);
+  std::vector<client_sprite_t> list;
+  for (int d = 0; d < 10; ++d) list.push_back(Record("number_" + std::to_string(d), "640hud1", hud.Place(Digit(d))));
+  for (int n = 1; n <= 5; ++n) list.push_back(Record("bucket" + std::to_string(n), "640hud1", hud.Place(Bucket(n))));
+  list.push_back(Record("selection", "640hud1", hud.Place(Selection())));
+  list.push_back(Record("item_kevlar", "640hud1", hud.Place(Labelled(56, 20, "KEVLAR"))));
+  list.push_back(Record("item_assaultsuit", "640hud1", hud.Place(Labelled(56, 20, "SUIT"))));
+  list.push_back(Record("item_defuser", "640hud1", hud.Place(Labelled(56, 20, "DEFUSER"))));
+  list.push_back(Record("secammo", "640hud1", hud.Place(Labelled(28, 20, "SEC"))));
+  files["sprites/640hud1.spr"] = hud.File();
+  files["sprites/hud.txt"] = EncodeSpriteList(list);
+
+  // Ammunition icons and crosshairs, shared by the weapon lists.
+  Atlas shared(256);
+  const wrect_t ammo[3] = {shared.Place(Ammo(AmmoIcon::Bullet)), shared.Place(Ammo(AmmoIcon::Shell)),
+                           shared.Place(Ammo(AmmoIcon::Grenade))};
+  const wrect_t cross = shared.Place(Cross(24, 3));
+  const wrect_t reticle = shared.Place(Reticle());
+  files["sprites/640hud_shared.spr"] = shared.File();
+
+  // One file and one list per weapon: the plain and the highlighted picture.
+  for (const WeaponArt &weapon : kWeapons) {
+    const std::string file = std::string("640") + (weapon.name + 7);  // "weapon_" left out
+    Atlas pictures(kWeaponWidth);
+    const wrect_t plain = pictures.Place(WeaponPicture(weapon.label, false));
+    const wrect_t active = pictures.Place(WeaponPicture(weapon.label, true));
+    files["sprites/" + file + ".spr"] = pictures.File();
+
+    std::vector<client_sprite_t> records = {
+        Record("weapon", file, plain),
+        Record("weapon_s", file, active),
+        Record("crosshair", "640hud_shared", cross),
+        Record("autoaim", "640hud_shared", cross),
+    };
+    if (weapon.has_ammo) records.push_back(Record("ammo", "640hud_shared", ammo[static_cast<int>(weapon.ammo)]));
+    if (weapon.scoped) records.push_back(Record("zoom", "640hud_shared", reticle));
+    files["sprites/" + std::string(weapon.name) + ".txt"] = EncodeSpriteList(records);
+  }
+  return files;
+}
+
+}  // namespace
+
+const std::map<std::string, std::string> &GeneratedFiles() {
+  static const std::map<std::string, std::string> files = Generate();
+  return files;
+}
+
+const char *GeneratedWeaponName(int id) {
+  for (const WeaponArt &weapon : kWeapons) {
+    if (weapon.id == id) return weapon.name;
+  }
+  return nullptr;
+}
+
+}  // namespace host::sprites

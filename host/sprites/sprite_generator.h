@@ -1,0 +1,21 @@
+// The one generator of the game's sprites: "sprites/hud.txt", a sprite list per weapon
+// ("sprites/weapon_knife.txt", ...) and the sprite files they name, in the stand-in
+// engine's own formats. The pictures are our own, drawn with the engine's font: digits
+// that read as digits, bucket headers with their numbers, weapon pictures that carry
+// the weapon's name, ammunition icons, crosshairs and item pictures. Areas that need
+// more sprites add them here.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace host::sprites {
+
+// Every generated file by its path in the game folder.
+const std::map<std::string, std::string> &GeneratedFiles();
+
+// The weapon names the generator has sprite lists for, by weapon identifier (1 to 30;
+// 2 has none).
+const char *GeneratedWeaponName(int id);
+
+}  // namespace host::sprites

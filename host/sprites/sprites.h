@@ -1,0 +1,52 @@
+// The engine's sprites and sprite lists. A sprite is loaded by name once (the same name
+// gives the same handle) from its file in the game folder; its frames become textures
+// of the bound renderer and it is kept as a model of kind mod_sprite, reported to the
+// renderer like every model the engine loads. A name without a file keeps the
+// placeholder answers (one frame of 32 x 32 without a picture). Sprite lists are parsed
+// from their files once, or made of records a scenario put in place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/cdll_int.h"
+#include "engine/client_records.h"
+#include "engine/model.h"
+#include "engine/sprite.h"
+#include "host/sprites/sprite_file.h"
+
+namespace host::sprites {
+
+constexpr int kPlaceholderSide = 32;
+
+struct Sprite {
+  std::string name;
+  bool from_file = false;  // false: the placeholder
+  SpriteFile file;
+  model_t model{};
+  std::vector<mspriteframe_t> frames;
+  std::vector<uint64_t> header;  // msprite_t and its frame descriptions, aligned
+};
+
+// 0 for an empty name or a file that is not a sprite (with a console line).
+HSPRITE Load(const char *name);
+// Null for 0 or a handle never given out.
+const Sprite *Get(HSPRITE handle);
+int FrameCount(HSPRITE handle);
+int FrameWidth(HSPRITE handle, int frame);
+int FrameHeight(HSPRITE handle, int frame);
+const model_t *Model(HSPRITE handle);
+// The frame drawn for a frame number: a frame past the last draws the last, a negative
+// one the first, with a warning in developer mode.
+int DrawnFrame(const Sprite &sprite, int frame);
+// The engine's R_GetSpriteFrame: the frame of a sprite model loaded here, null for any
+// other model.
+mspriteframe_t *GetSpriteFrame(const model_t *model, int frame, float yaw);
+
+// pfnSPR_GetList: records put in place for the path, else the parsed file (a malformed
+// one is refused with a console line); null and a count of 0 when there is neither.
+client_sprite_t *GetList(const char *path, int *count);
+// The records put in place of the list file at path (made empty the first time).
+std::vector<client_sprite_t> &PutList(const std::string &path);
+
+}  // namespace host::sprites

@@ -1,0 +1,290 @@
+// The engine's sprites: its own sprite file and sprite list formats, what it does with
+// files that are not what they claim, sprites as models, and the generated game sprites.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/core/bitmap_font.h"
+#include "host/core/engine.h"
+#include "host/sprites/sprite_file.h"
+#include "host/sprites/sprite_generator.h"
+#include "host/sprites/sprite_list.h"
+#include "host/sprites/sprites.h"
+
+namespace {
+
+std::string OneFrame(int w, int h, uint8_t value = 255) {
+  host::SpriteFile file;
+  file.frames.push_back({w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, value)});
+  return host::EncodeSpriteFile(file);
+}
+
+std::string Le32(uint32_t v) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+std::optional<host::SpriteFile> Parse(const std::string &bytes, std::string *why) {
+  return host::ParseSpriteFile(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), why);
+}
+
+TEST(SpriteFile, FramesRoundTrip) {
+  host::SpriteFile file;
+  file.frames.push_back({2, 1, {1, 2, 3, 4, 5, 6, 7, 8}});
+  file.frames.push_back({1, 1, {9, 9, 9, 0}});
+  std::string why;
+  const auto back = Parse(host::EncodeSpriteFile(file), &why);
+  ASSERT_TRUE(back) << why;
+  ASSERT_EQ(back->frames.size(), 2u);
+  EXPECT_EQ(back->frames[0].width, 2);
+  EXPECT_EQ(back->frames[0].rgba, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(back->frames[1].rgba[3], 0);
+}
+
+TEST(SpriteFile, WhatIsNotASpriteIsRefusedWithTheReason) {
+  const std::string good = OneFrame(2, 2);
+  const std::string header = std::string("QSPR") + Le32(1);
+  struct Case {
+    std::string bytes;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"", "not a sprite file"},
+      {"QSP", "not a sprite file"},
+      {"XSPR" + good.substr(4), "not a sprite file"},
+      {"QSPR" + Le32(2) + Le32(1), "version 2 is not 1"},
+      {header, "truncated header"},
+      {header + Le32(0), "frame count 0 is not 1 to 256"},
+      {header + Le32(257), "frame count 257 is not 1 to 256"},
+      {header + Le32(1) + Le32(0) + Le32(4), "frame 0 has the size 0 x 4"},
+      {header + Le32(1) + Le32(1025) + Le32(1), "frame 0 has the size 1025 x 1"},
+      {header + Le32(1) + Le32(0x40000000) + Le32(0x40000000), "frame 0 has the size"},
+      {header + Le32(2) + good.substr(12), "frame 1 is truncated"},
+      {good.substr(0, good.size() - 1), "frame 0 is truncated"},
+      {good + "x", "1 bytes after the last frame"},
+  };
+  for (const Case &c : cases) {
+    std::string why;
+    EXPECT_FALSE(Parse(c.bytes, &why)) << c.reason;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << "expected \"" << c.reason << "\", got \"" << why << "\"";
+  }
+}
+
+TEST(SpriteList, RecordsRoundTripThroughTheEnginesTokenizer) {
+  std::string why;
+  const auto records = host::ParseSpriteList(
+      "// the HUD\nsprites 2\n{\nnumber_0 640 640hud1 0 20 0 24\n\"two words\" 320 \"a b\" 1 2 3 4 // tail\n}\n", &why);
+  ASSERT_TRUE(records) << why;
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_STREQ((*records)[0].szName, "number_0");
+  EXPECT_STREQ((*records)[0].szSprite, "640hud1");
+  EXPECT_EQ((*records)[0].rc.bottom, 24);
+  EXPECT_STREQ((*records)[1].szName, "two words");
+  EXPECT_EQ((*records)[1].iRes, 320);
+  const auto again = host::ParseSpriteList(host::EncodeSpriteList(*records), &why);
+  ASSERT_TRUE(again) << why;
+  EXPECT_STREQ((*again)[1].szSprite, "a b");
+}
+
+TEST(SpriteList, MalformedOrTruncatedListsAreRefused) {
+  const std::string name64(64, 'n');
+  struct Case {
+    std::string text;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"", "does not start with \"sprites COUNT\""},
+      {"2\nnumber_0 640 a 0 1 0 1", "does not start with"},
+      {"sprites -1 { }", "does not start with"},
+      {"sprites 99999999999999999999 { }", "does not start with"},
+      {"sprites 1 number_0 640 a 0 1 0 1 }", "no \"{\" after the count"},
+      {"sprites 2 {\nnumber_0 640 a 0 1 0 1\n}", "record 2 is cut short (2 announced)"},
+      {"sprites 1 {\nnumber_0 640 a 0 1 0", "record 1 is cut short"},
+      {"sprites 1 {\nnumber_0 640 a 0 1 0 1\n", "no \"}\" after 1 records"},
+      {"sprites 1 {\nnumber_0 640 a 0 1 0 1\n} extra", "text after the closing"},
+      {"sprites 1 {\n" + name64 + " 640 a 0 1 0 1\n}", "names have 1 to 63 characters"},
+      {"sprites 1 {\nn 0 a 0 1 0 1\n}", "the resolution is not a width"},
+      {"sprites 1 {\nn 640 a 0 1 x 1\n}", "the rectangle is not 4 numbers"},
+      {"sprites 1 {\nn 640 a 5 1 0 1\n}", "the rectangle is upside down"},
+      {"sprites 1 {\nn 640 a -1 1 0 1\n}", "the rectangle is not 4 numbers"},
+  };
+  for (const Case &c : cases) {
+    std::string why;
+    EXPECT_FALSE(host::ParseSpriteList(c.text, &why)) << c.text;
+    EXPECT_NE(why.find(c.reason), std::string::npos)
+        << c.text << ": expected \"" << c.reason << "\", got \"" << why << "\"";
+  }
+}
+
+TEST(Sprites, TheEngineRefusesBadFilesWithAConsoleLine) {
+  host::Engine().files.Put("sprites/bad.spr", "QSPR");
+  host::Engine().files.Put("sprites/bad.txt", "sprites 3 { }");
+  EXPECT_EQ(host::sprites::Load("sprites/bad.spr"), 0);
+  EXPECT_TRUE(host::Engine().console.Contains("SPR_Load: sprites/bad.spr is refused: truncated header"));
+  int count = -1;
+  EXPECT_EQ(host::sprites::GetList("sprites/bad.txt", &count), nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(host::Engine().console.Contains("SPR_GetList: sprites/bad.txt is refused: record 1 is cut short"));
+  EXPECT_EQ(host::sprites::GetList("sprites/missing.txt", &count), nullptr);
+}
+
+TEST(Sprites, AFileGivesItsFramesAMissingOneThePlaceholder) {
+  host::SpriteFile file;
+  file.frames.push_back({4, 2, std::vector<uint8_t>(32, 255)});
+  file.frames.push_back({6, 8, std::vector<uint8_t>(192, 255)});
+  host::Engine().files.Put("sprites/two.spr", host::EncodeSpriteFile(file));
+  const HSPRITE two = host::sprites::Load("sprites/two.spr");
+  ASSERT_NE(two, 0);
+  EXPECT_EQ(host::sprites::Load("sprites/two.spr"), two) << "same name, same handle";
+  EXPECT_EQ(host::sprites::FrameCount(two), 2);
+  EXPECT_EQ(host::sprites::FrameWidth(two, 1), 6);
+  EXPECT_EQ(host::sprites::FrameHeight(two, 1), 8);
+  EXPECT_EQ(host::sprites::FrameWidth(two, 2), 0);
+
+  const HSPRITE none = host::sprites::Load("sprites/nofile.spr");
+  ASSERT_NE(none, 0);
+  EXPECT_EQ(host::sprites::FrameCount(none), 1);
+  EXPECT_EQ(host::sprites::FrameWidth(none, 0), 32);
+  EXPECT_EQ(host::sprites::Model(none), nullptr);
+  EXPECT_EQ(host::sprites::FrameCount(0), 0);
+  EXPECT_EQ(host::sprites::Load(""), 0);
+}
+
+TEST(Sprites, AModelOfKindSpriteWhoseFramesTheEngineLooksUp) {
+  host::SpriteFile file;
+  for (int i = 0; i < 3; ++i) file.frames.push_back({2, 2, std::vector<uint8_t>(16, 255)});
+  host::Engine().files.Put("sprites/three.spr", host::EncodeSpriteFile(file));
+  const model_t *model = host::sprites::Model(host::sprites::Load("sprites/three.spr"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->type, mod_sprite);
+  EXPECT_EQ(model->numframes, 3);
+  const auto *header = static_cast<const msprite_t *>(model->cache.data);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->numframes, 3);
+  EXPECT_EQ(header->frames[2].type, SPR_SINGLE);
+  EXPECT_EQ(host::sprites::GetSpriteFrame(model, 1, 0.0f), header->frames[1].frameptr);
+
+  // Past the last frame: the last, with a warning in developer mode; before the first: the first.
+  host::Engine().cvars.Get("developer", "0", 0, "");
+  host::Engine().cvars.Set("developer", "1");
+  EXPECT_EQ(host::sprites::GetSpriteFrame(model, 7, 0.0f), header->frames[2].frameptr);
+  EXPECT_TRUE(host::Engine().console.Contains("sprites/three.spr has no frame 7, drawing 2"));
+  EXPECT_EQ(host::sprites::GetSpriteFrame(model, -1, 0.0f), header->frames[0].frameptr);
+  model_t other{};
+  EXPECT_EQ(host::sprites::GetSpriteFrame(&other, 0, 0.0f), nullptr);
+}
+
+// Reads the text the generator wrote into a picture with the engine's font at a scale:
+// every glyph cell compared with every character, from the cell position that explains
+// all of the ink.
+std::string ReadText(const host::SpriteFrame &frame, const wrect_t &rc, int scale) {
+  const auto ink = [&](int x, int y) {
+    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) return false;
+    return frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + 3] != 0;
+  };
+  int left = rc.right, right = rc.left - 1, top = rc.bottom;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (ink(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+  if (right < left) return "";
+  const int cell = host::kGlyphCell * scale;
+  // Glyph ink starts between columns 1 and 5 of a cell, on its top row.
+  for (int x0 = left - 5 * scale; x0 <= left - scale; ++x0) {
+    std::string text;
+    bool read = true;
+    for (int cx = x0; cx <= right && read; cx += cell) {
+      read = false;
+      for (int c = 32; c < 127 && !read; ++c) {
+        bool same = true;
+        for (int gy = 0; gy < host::kGlyphCell && same; ++gy)
+          for (int gx = 0; gx < host::kGlyphCell && same; ++gx)
+            same = ink(cx + gx * scale, top + gy * scale) == host::GlyphInk(static_cast<unsigned char>(c), gx, gy);
+        if (same) text += static_cast<char>(c), read = true;
+      }
+    }
+    if (read) {
+      const size_t first = text.find_first_not_of(' ');
+      return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
+  }
+  return "";
+}
+
+host::SpriteFrame Frame0(const std::string &path) {
+  const std::string &bytes = host::sprites::GeneratedFiles().at(path);
+  std::string why;
+  auto file = Parse(bytes, &why);
+  EXPECT_TRUE(file) << path << ": " << why;
+  return file ? file->frames.at(0) : host::SpriteFrame{};
+}
+
+std::vector<client_sprite_t> List(const std::string &path) {
+  std::string why;
+  auto records = host::ParseSpriteList(host::sprites::GeneratedFiles().at(path), &why);
+  EXPECT_TRUE(records) << path << ": " << why;
+  return records ? *records : std::vector<client_sprite_t>{};
+}
+
+const client_sprite_t *Named(const std::vector<client_sprite_t> &list, const std::string &name) {
+  for (const client_sprite_t &r : list)
+    if (name == r.szName) return &r;
+  return nullptr;
+}
+
+TEST(GeneratedSprites, DigitsReadAsDigitsAndBucketsAsTheirNumbers) {
+  const auto hud = List("sprites/hud.txt");
+  const host::SpriteFrame frame = Frame0("sprites/640hud1.spr");
+  for (int d = 0; d < 10; ++d) {
+    const client_sprite_t *digit = Named(hud, "number_" + std::to_string(d));
+    ASSERT_NE(digit, nullptr) << d;
+    EXPECT_EQ(digit->iRes, 640);
+    EXPECT_EQ(digit->rc.right - digit->rc.left, 20);
+    EXPECT_EQ(ReadText(frame, digit->rc, 3), std::to_string(d));
+  }
+  // The five bucket headers stand in a row after "bucket1", as the selection looks them up.
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(std::string(hud[10 + n - 1].szName), "bucket" + std::to_string(n));
+    wrect_t inside = hud[10 + n - 1].rc;
+    inside.left += 1, inside.right -= 1, inside.top += 1, inside.bottom -= 1;  // inside the frame
+    EXPECT_EQ(ReadText(frame, inside, 2), std::to_string(n));
+  }
+  for (const char *name : {"selection", "item_kevlar", "secammo"}) EXPECT_NE(Named(hud, name), nullptr) << name;
+}
+
+TEST(GeneratedSprites, WeaponPicturesCarryTheWeaponsName) {
+  struct Case {
+    int id;
+    const char *list;
+    const char *label;
+  };
+  for (const Case &c : {Case{29, "sprites/weapon_knife.txt", "KNIFE"}, Case{28, "sprites/weapon_ak47.txt", "AK47"},
+                        Case{4, "sprites/weapon_hegrenade.txt", "HE GRENADE"}}) {
+    EXPECT_STREQ(host::sprites::GeneratedWeaponName(c.id),
+                 std::string(c.list).substr(8, std::string(c.list).size() - 12).c_str());
+    const auto list = List(c.list);
+    for (const char *entry : {"weapon", "weapon_s"}) {
+      const client_sprite_t *picture = Named(list, entry);
+      ASSERT_NE(picture, nullptr) << c.list << " " << entry;
+      const host::SpriteFrame frame = Frame0(std::string("sprites/") + picture->szSprite + ".spr");
+      EXPECT_EQ(ReadText(frame, picture->rc, 2), c.label) << c.list << " " << entry;
+    }
+    EXPECT_NE(Named(list, "crosshair"), nullptr);
+  }
+  // Every weapon with a class has a list, and every sprite a list names is generated.
+  const auto &files = host::sprites::GeneratedFiles();
+  for (int id = 1; id <= 30; ++id) {
+    const char *name = host::sprites::GeneratedWeaponName(id);
+    if (id == 2) {
+      EXPECT_EQ(name, nullptr);
+      continue;
+    }
+    ASSERT_NE(name, nullptr) << id;
+    for (const client_sprite_t &r : List(std::string("sprites/") + name + ".txt"))
+      EXPECT_EQ(files.count(std::string("sprites/") + r.szSprite + ".spr"), 1u) << name << " " << r.szSprite;
+  }
+}
+
+}  // namespace
