@@ -1,31 +1,25 @@
-// The player-move record's fields by name, for the scenario verbs: every field of its
-// own that holds a number, a vector or a text, and the movement variables it points to
-// as "movevars.NAME".
+// The player-move record's fields by name, for the scenario verbs: every field of its own
+// that holds numbers or a text, and the movement variables it points to as
+// "movevars.NAME".
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/player_move.h"
+#include "host/scenario/record_fields.h"
 
 namespace host {
 
+// A field and the record it is read from: the player-move record or its movevars_t.
 struct PmoveField {
-  enum class Kind { Int, Float, Vector, Text, Letter };
-  const char *name;
-  Kind kind;
-  size_t offset;
-  size_t size;
-  bool in_movevars;
-
-  void *Address(playermove_t &record) const;
-  // The value as the transcript writes it: numbers with %g, vectors as [x y z].
-  std::string Describe(playermove_t &record) const;
+  const scenario::RecordField *field = nullptr;
+  void *record = nullptr;
 };
 
-const std::vector<PmoveField> &PmoveFields();
-const PmoveField *FindPmoveField(std::string_view name);
+// Null field for a name that is none.
+PmoveField FindPmoveField(playermove_t &record, std::string_view name);
+// Every field, the record's first.
+const scenario::RecordFields &PlayerMoveFields();
+const scenario::RecordFields &MovevarsFields();
 
 }  // namespace host

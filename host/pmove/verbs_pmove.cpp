@@ -23,10 +23,21 @@ const cldll_func_t &Client() {
   return client->funcs;
 }
 
-const PmoveField &Field(const std::string &name) {
-  const PmoveField *field = FindPmoveField(name);
-  if (field == nullptr) throw BadInput{"no movement record field " + name + " (print pmove lists them)"};
-  return *field;
+PmoveField Field(const std::string &name) {
+  const PmoveField found = FindPmoveField(PlayerMoveRecord(), name);
+  if (found.field == nullptr) {
+    throw BadInput{"no movement record field " + name + " (" + PlayerMoveFields().Names() + "; movevars.NAME)"};
+  }
+  return found;
+}
+
+// A value as a scenario writes it: numbers, a list [x y z], or a text.
+void Write(const PmoveField &found, const Args &args, size_t i) {
+  if (found.field->kind == scenario::RecordField::Kind::Text) {
+    found.field->SetText(found.record, args.Text(i));
+  } else {
+    found.field->Set(found.record, args.Floats(i));
+  }
 }
 
 Vec3 Vector(const Args &args, size_t i) {
@@ -63,31 +74,7 @@ void PmoveSet(Run &run, const Args &args) {
     throw BadInput{name + " follows the world: world box|ramp|ladder|clear"};
   }
 
-  const PmoveField &field = Field(name);
-  void *at = field.Address(PlayerMoveRecord());
-  switch (field.kind) {
-    case PmoveField::Kind::Int: *static_cast<int *>(at) = static_cast<int>(args.Integer(1)); break;
-    case PmoveField::Kind::Float: *static_cast<float *>(at) = static_cast<float>(args.Float(1)); break;
-    case PmoveField::Kind::Vector: {
-      const Vec3 v = Vector(args, 1);
-      std::memcpy(at, v.data(), sizeof(float) * 3);
-      break;
-    }
-    case PmoveField::Kind::Text: {
-      const std::string text = args.Text(1);
-      if (text.size() >= field.size)
-        throw BadInput{name + " holds at most " + std::to_string(field.size - 1) + " characters"};
-      std::memset(at, 0, field.size);
-      std::memcpy(at, text.data(), text.size());
-      break;
-    }
-    case PmoveField::Kind::Letter: {
-      const std::string text = args.Text(1);
-      if (text.size() != 1) throw BadInput{name + " is one letter"};
-      *static_cast<char *>(at) = text[0];
-      break;
-    }
-  }
+  Write(Field(name), args, 1);
 }
 const VerbRegistrar kPmoveSet("pmove set", "pmove set FIELD VALUE (vectors as [x y z]; movevars.NAME)", PmoveSet);
 
@@ -148,47 +135,41 @@ void PrintPmove(Run &run, const Args &args) {
   args.ExpectCount(0);
   RefreshEntityLists();
   playermove_t &record = PlayerMoveRecord();
-  for (const PmoveField &field : PmoveFields())
-    run.Say(std::string("pmove: ") + field.name + " " + field.Describe(record));
+  for (const scenario::RecordField &field : PlayerMoveFields().All()) {
+    run.Say("pmove: " + field.name + " " + field.Format(&record));
+  }
+  for (const scenario::RecordField &field : MovevarsFields().All()) {
+    run.Say("pmove: " + field.name + " " + field.Format(record.movevars));
+  }
 }
 const VerbRegistrar kPrintPmove("print pmove", "print pmove", PrintPmove);
 
 void ExpectPmove(Run &run, const Args &args) {
   args.ExpectBetween(2, 3);
   RefreshEntityLists();
-  const PmoveField &field = Field(args.Word(0));
-  playermove_t &record = PlayerMoveRecord();
-  const void *at = field.Address(record);
-  const std::string what = std::string("pmove ") + field.name;
-  switch (field.kind) {
-    case PmoveField::Kind::Int:
-      ExpectNear(what, *static_cast<const int *>(at), args.Float(1), args.Tolerance(2));
-      break;
-    case PmoveField::Kind::Float:
-      ExpectNear(what, *static_cast<const float *>(at), args.Float(1), args.Tolerance(2));
-      break;
-    case PmoveField::Kind::Vector: {
-      const Vec3 expected = Vector(args, 1);
-      const double tolerance = args.Tolerance(2);
-      const float *actual = static_cast<const float *>(at);
-      for (int i = 0; i < 3; ++i) {
-        if (!(std::fabs(actual[i] - expected[i]) <= tolerance)) {
-          throw Failure{"expected " + what + " " + Describe(expected) +
-                        (tolerance > 0 ? Format(" (within %g)", tolerance) : "") + ", it is " + field.Describe(record)};
-        }
-      }
-      break;
-    }
-    case PmoveField::Kind::Text:
-    case PmoveField::Kind::Letter: {
-      args.ExpectCount(2);
-      const std::string expected = args.Text(1);
-      const std::string actual =
-          field.kind == PmoveField::Kind::Letter
-              ? std::string(1, *static_cast<const char *>(at))
-              : std::string(static_cast<const char *>(at), strnlen(static_cast<const char *>(at), field.size));
-      if (actual != expected) throw Failure{"expected " + what + " \"" + expected + "\", it is \"" + actual + "\""};
-      break;
+  const PmoveField found = Field(args.Word(0));
+  const scenario::RecordField &field = *found.field;
+  const std::string what = "pmove " + field.name;
+  if (field.kind == scenario::RecordField::Kind::Text) {
+    args.ExpectCount(2);
+    const std::string expected = args.Text(1);
+    const std::string actual = field.Text(found.record);
+    if (actual != expected) throw Failure{"expected " + what + " \"" + expected + "\", it is \"" + actual + "\""};
+    return;
+  }
+  const std::vector<double> expected = args.Floats(1);
+  if (expected.size() != field.count) {
+    throw BadInput{field.name + (field.count == 1 ? " holds one number" : " is a vector, written [x y z]")};
+  }
+  const double tolerance = args.Tolerance(2);
+  const std::vector<double> actual = field.Get(found.record);
+  for (size_t i = 0; i < actual.size(); ++i) {
+    if (!(std::fabs(actual[i] - expected[i]) <= tolerance)) {
+      std::string wanted;
+      for (double value : expected) wanted += (wanted.empty() ? "" : " ") + Format("%g", value);
+      if (field.count > 1) wanted = "[" + wanted + "]";
+      throw Failure{"expected " + what + " " + wanted + (tolerance > 0 ? Format(" (within %g)", tolerance) : "") +
+                    ", it is " + field.Format(found.record)};
     }
   }
 }

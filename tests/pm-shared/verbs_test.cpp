@@ -109,7 +109,10 @@ TEST(PmoveVerbs, LinesThatCannotBeMeantAreRefused) {
       {"pmove set clientmaxspeed 300\n", "1: clientmaxspeed is the engine's maxspeed setting"},
       {"pmove set numphysent 3\n", "1: numphysent follows the world"},
       {"pmove set nothing 1\n", "1: no movement record field nothing"},
-      {"pmove set origin 5\n", "1: a vector is written [x y z]"},
+      {"pmove set origin 5\n", "1: origin holds 3 numbers, as a list"},
+      {"pmove set physinfo [1 2]\n", "1: argument 2 is a list, not a text"},
+      {"pmove set flags 1.5\n", "1: flags takes whole numbers"},
+      {"expect pmove origin 5\n", "1: origin is a vector, written [x y z]"},
       {"pmove set chtexturetype MM\n", "1: chtexturetype is one letter"},
       {"pmove run 1 0 0 0 0 300\n", "1: a command lasts 0 to 255 milliseconds"},
       {"pmove run 1 0 0 0 70000 10\n", "1: buttons are 16 bits"},
@@ -118,6 +121,8 @@ TEST(PmoveVerbs, LinesThatCannotBeMeantAreRefused) {
       {"expect pmove nothing 1\n", "1: no movement record field nothing"},
   };
   for (const auto &[text, message] : bad) qorv_test::ExpectTextStops(text, 2, message);
+  qorv_test::ExpectTextStops("pmove set physinfo " + std::string(256, 'k') + "\n", 2,
+                             "1: physinfo holds at most 255 characters");
 
   const std::pair<const char *, const char *> failed[] = {
       {"expect pmove origin [1 2 3]\n", "1: expected pmove origin [1 2 3], it is [0 0 0]"},
