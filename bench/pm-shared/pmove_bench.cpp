@@ -227,9 +227,22 @@ const char *ReplayTexture(int, float *, float *) { return g_tape.textures.Next()
 const char *ReplayInfo(const char *, const char *) { return g_tape.infos.Next(); }
 int32_t ReplayRandom(int32_t, int32_t) { return g_tape.randoms.Next(); }
 
-enum class Answers { World, Record, Replay };
+// The callbacks that answer questions about the world, one set per way of answering.
+struct Answers {
+  pmtrace_t (*trace)(float *, float *, int, int);
+  int (*position)(float *, pmtrace_t *);
+  int (*contents)(float *, int *);
+  const char *(*texture)(int, float *, float *);
+  const char *(*info)(const char *, const char *);
+  int32_t (*random)(int32_t, int32_t);
+};
+const Answers kWorld = {host::pmove_answers::PlayerTrace,     host::pmove_answers::TestPlayerPosition,
+                        host::pmove_answers::PointContents,   host::pmove_answers::TraceTexture,
+                        host::pmove_answers::InfoValueForKey, Random};
+const Answers kRecord = {RecordTrace, RecordPosition, RecordContents, RecordTexture, RecordInfo, RecordRandom};
+const Answers kReplay = {ReplayTrace, ReplayPosition, ReplayContents, ReplayTexture, ReplayInfo, ReplayRandom};
 
-void InstallCallbacks(playermove_t &pm, Answers answers) {
+void InstallCallbacks(playermove_t &pm, const Answers &answers) {
   pm.Con_Printf = Quiet;
   pm.Con_DPrintf = Quiet;
   pm.Con_NPrintf = QuietN;
@@ -238,32 +251,12 @@ void InstallCallbacks(playermove_t &pm, Answers answers) {
   pm.PM_StuckTouch = NoTouch;
   pm.Sys_FloatTime = Clock;
   pm.runfuncs = 1;
-  switch (answers) {
-    case Answers::World:
-      pm.PM_PlayerTrace = host::pmove_answers::PlayerTrace;
-      pm.PM_TestPlayerPosition = host::pmove_answers::TestPlayerPosition;
-      pm.PM_PointContents = host::pmove_answers::PointContents;
-      pm.PM_TraceTexture = host::pmove_answers::TraceTexture;
-      pm.PM_Info_ValueForKey = host::pmove_answers::InfoValueForKey;
-      pm.RandomLong = Random;
-      break;
-    case Answers::Record:
-      pm.PM_PlayerTrace = RecordTrace;
-      pm.PM_TestPlayerPosition = RecordPosition;
-      pm.PM_PointContents = RecordContents;
-      pm.PM_TraceTexture = RecordTexture;
-      pm.PM_Info_ValueForKey = RecordInfo;
-      pm.RandomLong = RecordRandom;
-      break;
-    case Answers::Replay:
-      pm.PM_PlayerTrace = ReplayTrace;
-      pm.PM_TestPlayerPosition = ReplayPosition;
-      pm.PM_PointContents = ReplayContents;
-      pm.PM_TraceTexture = ReplayTexture;
-      pm.PM_Info_ValueForKey = ReplayInfo;
-      pm.RandomLong = ReplayRandom;
-      break;
-  }
+  pm.PM_PlayerTrace = answers.trace;
+  pm.PM_TestPlayerPosition = answers.position;
+  pm.PM_PointContents = answers.contents;
+  pm.PM_TraceTexture = answers.texture;
+  pm.PM_Info_ValueForKey = answers.info;
+  pm.RandomLong = answers.random;
 }
 
 // The record as the first command finds it, kept to start every run from.
@@ -301,7 +294,7 @@ void RunScript() {
   }
 }
 
-void StartRun(Answers answers) {
+void StartRun(const Answers &answers) {
   std::memcpy(&Pm(), g_start.get(), sizeof(playermove_t));
   InstallCallbacks(Pm(), answers);
   g_random = 12345;
@@ -312,7 +305,7 @@ void Record() {
   static bool recorded = false;
   if (recorded) return;
   Setup();
-  StartRun(Answers::Record);
+  StartRun(kRecord);
   RunScript();
   recorded = true;
 }
@@ -337,7 +330,7 @@ void BM_Own_ReplayedCallbacks(benchmark::State &state) {
   Record();
   const float recorded[3] = {Pm().origin[0], Pm().origin[1], Pm().origin[2]};
   for (auto _ : state) {
-    StartRun(Answers::Replay);
+    StartRun(kReplay);
     RunScript();
   }
   if (g_tape.Overrun() || std::memcmp(recorded, Pm().origin, sizeof(recorded)) != 0) {
@@ -387,7 +380,7 @@ BENCHMARK(BM_WorldCalls)->Unit(benchmark::kMillisecond);
 void BM_RealTraces(benchmark::State &state) {
   Setup();
   for (auto _ : state) {
-    StartRun(Answers::World);
+    StartRun(kWorld);
     RunScript();
   }
   PerCommand(state);
