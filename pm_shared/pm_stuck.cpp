@@ -134,7 +134,11 @@ int PM_GetRandomStuckOffsets(int nIndex, int server, float *offset)
 		_VectorCopy(rgv3tStuckTable[0], offset);
 		return 0;
 	}
-	const int idx = rgStuckLast[nIndex][Side(server)]++ % MAX_STUCK_OFFSETS;
+	// The counter stays within the table, so that a player stuck for good never
+	// overflows it.
+	int &counter = rgStuckLast[nIndex][Side(server)];
+	const int idx = counter % MAX_STUCK_OFFSETS;
+	counter = idx + 1;
 	_VectorCopy(rgv3tStuckTable[idx], offset);
 	return idx;
 }
