@@ -50,13 +50,7 @@ void Move(Run &run, const Args &args) {
   if (ms < 0 || ms > 255) throw BadInput{"a command lasts 0 to 255 milliseconds"};
   ClientLibrary &client = Client();
   if (client.funcs.pCL_CreateMove == nullptr) throw Failure{"the client left slot pCL_CreateMove empty"};
-  ClientInputState &state = ClientInput();
-  usercmd_t cmd{};
-  cmd.msec = static_cast<uint8_t>(ms);
-  client.funcs.pCL_CreateMove(static_cast<float>(ms / 1000.0), &cmd, 1);
-  state.last_cmd = cmd;
-  state.has_cmd = true;
-  run.Say(DescribeCmd(cmd));
+  run.Say(DescribeCmd(CreateUserCommand(client.funcs, ms)));
 }
 const VerbRegistrar kMove("move", "move MS", Move);
 

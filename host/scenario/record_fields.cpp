@@ -14,7 +14,8 @@ namespace {
 size_t SizeOf(RecordField::Kind kind) {
   switch (kind) {
     case RecordField::Kind::Int16: return 2;
-    case RecordField::Kind::UInt8: return 1;
+    case RecordField::Kind::UInt8:
+    case RecordField::Kind::Text: return 1;
     case RecordField::Kind::Int32:
     case RecordField::Kind::Float: break;
   }
@@ -48,18 +49,21 @@ double Load(const uint8_t *at) {
 std::vector<double> RecordField::Get(const void *record) const {
   const uint8_t *at = static_cast<const uint8_t *>(record) + offset;
   std::vector<double> values;
+  if (kind == Kind::Text) return values;
   for (size_t i = 0; i < count; ++i, at += SizeOf(kind)) {
     switch (kind) {
       case Kind::Int32: values.push_back(Load<int32_t>(at)); break;
       case Kind::Int16: values.push_back(Load<int16_t>(at)); break;
       case Kind::UInt8: values.push_back(Load<uint8_t>(at)); break;
       case Kind::Float: values.push_back(Load<float>(at)); break;
+      case Kind::Text: break;
     }
   }
   return values;
 }
 
 void RecordField::Set(void *record, const std::vector<double> &values) const {
+  if (kind == Kind::Text) throw BadInput{name + " holds a text"};
   if (values.size() != count) {
     throw BadInput{name + " holds " + std::to_string(count) + (count == 1 ? " number" : " numbers, as a list [...]")};
   }
@@ -70,14 +74,36 @@ void RecordField::Set(void *record, const std::vector<double> &values) const {
       case Kind::Int16: Store(at, Whole<int16_t>(name, values[i])); break;
       case Kind::UInt8: Store(at, Whole<uint8_t>(name, values[i])); break;
       case Kind::Float: Store(at, static_cast<float>(values[i])); break;
+      case Kind::Text: break;
     }
   }
 }
 
 std::string RecordField::Format(const void *record) const {
+  if (kind == Kind::Text) return count == 1 ? Text(record) : "\"" + Text(record) + "\"";
   std::string out;
   for (double value : Get(record)) out += (out.empty() ? "" : " ") + host::Format("%g", value);
   return count == 1 ? out : "[" + out + "]";
+}
+
+std::string RecordField::Text(const void *record) const {
+  const char *at = static_cast<const char *>(record) + offset;
+  return std::string(at, strnlen(at, count));
+}
+
+void RecordField::SetText(void *record, const std::string &text) const {
+  if (kind != Kind::Text) throw BadInput{name + " holds numbers"};
+  char *at = static_cast<char *>(record) + offset;
+  if (count == 1) {
+    if (text.size() != 1) throw BadInput{name + " is one letter"};
+    at[0] = text[0];
+    return;
+  }
+  if (text.size() >= count || text.find('\0') != std::string::npos) {
+    throw BadInput{name + " holds at most " + std::to_string(count - 1) + " characters"};
+  }
+  std::memset(at, 0, count);
+  std::memcpy(at, text.data(), text.size());
 }
 
 void RecordFields::Nest(const std::string &prefix, size_t offset, const RecordFields &inner) {

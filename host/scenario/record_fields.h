@@ -2,6 +2,7 @@
 // scenario writes them: "client.health", "playerstate.origin", "weapondata.29.m_iClip".
 // A field holds one number or several (a vector, an array); several are written as a
 // list [x y z]. Integers are range-checked for the field's type; floats take nan and inf.
+// A field of characters holds a text instead.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@
 namespace host::scenario {
 
 struct RecordField {
-  enum class Kind { Int32, Int16, UInt8, Float };
+  enum class Kind { Int32, Int16, UInt8, Float, Text };
 
   std::string name;
   Kind kind = Kind::Int32;
@@ -32,8 +33,13 @@ struct RecordField {
   std::vector<double> Get(const void *record) const;
   // Values that do not fit the field's type are bad input.
   void Set(void *record, const std::vector<double> &values) const;
-  // One number as it is, several as a list "[a b c]".
+  // One number as it is, several as a list "[a b c]", a text in quotes.
   std::string Format(const void *record) const;
+
+  // A field of characters: a text of at most count - 1 characters and its terminator, or
+  // one letter when the field is a single character. A text that does not fit is bad input.
+  std::string Text(const void *record) const;
+  void SetText(void *record, const std::string &text) const;
 
  private:
   template <typename E>
@@ -41,9 +47,10 @@ struct RecordField {
     if constexpr (std::is_same_v<E, float>) return Kind::Float;
     if constexpr (std::is_same_v<E, int16_t>) return Kind::Int16;
     if constexpr (std::is_same_v<E, uint8_t>) return Kind::UInt8;
+    if constexpr (std::is_same_v<E, char>) return Kind::Text;
     static_assert(std::is_same_v<E, float> || std::is_same_v<E, int16_t> || std::is_same_v<E, uint8_t> ||
-                      std::is_same_v<E, int32_t>,
-                  "a record field is made of int32, int16, uint8 or float");
+                      std::is_same_v<E, int32_t> || std::is_same_v<E, char>,
+                  "a record field is made of int32, int16, uint8, float or characters");
     return Kind::Int32;
   }
 };

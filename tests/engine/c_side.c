@@ -19,6 +19,7 @@
 #include "engine/menu_preview.h"
 #include "engine/menu_records.h"
 #include "engine/mobility_api.h"
+#include "engine/player_move.h"
 #include "engine/records.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"

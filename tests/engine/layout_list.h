@@ -63,6 +63,10 @@
 	SIZE(ref_viewpass_s)                           \
 	SIZE(MenuFunctions)                            \
 	SIZE(MenuExtendedFunctions)                    \
+	SIZE(playermove_t)                             \
+	SIZE(physent_t)                                \
+	SIZE(pmtrace_t)                                \
+	SIZE(movevars_t)                               \
 	SIZE(msprite_t)                                \
 	SIZE(mspriteframedesc_t)                       \
 	SIZE(mspritegroup_t)                           \
@@ -102,4 +106,12 @@
 	OFFSET(cl_entity_s, curstate)                  \
 	OFFSET(cl_entity_s, model)                     \
 	OFFSET(cl_entity_s, cvFloorColor)              \
+	OFFSET(playermove_t, chtexturetype)            \
+	OFFSET(playermove_t, cmd)                      \
+	OFFSET(playermove_t, PM_PlayerTrace)           \
+	OFFSET(playermove_t, runfuncs)                 \
+	OFFSET(playermove_t, PM_TraceLineEx)           \
+	OFFSET(physent_t, skin)                        \
+	OFFSET(pmtrace_t, deltavelocity)               \
+	OFFSET(movevars_t, skyName)                    \
 	OFFSET(MenuExtendedFunctions, connection_progress_parse_server_info)

@@ -16,6 +16,7 @@
 #include "engine/local_state.h"
 #include "engine/menu_exports.h"
 #include "engine/mobility_api.h"
+#include "engine/player_move.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
 #include "engine/server_engine.h"
