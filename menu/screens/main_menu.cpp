@@ -275,8 +275,9 @@ Control MainMenu::choose(const std::string &item) {
   if (item == kQuit) return Control::Quit;
   if (item == kOptions) return Control::next(config());
   if (item == kTest) return Control::next(test());
-  // Load, save, the server browsers and change game open screens that this menu does not
-  // have yet.
+  if (item == kInternet) return Control::next(internet());
+  if (item == kLan) return Control::next(lan());
+  // Load, save and change game open screens that this menu does not have yet.
   LOG_WARN(kTarget, "%s is not implemented yet", item.c_str());
   return Control::None;
 }

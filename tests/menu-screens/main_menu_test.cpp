@@ -290,8 +290,7 @@ TEST_F(MainMenuTest, ItemsWithoutTheirScreenWarn) {
   host::MenuHost().in_game = 1;
   host::Engine().cvars.Set("developer", "1");
   main();
-  for (const char *item : {"#Tavrun_GameMenu_LoadGame", "#Tavrun_GameMenu_SaveGame", "Internet servers", "LAN servers",
-                           "#Tavrun_GameMenu_ChangeGame"}) {
+  for (const char *item : {"#Tavrun_GameMenu_LoadGame", "#Tavrun_GameMenu_SaveGame", "#Tavrun_GameMenu_ChangeGame"}) {
     SCOPED_TRACE(item);
     ASSERT_TRUE(choose(item));
     EXPECT_TRUE(console_has(std::string("[^3WARNING ^7menu::menu::main] ") + item + " is not implemented yet"));
@@ -303,6 +302,18 @@ TEST_F(MainMenuTest, OptionsAndTestOpenTheirScreens) {
   host::Engine().cvars.Set("developer", "1");
   main();
   for (const char *item : {"#Tavrun_GameMenu_Options", "Test"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(choose(item));
+    EXPECT_EQ(ui().depth(), 2u);
+    EXPECT_FALSE(console_has("is not implemented yet"));
+    tap(kEscape);
+    EXPECT_EQ(ui().depth(), 1u);
+  }
+}
+
+TEST_F(MainMenuTest, ServerItemsOpenTheBrowsers) {
+  main();
+  for (const char *item : {"Internet servers", "LAN servers"}) {
     SCOPED_TRACE(item);
     ASSERT_TRUE(choose(item));
     EXPECT_EQ(ui().depth(), 2u);
