@@ -146,7 +146,6 @@ void Browser::query_servers() {
 }
 
 void Browser::add_server_to_list(netadr_s address, std::string_view text) {
-  const UiEngine &engine = UiEngine::get();
   std::optional<ServerInfo> info = ServerInfo::parse(address, text);
   if (!info) {
     if (log::enabled(log::Level::Trace)) {
@@ -155,9 +154,12 @@ void Browser::add_server_to_list(netadr_s address, std::string_view text) {
     }
     return;
   }
-  // Every answer is looked for among the rows through the engine's own comparison.
+  // Every answer is looked for among the rows through the engine's own comparison, the
+  // slot checked once for the whole search.
+  const auto compare = UI_NET(CompareAdr);
   const auto existing = std::find_if(servers.begin(), servers.end(), [&](const ServerEntry &row) {
-    return engine.compare_addr(row.info.address, address);
+    NetAddress a = row.info.address, b = address;
+    return compare(&a, &b) != 0;
   });
   if (existing != servers.end()) {
     existing->pending = false;

@@ -50,6 +50,13 @@ class BrowserTest : public BrowserFixture {
     const uint16_t y = static_cast<uint16_t>(browser().table_area.y + 1 + row - browser().table_state.offset);
     return ui().terminal().buffer().cell(name.x, y)->fg;
   }
+  // The Internet browser with servers A and B answered, in that order.
+  void two_answered() {
+    server("10.0.0.1:27015", "\\host\\A", 10);
+    server("10.0.0.2:27015", "\\host\\B", 20);
+    open_internet();
+    arrive(0.05);
+  }
   // From the main menu to the Favorite tab.
   Browser &open_favorites() {
     open_internet();
@@ -382,10 +389,7 @@ TEST_F(BrowserTest, LanBrowserHasNoFavouritesTabsOrFavouriteDialog) {
 }
 
 TEST_F(BrowserTest, UpOnTheFirstRowMovesToTheTabBar) {
-  server("10.0.0.1:27015", "\\host\\A", 10);
-  server("10.0.0.2:27015", "\\host\\B", 20);
-  open_internet();
-  arrive(0.05);
+  two_answered();
   tap(kDown);
   tap(kUp);
   EXPECT_EQ(focus(), BrowserFocus::Table);
@@ -445,10 +449,7 @@ TEST_F(BrowserTest, ScrollingDownStopsWhenTheLastRowReachesTheBottom) {
 }
 
 TEST_F(BrowserTest, PointerOverARowTakesTheKeysAndOverATabTakesThemToTheBar) {
-  server("10.0.0.1:27015", "\\host\\A", 10);
-  server("10.0.0.2:27015", "\\host\\B", 20);
-  open_internet();
-  arrive(0.05);
+  two_answered();
   tap(kLeft);
   const menu::kit::Rect table = browser().table_area;
   auto [x, y] = cell_pixel(table.x + 5, table.y + 2);

@@ -298,22 +298,10 @@ TEST_F(MainMenuTest, ItemsWithoutTheirScreenWarn) {
   }
 }
 
-TEST_F(MainMenuTest, OptionsAndTestOpenTheirScreens) {
+TEST_F(MainMenuTest, ItemsWithTheirScreenOpenIt) {
   host::Engine().cvars.Set("developer", "1");
   main();
-  for (const char *item : {"#Tavrun_GameMenu_Options", "Test"}) {
-    SCOPED_TRACE(item);
-    ASSERT_TRUE(choose(item));
-    EXPECT_EQ(ui().depth(), 2u);
-    EXPECT_FALSE(console_has("is not implemented yet"));
-    tap(kEscape);
-    EXPECT_EQ(ui().depth(), 1u);
-  }
-}
-
-TEST_F(MainMenuTest, ServerItemsOpenTheBrowsers) {
-  main();
-  for (const char *item : {"Internet servers", "LAN servers"}) {
+  for (const char *item : {"#Tavrun_GameMenu_Options", "Test", "Internet servers", "LAN servers"}) {
     SCOPED_TRACE(item);
     ASSERT_TRUE(choose(item));
     EXPECT_EQ(ui().depth(), 2u);

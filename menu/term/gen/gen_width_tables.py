@@ -57,20 +57,24 @@ def read_east_asian_width(path):
     return wide
 
 
-def main():
-    base = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
-    cats = read_unicode_data(base + "/UnicodeData.txt")
-    wide = read_east_asian_width(base + "/EastAsianWidth.txt")
-    version = "unknown"
+def unicode_version(base):
+    """The database's version as its ReadMe.txt names it, "Unicode 15.0.0"."""
     try:
         with open(base + "/ReadMe.txt", encoding="utf-8") as f:
             for line in f:
                 m = re.search(r"Unicode(\d+\.\d+\.\d+)", line)
                 if m:
-                    version = "Unicode " + m.group(1)
-                    break
+                    return "Unicode " + m.group(1)
     except OSError:
         pass
+    return "unknown"
+
+
+def main():
+    base = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
+    cats = read_unicode_data(base + "/UnicodeData.txt")
+    wide = read_east_asian_width(base + "/EastAsianWidth.txt")
+    version = unicode_version(base)
 
     zero = set()
     for cp, cat in cats.items():
