@@ -45,7 +45,9 @@ TEST(ServerGenerator, TheSameSeedGivesTheSameServersAndTheFirstIsFull) {
     passwords += one[i].info.find("\\password\\1") != std::string::npos;
     EXPECT_GE(one[i].delay, 0.001);
     EXPECT_LE(one[i].delay, 2.0);
-    if (i > 0) EXPECT_EQ(one[i].info.find("\\numcl\\32"), std::string::npos) << one[i].info;
+    if (i > 0) {
+      EXPECT_EQ(one[i].info.find("\\numcl\\32"), std::string::npos) << one[i].info;
+    }
   }
   EXPECT_EQ(addresses.size(), 200u);
   EXPECT_GT(passwords, 0u);
