@@ -81,6 +81,11 @@ TEST_F(BrowserTest, DirectAndNatAskForInternetServersWithTheirNatChoice) {
   EXPECT_EQ(browser().tab, Browser::Nat);
   EXPECT_TRUE(sent("queued internetservers"));
   EXPECT_TRUE(console_has("internetservers with cl_nat 1"));
+  // Without a favourites file: said once, and nothing is written when nothing changed.
+  EXPECT_TRUE(console_has("[^1ERROR ^7menu::menu::browser] failed to load, file \"favorite_servers.lst\""));
+  tap(kEscape);
+  EXPECT_EQ(ui().depth(), 1u);
+  EXPECT_FALSE(exists(kFavorites));
 }
 
 TEST_F(BrowserTest, LanBrowserAsksForLocalServers) {
