@@ -39,22 +39,27 @@ def read_unicode_data(path):
     return cats
 
 
-def read_east_asian_width(path):
-    wide = set()
+def read_property(path, values):
+    """The code points whose property in a "RANGE ; VALUE" file is one of the values."""
+    points = set()
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.split("#")[0].strip()
             if not line:
                 continue
             rng, prop = [x.strip() for x in line.split(";")]
-            if prop not in ("W", "F"):
+            if prop not in values:
                 continue
             if ".." in rng:
                 a, b = [int(x, 16) for x in rng.split("..")]
             else:
                 a = b = int(rng, 16)
-            wide.update(range(a, b + 1))
-    return wide
+            points.update(range(a, b + 1))
+    return points
+
+
+def read_east_asian_width(path):
+    return read_property(path, ("W", "F"))
 
 
 def unicode_version(base):
