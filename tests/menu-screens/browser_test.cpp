@@ -236,12 +236,14 @@ TEST_F(BrowserTest, PasswordServerAsksFirstCancelReturnsAndConfirmJoins) {
   EXPECT_TRUE(ui().grab());
   EXPECT_TRUE(played("common/launch_select2.wav"));
   EXPECT_TRUE(frame_has(frame(), "Password:"));
+  type("typo");
   tap(kEscape);
   EXPECT_EQ(focus(), BrowserFocus::Table);
   EXPECT_FALSE(ui().grab());
   EXPECT_TRUE(played("common/launch_deny2.wav"));
 
-  tap(kEnter);
+  tap(kEnter);  // what was typed before is not offered again
+  EXPECT_EQ(browser().password_popup.input.text(), "");
   type("s3c;q");
   EXPECT_TRUE(frame_has(frame(), "*****"));
   tap(kEnter);
