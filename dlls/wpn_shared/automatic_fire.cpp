@@ -40,7 +40,7 @@ void SetVolumeAndFlash(CBasePlayer *player, int flash)
 
 AutomaticShot PlainShot(const AutomaticRules &rules)
 {
-	return {rules.damage, rules.rangeModifier, rules.bparam1, true, nullptr};
+	return {rules.damage, rules.rangeModifier, rules.bparam1, rules.muzzleFlash, nullptr};
 }
 
 SpreadAndCycle AutomaticSpread(const CBasePlayerWeapon *weapon, const AutomaticRules &rules, const SpreadLine &standing,
@@ -137,6 +137,12 @@ void AutomaticSpawn(CBasePlayerWeapon *weapon, const WeaponShape &shape, const A
 {
 	SpawnShape(weapon, shape);
 	ApplySprayReset(weapon, rules.spawn);
+}
+
+SpreadAndCycle ScopedSpread(const CBasePlayerWeapon *weapon, const AutomaticRules &rules)
+{
+	const float standingCycle = weapon->m_pPlayer->pev->fov != 90 ? 0.135f : rules.cycleTime;
+	return AutomaticSpread(weapon, rules, rules.standing, standingCycle);
 }
 
 void ToggleScope(CBasePlayerWeapon *weapon)

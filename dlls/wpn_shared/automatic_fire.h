@@ -70,13 +70,15 @@ struct AutomaticRules
 	double divisor, offset;
 	float maximum;
 
-	// The shot: FireBullets3's arguments, the muzzle flash value (kKeepFlash: unchanged)
-	// and whether it is set before the gun position is taken, the event's bparam1 and the
-	// scale of the punch in its iparam1 and iparam2, the idle time after a shot.
+	// The shot: FireBullets3's arguments, the muzzle flash (the effect, and its value:
+	// kKeepFlash leaves it unchanged) and whether the flash value is set before the gun
+	// position is taken, the event's bparam1 and the scale of the punch in its iparam1 and
+	// iparam2, the idle time after a shot.
 	int penetration;
 	Bullet bullet;
 	int damage;
 	float rangeModifier;
+	bool muzzleFlash;
 	int flash;
 	bool flashBeforeGunPosition;
 	int bparam1;
@@ -106,7 +108,7 @@ struct AutomaticShot
 	int CBaseEntity::*reserveTaken;  // a reserve counter each shot lowers after firing; null: none
 };
 
-// The class's own shot values, with the muzzle flash and no reserve taken.
+// The class's own shot values, with no reserve taken.
 AutomaticShot PlainShot(const AutomaticRules &rules);
 
 struct SpreadAndCycle
@@ -140,6 +142,9 @@ void AutomaticReload(CBasePlayerWeapon *weapon, const AutomaticRules &rules);
 // Class name, Precache, identifier, spawn ammunition, then the spray values.
 void AutomaticSpawn(CBasePlayerWeapon *weapon, const WeaponShape &shape, const AutomaticRules &rules);
 
+// The spread and cycle time of a scoped weapon: zoomed (the entity's field of view not
+// 90), a shot standing waits 0.135 s.
+SpreadAndCycle ScopedSpread(const CBasePlayerWeapon *weapon, const AutomaticRules &rules);
 // The AUG's and SG552's scope: the player's field of view 90 becomes 55, anything else
 // 90; the next secondary attack in 0.3 s.
 void ToggleScope(CBasePlayerWeapon *weapon);

@@ -85,3 +85,15 @@ void SetPlayerFOV(CBasePlayer *player, int fov)
 	player->m_iFOV = fov;
 	player->pev->fov = static_cast<float>(fov);
 }
+
+void ToggleSilencer(CBasePlayerWeapon *weapon, int silencedBit, int attachAnim, int detachAnim, const char *extension,
+	float time)
+{
+	const bool silenced = (weapon->m_iWeaponState & silencedBit) != 0;
+	weapon->m_iWeaponState ^= silencedBit;
+	weapon->SendWeaponAnim(silenced ? detachAnim : attachAnim, weapon->UseDecrement());
+	weapon->m_pPlayer->SetAnimExtension(extension);
+	weapon->m_flNextSecondaryAttack = time;
+	weapon->m_flTimeWeaponIdle = time;
+	weapon->m_flNextPrimaryAttack = weapon->GetNextAttackDelay(time);
+}

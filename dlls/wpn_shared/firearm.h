@@ -58,3 +58,9 @@ bool HeadUnderWater(CBasePlayerWeapon *weapon);
 
 // A zoom step: the player's field of view and its entity variable together.
 void SetPlayerFOV(CBasePlayer *player, int fov);
+
+// The M4A1's and USP's silencer: the mode bit toggled with the attach or detach
+// animation, the player's animation extension, and every timer of the weapon set to the
+// time the change takes.
+void ToggleSilencer(CBasePlayerWeapon *weapon, int silencedBit, int attachAnim, int detachAnim, const char *extension,
+	float time);

@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.0955f,
 	SprayCurve::CubedOverInteger, 200, 0.35, 1.25f,  // inaccuracy
 	2, BULLET_PLAYER_762MM, 36, 0.98f,               // the bullets
-	512, false, 0, 100.0f, 1.9f,                     // flash (before the gun position), event, idle after a shot
+	true, 512, false, 0, 100.0f, 1.9f,               // flash effect and value (before the gun position); event; idle
 	RecoilOrder::SpeedFirst, &kAK47Recoil,
 	&CBaseEntity::ammo_762nato, AK47_RELOAD, 2.45f,  // reload
 	{true, 0.2f, true, DelayFire::Keep},             // Spawn

@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.0825f,
 	SprayCurve::CubedOverInteger, 215, 0.3, 1.0f,  // inaccuracy
 	2, BULLET_PLAYER_556MM, 32, 0.96f,             // the bullets
-	512, true, 0, 100.0f, 1.9f,                    // flash (before the gun position), event, idle after a shot
+	true, 512, true, 0, 100.0f, 1.9f,              // flash effect and value (before the gun position); event; idle
 	RecoilOrder::SpeedFirst, &kAUGFamasRecoil,
 	&CBaseEntity::ammo_556nato, AUG_RELOAD, 3.3f,  // reload
 	{true, 0.2f, true, DelayFire::Keep},           // Spawn
@@ -41,9 +41,7 @@ BOOL CAUG::Deploy()
 
 void CAUG::PrimaryAttack()
 {
-	// Zoomed, a shot standing waits longer.
-	const float standingCycle = m_pPlayer->pev->fov != 90 ? 0.135f : kRules.cycleTime;
-	const SpreadAndCycle shot = AutomaticSpread(this, kRules, kRules.standing, standingCycle);
+	const SpreadAndCycle shot = ScopedSpread(this, kRules);
 	AUGFire(shot.spread, shot.cycleTime, 0);
 }
 

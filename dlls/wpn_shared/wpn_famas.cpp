@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.0825f,
 	SprayCurve::CubedOverInteger, 215, 0.3, 1.0f,  // inaccuracy
 	2, BULLET_PLAYER_556MM, 30, 0.96f,             // the bullets
-	512, true, 0, 10000000.0f, 1.1f,               // flash (before the gun position), event, idle after a shot
+	true, 512, true, 0, 10000000.0f, 1.1f,         // flash effect and value (before the gun position); event; idle
 	RecoilOrder::SpeedFirst, &kAUGFamasRecoil,
 	&CBaseEntity::ammo_556nato, FAMAS_RELOAD, 3.3f,  // reload
 	{false, 0.0f, false, DelayFire::Keep},           // Spawn

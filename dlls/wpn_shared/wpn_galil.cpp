@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.0875f,
 	SprayCurve::CubedOverInteger, 200, 0.35, 1.25f,  // inaccuracy
 	2, BULLET_PLAYER_556MM, 30, 0.98f,               // the bullets
-	512, false, 0, 10000000.0f, 1.28f,               // flash (before the gun position), event, idle after a shot
+	true, 512, false, 0, 10000000.0f, 1.28f,         // flash effect and value (before the gun position); event; idle
 	RecoilOrder::SpeedFirst, &kGalilM4A1Recoil,
 	&CBaseEntity::ammo_556nato, GALIL_RELOAD, 2.45f,  // reload
 	{false, 0.0f, false, DelayFire::Keep},            // Spawn

@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.1f,
 	SprayCurve::CubedOverInteger, 175, 0.4, 0.9f,  // inaccuracy
 	2, BULLET_PLAYER_556MM, 32, 0.97f,             // the bullets
-	512, true, 0, 100.0f, 1.6f,                    // flash (before the gun position), event, idle after a shot
+	true, 512, true, 0, 100.0f, 1.6f,              // flash effect and value (before the gun position); event; idle
 	RecoilOrder::GroundFirst, &kM249Recoil,
 	nullptr, M249_RELOAD, 4.7f,            // reload
 	{true, 0.2f, true, DelayFire::Keep},   // Spawn

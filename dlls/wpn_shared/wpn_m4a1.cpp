@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.0875f,
 	SprayCurve::CubedOverInteger, 220, 0.3, 1.0f,  // inaccuracy
 	2, BULLET_PLAYER_556MM, 32, 0.97f,             // the bullets
-	512, true, 0, 100.0f, 1.5f,                    // flash (before the gun position), event, idle after a shot
+	true, 512, true, 0, 100.0f, 1.5f,              // flash effect and value (before the gun position); event; idle
 	RecoilOrder::SpeedFirst, &kGalilM4A1Recoil,
 	&CBaseEntity::ammo_556nato, M4A1_UNSIL_RELOAD, 3.05f,  // reload
 	{true, 0.2f, true, DelayFire::Set},                    // Spawn
@@ -64,20 +64,7 @@ void CM4A1::M4A1Fire(float flSpread, float flCycleTime, BOOL fUseAutoAim)
 
 void CM4A1::SecondaryAttack()
 {
-	if (Silenced())
-	{
-		m_iWeaponState &= ~WPNSTATE_M4A1_SILENCED;
-		SendWeaponAnim(M4A1_DETACH_SILENCER, UseDecrement());
-	}
-	else
-	{
-		m_iWeaponState |= WPNSTATE_M4A1_SILENCED;
-		SendWeaponAnim(M4A1_ATTACH_SILENCER, UseDecrement());
-	}
-	m_pPlayer->SetAnimExtension("rifle");
-	m_flNextSecondaryAttack = 2.0f;
-	m_flTimeWeaponIdle = 2.0f;
-	m_flNextPrimaryAttack = GetNextAttackDelay(2.0f);
+	ToggleSilencer(this, WPNSTATE_M4A1_SILENCED, M4A1_ATTACH_SILENCER, M4A1_DETACH_SILENCER, "rifle", 2.0f);
 }
 
 void CM4A1::Reload()

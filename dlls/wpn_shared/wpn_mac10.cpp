@@ -13,7 +13,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.07f,
 	SprayCurve::CubedOverInteger, 200, 0.6, 1.65f,  // inaccuracy
 	1, BULLET_PLAYER_45ACP, 29, 0.82f,              // the bullets
-	128, true, 0, 100.0f, 2.0f,                     // flash (before the gun position), event, idle after a shot
+	true, 128, true, 0, 100.0f, 2.0f,               // flash effect and value (before the gun position); event; idle
 	RecoilOrder::GroundFirst, &kMAC10Recoil,
 	&CBaseEntity::ammo_45acp, MAC10_RELOAD, 3.15f,  // reload
 	{true, 0.15f, false, DelayFire::Clear},         // Spawn

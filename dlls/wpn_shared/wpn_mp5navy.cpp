@@ -13,7 +13,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.075f,
 	SprayCurve::SquaredOverReal, 220.1, 0.45, 0.75f,  // inaccuracy
 	1, BULLET_PLAYER_9MM, 26, 0.84f,                  // the bullets
-	128, false, 0, 100.0f, 2.0f,                      // flash (before the gun position), event, idle after a shot
+	true, 128, false, 0, 100.0f, 2.0f,                // flash effect and value (before the gun position); event; idle
 	RecoilOrder::GroundFirst, &kMP5NRecoil,
 	&CBaseEntity::ammo_9mm, MP5N_RELOAD, 2.63f,  // reload
 	{true, 0.0f, false, DelayFire::Clear},       // Spawn

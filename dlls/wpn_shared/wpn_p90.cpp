@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	170.0f, 0.066f,
 	SprayCurve::SquaredOverInteger, 175, 0.45, 1.0f,  // inaccuracy
 	1, BULLET_PLAYER_57MM, 21, 0.885f,                // the bullets
-	128, true, 5, 100.0f, 2.0f,                       // flash (before the gun position), event, idle after a shot
+	true, 128, true, 5, 100.0f, 2.0f,                 // flash effect and value (before the gun position); event; idle
 	RecoilOrder::GroundFirst, &kP90Recoil,
 	&CBaseEntity::ammo_57mm, P90_RELOAD, 3.4f,  // reload
 	{true, 0.2f, true, DelayFire::Clear},       // Spawn

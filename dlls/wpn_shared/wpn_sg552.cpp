@@ -12,7 +12,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.0825f,
 	SprayCurve::CubedOverInteger, 220, 0.3, 1.0f,  // inaccuracy
 	2, BULLET_PLAYER_556MM, 33, 0.955f,            // the bullets
-	512, true, 5, 100.0f, 2.0f,                    // flash (before the gun position), event, idle after a shot
+	true, 512, true, 5, 100.0f, 2.0f,              // flash effect and value (before the gun position); event; idle
 	RecoilOrder::SpeedFirst, &kSG552Recoil,
 	&CBaseEntity::ammo_556nato, SG552_RELOAD, 3.0f,  // reload
 	{true, 0.2f, true, DelayFire::Keep},             // Spawn
@@ -41,9 +41,7 @@ BOOL CSG552::Deploy()
 
 void CSG552::PrimaryAttack()
 {
-	// Zoomed, a shot standing waits longer.
-	const float standingCycle = m_pPlayer->pev->fov != 90 ? 0.135f : kRules.cycleTime;
-	const SpreadAndCycle shot = AutomaticSpread(this, kRules, kRules.standing, standingCycle);
+	const SpreadAndCycle shot = ScopedSpread(this, kRules);
 	SG552Fire(shot.spread, shot.cycleTime, 0);
 }
 

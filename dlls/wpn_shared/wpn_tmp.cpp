@@ -13,7 +13,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.07f,
 	SprayCurve::CubedOverInteger, 200, 0.55, 1.4f,  // inaccuracy
 	1, BULLET_PLAYER_9MM, 20, 0.85f,                // the bullets
-	kKeepFlash, true, 5, 100.0f, 2.0f,              // flash (before the gun position), event, idle after a shot
+	false, kKeepFlash, true, 5, 100.0f, 2.0f,       // flash effect and value (before the gun position); event; idle
 	RecoilOrder::GroundFirst, &kTMPRecoil,
 	nullptr, TMP_RELOAD, 2.12f,            // reload
 	{true, 0.2f, true, DelayFire::Clear},  // Spawn

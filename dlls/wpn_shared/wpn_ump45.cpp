@@ -13,7 +13,7 @@ const AutomaticRules kRules = {
 	140.0f, 0.1f,
 	SprayCurve::SquaredOverInteger, 210, 0.5, 1.0f,  // inaccuracy
 	1, BULLET_PLAYER_45ACP, 30, 0.82f,               // the bullets
-	128, false, 0, 100.0f, 2.0f,                     // flash (before the gun position), event, idle after a shot
+	true, 128, false, 0, 100.0f, 2.0f,               // flash effect and value (before the gun position); event; idle
 	RecoilOrder::GroundFirst, &kUMP45Recoil,
 	&CBaseEntity::ammo_45acp, UMP45_RELOAD, 3.5f,  // reload
 	{true, 0.0f, false, DelayFire::Clear},         // Spawn

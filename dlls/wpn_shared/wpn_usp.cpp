@@ -66,22 +66,8 @@ void CUSP::USPFire(float flSpread, float flCycleTime, BOOL fUseSemi)
 
 void CUSP::SecondaryAttack()
 {
-	if (ShieldSecondaryFire(USP_SHIELD_UP, USP_SHIELD_DOWN))
-		return;
-	if (Silenced())
-	{
-		m_iWeaponState &= ~WPNSTATE_USP_SILENCED;
-		SendWeaponAnim(USP_DETACH_SILENCER, UseDecrement());
-	}
-	else
-	{
-		m_iWeaponState |= WPNSTATE_USP_SILENCED;
-		SendWeaponAnim(USP_ATTACH_SILENCER, UseDecrement());
-	}
-	m_pPlayer->SetAnimExtension("onehanded");
-	m_flTimeWeaponIdle = 3.0f;
-	m_flNextSecondaryAttack = 3.0f;
-	m_flNextPrimaryAttack = GetNextAttackDelay(3.0f);
+	if (!ShieldSecondaryFire(USP_SHIELD_UP, USP_SHIELD_DOWN))
+		ToggleSilencer(this, WPNSTATE_USP_SILENCED, USP_ATTACH_SILENCER, USP_DETACH_SILENCER, "onehanded", 3.0f);
 }
 
 void CUSP::Reload()
