@@ -52,7 +52,7 @@ void PistolShoot(CBasePlayerWeapon *weapon, const PistolRules &rules, const Pist
 	weapon->m_iClip--;
 	if (shot.muzzleFlash)
 		player->pev->effects |= EF_MUZZLEFLASH;
-	if (rules.shieldAnimations)
+	if (rules.setsShieldAnim)
 		weapon->SetPlayerShieldAnim();
 
 	AimAlongView(player);
@@ -68,7 +68,7 @@ void PistolShoot(CBasePlayerWeapon *weapon, const PistolRules &rules, const Pist
 		SetShotTimers(weapon, cycleTime, rules.idleAfterShot);
 	if (rules.kicksView)
 		player->pev->punchangle[0] -= 2;
-	if (rules.shieldAnimations)
+	if (rules.resetsShieldAnim)
 		weapon->ResetPlayerShieldAnim();
 }
 

@@ -31,8 +31,9 @@ struct PistolRules
 	float idleAfterShot;
 
 	bool timersBeforeShot;    // the next attack times are set before the clip is lowered
-	bool shieldAnimations;    // the player's shield animation is set before the shot and reset after
+	bool setsShieldAnim;      // the player's shield animation is set before the shot
 	bool kicksView;           // the punch's pitch drops by 2
+	bool resetsShieldAnim;    // and reset after it
 	bool eventCarriesPunchY;  // the event's iparam2 is the punch's yaw x 100 (else 0)
 
 	// Reload: the reserve counter tested, the time; the accuracy of Spawn, Deploy and a

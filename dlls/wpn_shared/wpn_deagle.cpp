@@ -15,7 +15,7 @@ const PistolRules kRules = {
 	2048, 256,                                     // volume, flash
 	4096, 2, BULLET_PLAYER_50AE, 54, 0.81f, true,  // the bullets
 	1.8f,                                          // idle after a shot
-	false, true, true, true,                       // timers first, shield animations, view kick, punch yaw in the event
+	false, true, true, true, true,                 // timers first; shield animation set, kick, reset; punch yaw in the event
 	&CBaseEntity::ammo_50ae, 2.2f, 0.9f};          // reload; accuracy
 
 }  // namespace

@@ -18,7 +18,7 @@ const PistolRules kRules = {
 	2048, 128,                                    // volume, flash
 	8192, 1, BULLET_PLAYER_9MM, 36, 0.75f, true,  // the bullets
 	2.0f,                                         // idle after a shot
-	true, false, true, false,                     // timers first, shield animations, view kick, punch yaw in the event
+	true, false, true, false, false,              // timers first; shield animation set, kick, reset; punch yaw in the event
 	&CBaseEntity::ammo_9mm, 4.5f, 0.88f};         // reload; accuracy
 
 }  // namespace

@@ -15,7 +15,7 @@ const PistolRules kRules = {
 	2048, 128,                                       // volume, flash
 	4096, 1, BULLET_PLAYER_57MM, 20, 0.885f, false,  // the bullets
 	2.0f,                                            // idle after a shot
-	false, true, true, true,                         // timers first, shield animations, view kick, punch yaw in the event
+	false, true, true, true, true,                   // timers first; shield animation set, kick, reset; punch yaw in the event
 	&CBaseEntity::ammo_57mm, 2.7f, 0.92f};           // reload; accuracy
 
 }  // namespace

@@ -16,7 +16,7 @@ const PistolRules kRules = {
 	600, 256,                                     // volume, flash
 	8192, 1, BULLET_PLAYER_9MM, 25, 0.75f, true,  // the bullets
 	2.5f,                                         // idle after a shot
-	false, false, false, true,                    // timers first, shield animations, view kick, punch yaw in the event
+	false, false, false, true, true,              // timers first; shield animation set, kick, reset; punch yaw in the event
 	&CBaseEntity::ammo_9mm, 2.2f, 0.9f};          // reload; accuracy
 
 }  // namespace

@@ -16,7 +16,7 @@ const PistolRules kRules = {
 	2048, 128,                                      // volume, flash
 	4096, 1, BULLET_PLAYER_45ACP, 34, 0.79f, true,  // the bullets
 	2.0f,                                           // idle after a shot
-	true, true, true, false,                        // timers first, shield animations, view kick, punch yaw in the event
+	true, true, true, true, false,                  // timers first; shield animation set, kick, reset; punch yaw in the event
 	&CBaseEntity::ammo_45acp, 2.7f, 0.92f};         // reload; accuracy
 
 }  // namespace

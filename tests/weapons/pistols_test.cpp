@@ -150,6 +150,26 @@ TEST_F(Pistols, TheGlocksAttack2TogglesItsBurstModeUnlessAShieldIsHeld) {
   EXPECT_EQ(Record(WEAPON_GLOCK18).m_iWeaponState, WPNSTATE_SHIELD_DRAWN);
 }
 
+TEST_F(Pistols, AShotWithAShieldSetsThePlayersAnimationExceptTheGlocksWhichOnlyResetsIt) {
+  struct Case {
+    int id, state;
+    const char *extension;
+  };
+  const Case cases[] = {{WEAPON_DEAGLE, 0, "shieldgun"},
+                        {WEAPON_DEAGLE, WPNSTATE_SHIELD_DRAWN, "shieldgun"},
+                        {WEAPON_GLOCK18, 0, "before"},
+                        {WEAPON_GLOCK18, WPNSTATE_SHIELD_DRAWN, "shieldgun"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " state " + std::to_string(c.state));
+    Ready(c.id, 5, 1 | 8);
+    From().weapondata[c.id].m_iWeaponState = c.state;
+    Player().SetAnimExtension("before");
+    Fire();
+    EXPECT_EQ(Record(c.id).m_iClip, 4);
+    EXPECT_STREQ(Player().m_szAnimExtention, c.extension);
+  }
+}
+
 TEST_F(Pistols, TheUSPsSilencerComesOnAndOff) {
   Ready(WEAPON_USP, 12);
   Run(1, BUTTON_ATTACK2, 0);
