@@ -32,3 +32,5 @@ extern hud_player_info_t g_PlayerInfoList[MAX_PLAYERS + 1];
 extern int g_iUser1;
 extern int g_iUser2;
 extern int g_iUser3;
+// The local player's team number (0 until the team messages say otherwise).
+extern int g_iTeamNumber;
