@@ -1,5 +1,6 @@
 #include "host/client/client_engine.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "host/core/services.h"
 #include "host/touch/touch_buttons.h"
 #include "host/core/tokenizer.h"
+#include "host/players/players.h"
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
 #include "host/sprites/sprites.h"
@@ -190,6 +192,29 @@ int DrawStringReverse(int x, int y, const char *text, int r, int g, int b) {
   return TextWidth(text);
 }
 
+// Forward, right and up of angles (pitch, yaw, roll in degrees), each output skipped when null.
+void AngleVectors(const float *angles, float *forward, float *right, float *up) {
+  constexpr double kRadians = 3.14159265358979323846 / 180.0;
+  const double sp = std::sin(angles[0] * kRadians), cp = std::cos(angles[0] * kRadians);
+  const double sy = std::sin(angles[1] * kRadians), cy = std::cos(angles[1] * kRadians);
+  const double sr = std::sin(angles[2] * kRadians), cr = std::cos(angles[2] * kRadians);
+  if (forward) {
+    forward[0] = static_cast<float>(cp * cy);
+    forward[1] = static_cast<float>(cp * sy);
+    forward[2] = static_cast<float>(-sp);
+  }
+  if (right) {
+    right[0] = static_cast<float>(-sr * sp * cy + cr * sy);
+    right[1] = static_cast<float>(-sr * sp * sy - cr * cy);
+    right[2] = static_cast<float>(-sr * cp);
+  }
+  if (up) {
+    up[0] = static_cast<float>(cr * sp * cy + sr * sy);
+    up[1] = static_cast<float>(cr * sp * sy - sr * cy);
+    up[2] = static_cast<float>(cr * cp);
+  }
+}
+
 int GetMaxClients() { return St().max_clients; }
 void GetMousePosition(int *x, int *y) {
   if (x) *x = St().mouse_x;
@@ -198,6 +223,7 @@ void GetMousePosition(int *x, int *y) {
 float GetClientTime() { return St().client_time; }
 const char *GetGameDirectory() { return St().game_directory.c_str(); }
 const char *GetLevelName() { return St().level_name.c_str(); }
+int IsSpectateOnly() { return St().spectate_only ? 1 : 0; }
 
 // Files of the game folder: the engine's, whatever the mode.
 byte *COM_LoadFile(const char *name, int mode, int *length) { return services::LoadFile(name, length); }
@@ -285,6 +311,9 @@ void TouchAddClientButton(const char *name, const char *texture, const char *com
   TouchAddButton(false, name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
 }
 void TouchResetDefaultButtons() { TouchTable().ResetDefaults(); }
+void TouchRemoveButton(const char *name) { TouchTable().RemoveAsked(name ? name : ""); }
+void TouchSetClientOnly(unsigned char state) { TouchTable().SetClientOnly(state); }
+void Vibrate(float life, char flags) { St().vibrations.push_back(Format("%g %d", life, flags)); }
 int DrawScaledCharacter(int x, int y, int c, int r, int g, int b, float scale) {
   Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
   client_draw::Character(x, y, c, r, g, b, scale);
@@ -413,6 +442,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::GetMaxClients, GetMaxClients>(table);
   Serve<&cl_enginefunc_t::GetMousePosition, GetMousePosition>(table);
   Serve<&cl_enginefunc_t::GetClientTime, GetClientTime>(table);
+  Serve<&cl_enginefunc_t::pfnAngleVectors, AngleVectors>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtLocation, PlaySoundByNameAtLocation>(table);
   Serve<&cl_enginefunc_t::pfnGetGameDirectory, GetGameDirectory>(table);
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
@@ -427,6 +457,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
   Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
   Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
+  Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
   // carried but never used by the client.
@@ -462,6 +493,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
+  // The engine's player records.
+  InstallPlayerSlots(&table);
   // View angles, keys and the local player: the input side of the engine.
   InstallInputSlots(&table);
   return table;
@@ -486,6 +519,9 @@ mobile_engfuncs_t MakeClientMobileTable() {
   Serve<&mobile_engfuncs_t::pfnTouchAddDefaultButton, TouchAddDefaultButton>(table);
   Serve<&mobile_engfuncs_t::pfnTouchAddClientButton, TouchAddClientButton>(table);
   Serve<&mobile_engfuncs_t::pfnTouchResetDefaultButtons, TouchResetDefaultButtons>(table);
+  Serve<&mobile_engfuncs_t::pfnVibrate, Vibrate>(table);
+  Serve<&mobile_engfuncs_t::pfnTouchRemoveButton, TouchRemoveButton>(table);
+  Serve<&mobile_engfuncs_t::pfnTouchSetClientOnly, TouchSetClientOnly>(table);
   Serve<&mobile_engfuncs_t::pfnDrawScaledCharacter, DrawScaledCharacter>(table);
   Serve<&mobile_engfuncs_t::pfnSys_Warn, Sys_Warn>(table);
   Serve<&mobile_engfuncs_t::pfnGetNativeObject, GetNativeObject>(table);

@@ -329,7 +329,7 @@ std::map<std::string, std::string> Generate() {
   list.push_back(Record("flash_empty", "640hud2", status.Place(Flashlight(FlashPart::Empty))));
   list.push_back(Record("flash_full", "640hud2", status.Place(Flashlight(FlashPart::Full))));
   list.push_back(Record("flash_beam", "640hud2", status.Place(Flashlight(FlashPart::Beam))));
-  list.push_back(Record("d_skull", "640hud2", status.Place(Labelled(32, 16, "SKULL"))));
+  list.push_back(Record("d_skull", "640hud2", status.Place(Labelled(48, 16, "SKULL"))));
   list.push_back(Record("d_headshot", "640hud2", status.Place(Labelled(16, 16, "H"))));
   list.push_back(Record("d_grenade", "640hud2", status.Place(Labelled(64, 16, "GRENADE"))));
   for (const WeaponArt &weapon : kWeapons) {
