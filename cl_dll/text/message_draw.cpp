@@ -62,9 +62,9 @@ int CHudMessage::XPosition(float x, int width, int totalWidth)
 	if (x == -1.0f)
 		position = (W - width) / 2;
 	else if (x < 0)
-		position = Truncate((1.0 + x) * W - totalWidth);
+		position = Truncate((1.0f + x) * static_cast<float>(W) - static_cast<float>(totalWidth));
 	else
-		position = Truncate(static_cast<double>(x) * W);
+		position = Truncate(x * static_cast<float>(W));
 	return ClampPosition(position, width, W);
 }
 
@@ -73,11 +73,11 @@ int CHudMessage::YPosition(float y, int height)
 	const int H = gHUD.m_scrinfo.iHeight;
 	long long position;
 	if (y == -1.0f)
-		position = Truncate((H - height) * 0.5);
+		position = Truncate(static_cast<float>(H - height) * 0.5f);
 	else if (y < 0)
-		position = Truncate((1.0 + y) * H - height);
+		position = Truncate((1.0f + y) * static_cast<float>(H) - static_cast<float>(height));
 	else
-		position = Truncate(static_cast<double>(y) * H);
+		position = Truncate(y * static_cast<float>(H));
 	return ClampPosition(position, height, H);
 }
 
