@@ -89,36 +89,86 @@ int TextWidth(const char *text)
 	return width;
 }
 
+// A line being wrapped, read in place: a continuation's added blank, then what is left of
+// the message. Wrapping goes through these views so that each byte of a long message is
+// copied once, into the line it ends up in, instead of once for every line it wraps into.
+struct WrapLine
+{
+	bool blank;        // begins with an added blank
+	const char *rest;  // what follows it
+
+	char At(int i) const { return blank ? (i == 0 ? ' ' : rest[i - 1]) : rest[i]; }
+	// The view that starts at byte i, with a blank in front unless byte i is one.
+	WrapLine From(int i) const { return {At(i) != ' ', rest + (blank ? i - 1 : i)}; }
+	// Writes bytes [0, count) into a line buffer, at most its last byte, and terminates.
+	void Write(char *out, int count) const
+	{
+		int n = 0;
+		for (; n < count && n < MAX_CHARS_PER_LINE - 1 && At(n) != '\0'; ++n)
+			out[n] = At(n);
+		out[n] = '\0';
+	}
+};
+
+// Whether a line fits the screen: its width + 9 below W - 40. Measured in a line buffer
+// on growing prefixes, so that a line far too wide costs about as much as the part that
+// fits; a line that fits is left there whole. Also learns the line height.
+bool LineFits(const WrapLine &line, char *buffer, int screenWidth)
+{
+	const int limit = screenWidth - 40;
+	for (int prefix = 64;; prefix *= 2)
+	{
+		line.Write(buffer, prefix + 1);
+		const bool whole = static_cast<int>(strlen(buffer)) <= prefix;
+		if (!whole)
+			buffer[prefix] = '\0';
+		int width = 0;
+		DrawUtils::ConsoleStringSize(buffer, &width, &line_height);
+		if (whole)
+			return width + 9 < limit;
+		if (width + 9 >= limit)
+			return false;
+	}
+}
+
 // Where a line that is too wide breaks: the last blank before the overflow, else the
 // byte before the overflowing one, but always after at least one byte of the line that
 // is not a continuation's leading blank, so that every wrap leaves less to wrap. -1 when
 // the line fits or cannot be broken.
-int BreakPoint(const char *text, int screenWidth)
+int BreakPoint(const WrapLine &line, int screenWidth)
 {
-	const int minBreak = text[0] == ' ' ? 2 : 1;
+	const int minBreak = line.At(0) == ' ' ? 2 : 1;
 	int length = 10;
 	int lastBlank = -1;
-	for (int p = 0; text[p] != '\0'; ++p)
+	for (int p = 0; line.At(p) != '\0'; ++p)
 	{
 		// "/(" ... ")" is neither measured nor broken.
-		if (text[p] == '/' && text[p + 1] == '(')
+		if (line.At(p) == '/' && line.At(p + 1) == '(')
 		{
-			const char *close = strchr(text + p + 2, ')');
-			if (close == nullptr)
+			int close = p + 2;
+			while (line.At(close) != '\0' && line.At(close) != ')')
+				++close;
+			if (line.At(close) == '\0')
 				return -1;
-			p = static_cast<int>(close - text);
+			p = close;
 			continue;
 		}
-		if (text[p] == ' ' && p >= minBreak)
+		if (line.At(p) == ' ' && p >= minBreak)
 			lastBlank = p;
-		const char one[2] = {text[p], '\0'};
+		const char one[2] = {line.At(p), '\0'};
 		length += TextWidth(one);
 		if (length >= screenWidth - 39)
 		{
 			int at = lastBlank >= 0 ? lastBlank : p - 1;
 			if (at < minBreak)
 				at = minBreak;
-			return at < static_cast<int>(strlen(text)) ? at : -1;
+			// Only a break inside the line moves anything.
+			for (int i = p + 1; i <= at; ++i)
+			{
+				if (line.At(i) == '\0')
+					return -1;
+			}
+			return at;
 		}
 	}
 	return -1;
@@ -181,16 +231,26 @@ int CHudSayText::ScrollTextUp()
 void CHudSayText::EnsureTextFitsInOneLineAndWrapIfHaveTo(int line)
 {
 	const int W = gHUD.m_scrinfo.iWidth;
-	while (line >= 0 && line < MAX_LINES)
-	{
-		int width = 0;
-		DrawUtils::ConsoleStringSize(g_szLineBuffer[line], &width, &line_height);
-		if (width + 9 < W - 40)
-			return;
+	if (line < 0 || line >= MAX_LINES)
+		return;
+	// The message as it stands, read from here on while the lines it goes into are filled
+	// (and scrolled).
+	static char message[MAX_CHARS_PER_LINE];
+	Q_strncpy(message, g_szLineBuffer[line], sizeof(message));
+	WrapLine current = {false, message};
 
-		const int breakAt = BreakPoint(g_szLineBuffer[line], W);
-		if (breakAt < 0)
+	for (;;)
+	{
+		if (LineFits(current, g_szLineBuffer[line], W))
 			return;
+		const int breakAt = BreakPoint(current, W);
+		if (breakAt < 0)
+		{
+			current.Write(g_szLineBuffer[line], MAX_CHARS_PER_LINE);
+			return;
+		}
+		// The wrapped line ends at the break.
+		current.Write(g_szLineBuffer[line], breakAt);
 
 		int target = FirstEmptyLine();
 		while (target < 0)
@@ -198,22 +258,15 @@ void CHudSayText::EnsureTextFitsInOneLineAndWrapIfHaveTo(int line)
 			// A scroll that would take the line being wrapped with it leaves the message
 			// as far as it is shown; the rest of it is dropped.
 			if (line < LinesScrolledAway())
-			{
-				g_szLineBuffer[line][breakAt] = '\0';
 				return;
-			}
 			line -= ScrollTextUp();
 			target = FirstEmptyLine();
 		}
 
-		char *text = g_szLineBuffer[line];
-		char *out = g_szLineBuffer[target];
-		int n = 0;
-		if (text[breakAt] != ' ')
-			out[n++] = ' ';
-		Q_strncpy(out + n, text + breakAt, MAX_CHARS_PER_LINE - n);
-		text[breakAt] = '\0';
+		// The continuation starts with a blank (its own or one put in front) and is
+		// wrapped in turn; its sender colour stays unset.
 		g_pflNameColors[target] = nullptr;
+		current = current.From(breakAt);
 		line = target;
 	}
 }
