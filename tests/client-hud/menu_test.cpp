@@ -104,8 +104,12 @@ TEST_F(Menu, TheGameMenuShowsTeamClassAndBuyMenus) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.type);
     ASSERT_EQ(Send("MGUIMenu", Msg().Byte(c.type)), 1);
-    if (c.call) EXPECT_EQ(GameMenuCalls().back(), c.call);
-    if (c.command) EXPECT_EQ(Commands().back(), c.command);
+    if (c.call) {
+      EXPECT_EQ(GameMenuCalls().back(), c.call);
+    }
+    if (c.command) {
+      EXPECT_EQ(Commands().back(), c.command);
+    }
   }
   ASSERT_EQ(Send("MGUIMenu", Msg().Byte(33).Short(3)), 1);
   EXPECT_EQ(gHUD.m_Menu.m_bitsValidSlots, 3);
