@@ -11,12 +11,12 @@
 #include "cl_dll/stubs/input.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/stubs/particleman.h"
-#include "cl_dll/stubs/pm_shared.h"
 #include "cl_dll/stubs/voice_status.h"
 #include "cl_dll/stubs/weather.h"
 #include "cl_dll/touch_buttons.h"
 #include "common/interface.h"
 #include "engine/game_menu.h"
+#include "pm_shared/pm_shared.h"
 
 cl_enginefunc_t gEngfuncs;
 render_api_t gRenderAPI;

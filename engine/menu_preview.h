@@ -3,73 +3,16 @@
 #pragma once
 
 #include "engine/basetypes.h"
+#include "engine/entity_state.h"
 #include "engine/records.h"
 #include "engine/view_pass.h"
 
 QORV_EXTERN_C_BEGIN
 
 // Tag names serve as type names in C too.
-typedef struct entity_state_s entity_state_s;
 typedef struct position_history_s position_history_s;
 typedef struct mouth_s mouth_s;
 typedef struct cl_entity_s cl_entity_s;
-
-struct entity_state_s
-{
-	int32_t entityType;
-	int32_t number;  // entity number
-	float msg_time;
-	int32_t messagenum;
-	vec3_t origin;
-	vec3_t angles;
-	int32_t modelindex;
-	int32_t sequence;  // animation sequence
-	float frame;
-	int32_t colormap;
-	int16_t skin;
-	int16_t solid;
-	int32_t effects;  // bit flags
-	float scale;
-	uint8_t eflags;
-	int32_t rendermode;
-	int32_t renderamt;  // 0 to 255
-	uint8_t rendercolor[3];
-	int32_t renderfx;
-	int32_t movetype;
-	float animtime;
-	float framerate;
-	int32_t body;
-	uint8_t controller[4];  // 127 is the centre
-	uint8_t blending[4];
-	vec3_t velocity;
-	vec3_t mins;
-	vec3_t maxs;
-	int32_t aiment;
-	int32_t owner;
-	float friction;
-	float gravity;
-	int32_t team;
-	int32_t playerclass;
-	int32_t health;
-	int32_t spectator;
-	int32_t weaponmodel;
-	int32_t gaitsequence;
-	vec3_t basevelocity;
-	int32_t usehull;
-	int32_t oldbuttons;
-	int32_t onground;
-	int32_t iStepLeft;
-	float flFallVelocity;
-	float fov;
-	int32_t weaponanim;
-	vec3_t startpos;
-	vec3_t endpos;
-	float impacttime;
-	float starttime;
-	int32_t iuser[4];
-	float fuser[4];
-	vec3_t vuser[4];
-};
 
 // One remembered position of an entity.
 struct position_history_s
@@ -146,4 +89,3 @@ QORV_EXTERN_C_END
 
 static_assert(offsetof(cl_entity_s, player) == 4, "cl_entity_s.player");
 static_assert(offsetof(cl_entity_s, baseline) == 8, "cl_entity_s.baseline");
-static_assert(offsetof(entity_state_s, origin) == 16, "entity_state_s.origin");

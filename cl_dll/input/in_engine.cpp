@@ -7,7 +7,7 @@
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/input/input.h"
-#include "cl_dll/pm_shared/pm_math.h"
+#include "pm_shared/pm_math.h"
 #include "cl_dll/stubs/view.h"
 #include "engine/menu_preview.h"
 

@@ -9,7 +9,7 @@
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/input/camera.h"
-#include "cl_dll/pm_shared/pm_math.h"
+#include "pm_shared/pm_math.h"
 #include "cl_dll/stubs/view.h"
 #include "cl_dll/stubs/voice_status.h"
 #include "engine/game_menu.h"

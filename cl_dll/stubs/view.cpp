@@ -4,6 +4,7 @@
 #include "cl_dll/exports.h"
 
 vec3_t dead_viewangles = {0.0f, 0.0f, 0.0f};
+vec3_t v_angles = {0.0f, 0.0f, 0.0f};
 
 void V_Init() {}
 

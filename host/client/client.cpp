@@ -8,6 +8,7 @@
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
+#include "host/pmove/pmove_engine.h"
 #include "host/ref/renderer.h"
 
 namespace host {
@@ -86,6 +87,7 @@ BindResult BindClient(Library library, const ClientBindSteps &steps) {
   g_client = std::move(client);
   if (steps.init && g_client->funcs.pHudInitFunc) g_client->funcs.pHudInitFunc();
   if (steps.vid_init && g_client->funcs.pHudVidInitFunc) g_client->funcs.pHudVidInitFunc();
+  if (steps.move_init) InitClientMovement(g_client->funcs);
   return result;
 }
 

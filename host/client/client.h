@@ -28,11 +28,12 @@ struct ClientLibrary {
 
 // How far BindClient goes; a test may stop part-way to look at one step.
 struct ClientBindSteps {
-  bool render = true;    // HUD_GetRenderInterface, when exported
-  bool mobile = true;    // HUD_MobilityInterface, when exported and the engine offers the table
-  bool studio = true;    // HUD_GetStudioModelInterface, when the table has it
-  bool init = true;      // HUD_Init
-  bool vid_init = true;  // HUD_VidInit
+  bool render = true;     // HUD_GetRenderInterface, when exported
+  bool mobile = true;     // HUD_MobilityInterface, when exported and the engine offers the table
+  bool studio = true;     // HUD_GetStudioModelInterface, when the table has it
+  bool init = true;       // HUD_Init
+  bool vid_init = true;   // HUD_VidInit
+  bool move_init = true;  // the player hulls and pClientMoveInit, as a map load does
 };
 
 // Binds the client library; it stays loaded for the rest of the run. Answers

@@ -9,6 +9,7 @@
 #include "host/client/client_draw.h"
 #include "host/client/client_slots.h"
 #include "host/client_input/input_engine.h"
+#include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
 #include "host/core/services.h"
@@ -158,7 +159,8 @@ void PlaySoundByName(const char *name, float volume) {
 }
 void PlaySoundByIndex(int index, float volume) { St().sounds.push_back(Format("#%d %g", index, volume)); }
 void PlaySoundByNameAtLocation(char *name, float volume, float *origin) {
-  St().sounds.push_back(Format("%s %g", name ? name : "", volume));
+  St().sounds.push_back(origin ? Format("%s %g at %g %g %g", name ? name : "", volume, origin[0], origin[1], origin[2])
+                               : Format("%s %g at null", name ? name : "", volume));
 }
 void PlaySoundVoiceByName(const char *name, float volume, int pitch) {
   St().sounds.push_back(Format("%s %g pitch %d", name ? name : "", volume, pitch));
@@ -213,6 +215,33 @@ void AngleVectors(const float *angles, float *forward, float *right, float *up) 
     up[1] = static_cast<float>(cr * sp * sy - sr * cy);
     up[2] = static_cast<float>(cr * cp);
   }
+}
+
+// Models and events: the engine's tables (host/core).
+model_t *CL_LoadModel(const char *path, int *index) {
+  const int found = path ? Engine().models.Find(path) : 0;
+  if (index) *index = found;
+  return Engine().models.Get(found);
+}
+unsigned short PrecacheEvent(int type, const char *path) { return Engine().events.Precache(path); }
+void PlaybackEvent(int flags, const edict_t *invoker, unsigned short event, float delay, float *origin, float *angles,
+                   float fparam1, float fparam2, int iparam1, int iparam2, int bparam1, int bparam2) {
+  PlayedEvent played;
+  played.flags = flags;
+  played.has_invoker = invoker != nullptr;
+  played.index = event;
+  played.delay = delay;
+  for (int i = 0; i < 3; ++i) {
+    played.origin[i] = origin ? origin[i] : 0.0f;
+    played.angles[i] = angles ? angles[i] : 0.0f;
+  }
+  played.fparam1 = fparam1;
+  played.fparam2 = fparam2;
+  played.iparam1 = iparam1;
+  played.iparam2 = iparam2;
+  played.bparam1 = bparam1;
+  played.bparam2 = bparam2;
+  Engine().events.Play(std::move(played));
 }
 
 int GetMaxClients() { return St().max_clients; }
@@ -443,7 +472,10 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::GetMousePosition, GetMousePosition>(table);
   Serve<&cl_enginefunc_t::GetClientTime, GetClientTime>(table);
   Serve<&cl_enginefunc_t::pfnAngleVectors, AngleVectors>(table);
+  Serve<&cl_enginefunc_t::CL_LoadModel, CL_LoadModel>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtLocation, PlaySoundByNameAtLocation>(table);
+  Serve<&cl_enginefunc_t::pfnPrecacheEvent, PrecacheEvent>(table);
+  Serve<&cl_enginefunc_t::pfnPlaybackEvent, PlaybackEvent>(table);
   Serve<&cl_enginefunc_t::pfnGetGameDirectory, GetGameDirectory>(table);
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
@@ -497,6 +529,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallPlayerSlots(&table);
   // View angles, keys and the local player: the input side of the engine.
   InstallInputSlots(&table);
+  // View-model animations and the view height: the weapon side.
+  InstallWeaponSlots(&table);
   return table;
 }
 

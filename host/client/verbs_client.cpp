@@ -129,6 +129,13 @@ void ClientData(Run &run, const Args &args) {
 }
 const VerbRegistrar kClientData("clientdata", "clientdata iWeaponBits MASK | clientdata origin X Y Z", ClientData);
 
+// The game folder the engine reports (pfnGetGameDirectory); the HUD reads it in HUD_Init.
+void GameDir(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  ClientEngine().game_directory = args.Text(0);
+}
+const VerbRegistrar kGameDir("gamedir", "gamedir NAME", GameDir);
+
 const std::vector<std::string> &Draws() { return ClientEngine().draws; }
 const std::vector<std::string> &Commands() { return ClientEngine().commands; }
 const std::vector<std::string> &Sounds() { return ClientEngine().sounds; }

@@ -34,6 +34,16 @@ bool ClientInputState::Bind(const std::string &key, const std::string &command) 
   return true;
 }
 
+usercmd_t CreateUserCommand(const cldll_func_t &client, double ms) {
+  usercmd_t cmd{};
+  client.pCL_CreateMove(static_cast<float>(ms / 1000.0), &cmd, 1);
+  // The command's duration is the engine's to fill, after the client built the rest.
+  cmd.msec = static_cast<uint8_t>(ms);
+  ClientInput().last_cmd = cmd;
+  ClientInput().has_cmd = true;
+  return cmd;
+}
+
 ClientInputState &ClientInput() {
   static ClientInputState state;
   return state;

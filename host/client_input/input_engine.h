@@ -33,6 +33,11 @@ struct ClientInputState {
 
 ClientInputState &ClientInput();
 
+// One active user command of a frame of `ms` milliseconds, built by the client's
+// CL_CreateMove the way the engine builds each command, with its duration filled in;
+// kept as the last command.
+usercmd_t CreateUserCommand(const cldll_func_t &client, double ms);
+
 // Fills the input slots of a client engine table.
 void InstallInputSlots(cl_enginefunc_t *table);
 

@@ -50,13 +50,7 @@ void Move(Run &run, const Args &args) {
   if (ms < 0 || ms > 255) throw BadInput{"a command lasts 0 to 255 milliseconds"};
   ClientLibrary &client = Client();
   if (client.funcs.pCL_CreateMove == nullptr) throw Failure{"the client left slot pCL_CreateMove empty"};
-  ClientInputState &state = ClientInput();
-  usercmd_t cmd{};
-  cmd.msec = static_cast<uint8_t>(ms);
-  client.funcs.pCL_CreateMove(static_cast<float>(ms / 1000.0), &cmd, 1);
-  state.last_cmd = cmd;
-  state.has_cmd = true;
-  run.Say(DescribeCmd(cmd));
+  run.Say(DescribeCmd(CreateUserCommand(client.funcs, ms)));
 }
 const VerbRegistrar kMove("move", "move MS", Move);
 
@@ -189,24 +183,12 @@ double UsercmdField(const usercmd_t &cmd, const std::string &field) {
       " (forwardmove, sidemove, upmove, buttons, impulse, weaponselect, pitch, yaw, roll, msec, lightlevel)"};
 }
 
-void ExpectNear(const std::string &what, double actual, double expected, double tolerance) {
-  if (!(std::fabs(actual - expected) <= tolerance))
-    throw Failure{"expected " + what + " " + Number(expected) + ", it is " + Number(actual)};
-}
-
-double Tolerance(const Args &args, size_t i) {
-  if (args.Size() <= i) return 0.0;
-  const double tolerance = args.Float(i);
-  if (tolerance < 0) throw BadInput{"a tolerance is not negative"};
-  return tolerance;
-}
-
 void ExpectUsercmd(Run &run, const Args &args) {
   args.ExpectBetween(2, 3);
   const ClientInputState &state = ClientInput();
   const std::string field = args.Word(0);
   const double expected = args.Float(1);
-  const double tolerance = Tolerance(args, 2);
+  const double tolerance = args.Tolerance(2);
   if (!state.has_cmd) throw Failure{"no user command was built yet"};
   ExpectNear("usercmd " + field, UsercmdField(state.last_cmd, field), expected, tolerance);
 }
@@ -214,7 +196,7 @@ const VerbRegistrar kExpectUsercmd("expect usercmd", "expect usercmd FIELD VALUE
 
 void ExpectViewAngles(Run &run, const Args &args) {
   args.ExpectBetween(3, 4);
-  const double tolerance = Tolerance(args, 3);
+  const double tolerance = args.Tolerance(3);
   const char *names[] = {"view pitch", "view yaw", "view roll"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ClientInput().view_angles[i], args.Float(i), tolerance);
 }
@@ -227,7 +209,7 @@ void ExpectCamera(Run &run, const Args &args) {
   if (client.funcs.pCL_GetCameraOffsets == nullptr) throw Failure{"the client left slot pCL_GetCameraOffsets empty"};
   float ofs[3] = {};
   client.funcs.pCL_GetCameraOffsets(ofs);
-  const double tolerance = Tolerance(args, 3);
+  const double tolerance = args.Tolerance(3);
   const char *names[] = {"camera pitch", "camera yaw", "camera distance"};
   for (int i = 0; i < 3; ++i) ExpectNear(names[i], ofs[i], args.Float(i), tolerance);
 }

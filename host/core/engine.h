@@ -8,10 +8,12 @@
 #include "host/core/commands.h"
 #include "host/core/console.h"
 #include "host/core/cvars.h"
+#include "host/core/events.h"
 #include "host/core/file_buffers.h"
 #include "host/core/game_files.h"
 #include "host/core/host_error.h"
 #include "host/core/mem_pools.h"
+#include "host/core/models.h"
 #include "host/core/random.h"
 
 namespace host {
@@ -25,13 +27,15 @@ struct EngineState {
   Console console;
   CallLog calls;
   ErrorRecorder errors;
-  Random random;
+  Random random{0, &calls};
   Clock clock;
   MemPools pools;
   GameFiles files;
   FileBuffers file_buffers;
   Cvars cvars;
   Commands commands;
+  Models models;
+  Events events;
 };
 
 EngineState &Engine();

@@ -1,8 +1,10 @@
 #include "host/core/game_files.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +122,40 @@ bool GameFiles::Save(std::string_view relative, const void *data, size_t size) c
     left -= static_cast<size_t>(w);
   }
   return close(fd) == 0;
+}
+
+std::vector<std::string> GameFiles::List(std::string_view folder) const {
+  std::vector<std::string> names;
+  const std::string prefix = folder.empty() ? std::string() : std::string(folder) + "/";
+  for (const auto &[name, content] : put_) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    names.push_back(rest.substr(0, rest.find('/')));
+  }
+  const std::optional<std::string> path = folder.empty() ? std::optional<std::string>(root_) : Resolve(folder);
+  if (path && !path->empty()) {
+    if (DIR *dir = opendir(path->c_str())) {
+      while (const dirent *entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+      }
+      closedir(dir);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+bool GameFiles::Remove(std::string_view relative) {
+  const auto put = put_.find(relative);
+  const bool was_put = put != put_.end();
+  if (was_put) put_.erase(put);
+  const auto path = Resolve(relative);
+  struct stat st;
+  // lstat: a link planted at the name is removed itself, never what it points at.
+  const bool on_disk = path && lstat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(path->c_str()) == 0;
+  return was_put || on_disk;
 }
 
 }  // namespace host

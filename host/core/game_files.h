@@ -33,6 +33,12 @@ class GameFiles {
   // Creates or replaces a file; missing folders are not created.
   bool Save(std::string_view relative, const void *data, size_t size) const;
 
+  // The names of the files and folders directly inside a folder ("" for the game folder
+  // itself), those put in place among them, sorted; none when it is no folder.
+  std::vector<std::string> List(std::string_view folder) const;
+  // Removes a file, put in place or on disk; false when there was none.
+  bool Remove(std::string_view relative);
+
  private:
   static bool SafeName(std::string_view relative);
 

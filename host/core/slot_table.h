@@ -133,43 +133,63 @@ void Serve(typename SlotMember<decltype(Member)>::Table &table) {
     if (Member == &Table::name) return name;                                \
   }
 
+// What every kit holds: the positions, the slot names, the name lookup, a visit of the
+// function slot at a position, and the position of a member.
+#define QORV_SLOT_KIT_BODY_(KIT, TABLE, SLOTS)                                                  \
+  using Table = TABLE;                                                                          \
+  using Self = KIT;                                                                             \
+  enum Slot : size_t { SLOTS(QORV_SLOT_ENUM_, QORV_SLOT_ENUM_) kCount };                        \
+  static constexpr const char *kNames[kCount] = {SLOTS(QORV_SLOT_STRING_, QORV_SLOT_STRING_)};  \
+  static const char *Name(size_t slot) { return kNames[slot]; }                                 \
+  static int Find(std::string_view name) { return ::host::FindSlotName(kNames, kCount, name); } \
+  /* Calls visit(function, name) for the function slot at a position; false for none. */        \
+  template <typename Visit>                                                                     \
+  static bool VisitFunction(const Table &table, size_t slot, Visit &&visit) {                   \
+    switch (slot) {                                                                             \
+      SLOTS(QORV_SLOT_VISIT_, QORV_SLOT_SKIP_)                                                  \
+      default: return false;                                                                    \
+    }                                                                                           \
+  }                                                                                             \
+  template <auto Member>                                                                        \
+  static constexpr size_t PositionOf() {                                                        \
+    SLOTS(QORV_SLOT_MATCH_, QORV_SLOT_MATCH_)                                                   \
+    return kCount;                                                                              \
+  }
+
+#define QORV_SLOT_KIT_OF_(KIT, TABLE) \
+  template <>                         \
+  struct SlotKitOf<TABLE> {           \
+    using type = KIT;                 \
+  }
+
 // Declares KIT, the kit of TABLE, from its X-list SLOTS; used inside namespace host. The
 // format attributes of the printf-like slots do not survive into template arguments,
 // which is all the kit needs of their types; the closing static_assert takes the ";".
 #define QORV_SLOT_TABLE(KIT, TABLE, SLOTS)                                                               \
   _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wignored-attributes\"") struct KIT { \
-    using Table = TABLE;                                                                                 \
-    using Self = KIT;                                                                                    \
-    enum Slot : size_t { SLOTS(QORV_SLOT_ENUM_, QORV_SLOT_ENUM_) kCount };                               \
-    static constexpr const char *kNames[kCount] = {SLOTS(QORV_SLOT_STRING_, QORV_SLOT_STRING_)};         \
-    static const char *Name(size_t slot) { return kNames[slot]; }                                        \
-    static int Find(std::string_view name) { return ::host::FindSlotName(kNames, kCount, name); }        \
+    QORV_SLOT_KIT_BODY_(KIT, TABLE, SLOTS)                                                               \
     /* Every function slot a recording stub, every data slot zero. */                                    \
     static Table Stubbed() {                                                                             \
       Table table{};                                                                                     \
       SLOTS(QORV_SLOT_STUB_, QORV_SLOT_SKIP_)                                                            \
       return table;                                                                                      \
     }                                                                                                    \
-    /* Calls visit(function, name) for the function slot at a position; false for none. */               \
-    template <typename Visit>                                                                            \
-    static bool VisitFunction(const Table &table, size_t slot, Visit &&visit) {                          \
-      switch (slot) {                                                                                    \
-        SLOTS(QORV_SLOT_VISIT_, QORV_SLOT_SKIP_)                                                         \
-        default: return false;                                                                           \
-      }                                                                                                  \
-    }                                                                                                    \
-    template <auto Member>                                                                               \
-    static constexpr size_t PositionOf() {                                                               \
-      SLOTS(QORV_SLOT_MATCH_, QORV_SLOT_MATCH_)                                                          \
-      return kCount;                                                                                     \
-    }                                                                                                    \
     SLOTS(QORV_SLOT_CHECK_, QORV_SLOT_CHECK_)                                                            \
     static_assert(sizeof(Table) == kCount * sizeof(void *), "one name per slot of " #TABLE);             \
   };                                                                                                     \
-  template <>                                                                                            \
-  struct SlotKitOf<TABLE> {                                                                              \
-    using type = KIT;                                                                                    \
+  QORV_SLOT_KIT_OF_(KIT, TABLE);                                                                         \
+  _Pragma("GCC diagnostic pop") static_assert(true, "")
+
+// Declares KIT for the callback slots of RECORD, a record that holds data beside its
+// callbacks (the player-move record), which keeps its own layout checks in engine/.
+// SLOTS lists the callbacks in record order.
+#define QORV_SLOT_RECORD(KIT, RECORD, SLOTS)                                                             \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wignored-attributes\"") struct KIT { \
+    QORV_SLOT_KIT_BODY_(KIT, RECORD, SLOTS)                                                              \
+    /* Every callback a recording stub; the data stays as it is. */                                      \
+    static void StubCallbacks(Table &table) { SLOTS(QORV_SLOT_STUB_, QORV_SLOT_SKIP_) }                  \
   };                                                                                                     \
+  QORV_SLOT_KIT_OF_(KIT, RECORD);                                                                        \
   _Pragma("GCC diagnostic pop") static_assert(true, "")
 
 #pragma GCC diagnostic pop

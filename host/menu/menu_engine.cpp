@@ -9,7 +9,11 @@
 #include "host/core/engine.h"
 #include "host/core/key_bindings.h"
 #include "host/core/services.h"
+#include "host/menu/game_folder.h"
+#include "host/menu/installed_games.h"
 #include "host/menu/menu_slots.h"
+#include "host/menu/preview_scene.h"
+#include "host/menu/saves.h"
 
 namespace host {
 
@@ -121,11 +125,6 @@ int RemoveFile(const char *path) {
   return full && std::remove(full->c_str()) == 0 ? 1 : 0;
 }
 
-char **GetFilesList(const char *, int *count, int) {
-  if (count) *count = 0;
-  return nullptr;
-}
-
 void **GetGamesList(int *count) {
   if (count) *count = 0;
   return nullptr;
@@ -167,10 +166,6 @@ int GetRenderers(unsigned int index, char *short_name, size_t short_size, char *
 }
 
 ui_gameinfo2_s *GetGameInfo(int version) { return version == 2 ? &MenuHost().game : nullptr; }
-
-ui_gameinfo2_s *GetModInfo(int version, int index) { return version == 2 && index == 0 ? &MenuHost().game : nullptr; }
-
-int GetModInfoCount() { return 1; }
 
 // net_api.
 
@@ -249,8 +244,7 @@ ui_extendedfuncs_s MakeExtendedFuncs(net_api_s *net) {
   InstallEngineServices(f);
   Serve<&ui_extendedfuncs_s::pfnGetRenderers, GetRenderers>(f);
   Serve<&ui_extendedfuncs_s::pfnGetGameInfo, GetGameInfo>(f);
-  Serve<&ui_extendedfuncs_s::pfnGetModInfo, GetModInfo>(f);
-  Serve<&ui_extendedfuncs_s::pfnGetModInfoCount, GetModInfoCount>(f);
+  ServeInstalledGames(f);
   f.pNetAPI = net;
   return f;
 }
@@ -286,12 +280,14 @@ ui_enginefuncs_s MakeEngineFuncs() {
   Serve<&T::pfnKeyGetState, KeyGetState>(f);
   Serve<&T::pfnGetClipboardData, GetClipboardData>(f);
   Serve<&T::pfnGetGamesList, GetGamesList>(f);
-  Serve<&T::pfnGetFilesList, GetFilesList>(f);
   Serve<&T::pfnGetModeString, GetModeString>(f);
   Serve<&T::pfnIsMapValid, IsMapValid>(f);
   Serve<&T::pfnPlayBackgroundTrack, PlayBackgroundTrack>(f);
   Serve<&T::COM_SaveFile, SaveFile>(f);
   Serve<&T::COM_RemoveFile, RemoveFile>(f);
+  ServeGameFolder(f);
+  ServeSaves(f);
+  ServePreviewScene(f);
   return f;
 }
 

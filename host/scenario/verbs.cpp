@@ -1,6 +1,7 @@
 #include "host/scenario/verbs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -84,6 +85,33 @@ double Args::Float(size_t i) const {
     if (auto value = ParseFloat(token.text)) return *value;
   }
   throw BadInput{"argument " + std::to_string(i + 1) + " must be a number, not " + Describe(token)};
+}
+
+std::vector<double> Args::Floats(size_t i) const {
+  const Token &token = At(i);
+  if (token.kind != Token::Kind::List) return {Float(i)};
+  std::vector<double> values;
+  for (const std::string &item : token.items) {
+    auto value = ParseFloat(item);
+    if (!value) throw BadInput{"argument " + std::to_string(i + 1) + " must hold numbers, not \"" + item + "\""};
+    values.push_back(*value);
+  }
+  return values;
+}
+
+double Args::Tolerance(size_t i) const {
+  if (Size() <= i) return 0.0;
+  const double tolerance = Float(i);
+  if (!(tolerance >= 0)) throw BadInput{"a tolerance is not negative"};
+  return tolerance;
+}
+
+void ExpectNear(const std::string &what, double actual, double expected, double tolerance) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof(buffer), "%g, it is %g", expected, actual);
+  // Equal values pass whatever the tolerance, so an expected nan or infinity matches itself.
+  if (actual == expected || (std::isnan(actual) && std::isnan(expected))) return;
+  if (!(std::fabs(actual - expected) <= tolerance)) throw Failure{"expected " + what + " " + buffer};
 }
 
 void RegisterVerb(const char *name, const char *usage, VerbFunction function) {

@@ -68,12 +68,19 @@ class Args {
   std::string Word(size_t i) const;
   long long Integer(size_t i) const;
   double Float(size_t i) const;
+  // A number list [x y z], or one number word as a list of one.
+  std::vector<double> Floats(size_t i) const;
+  // An optional last argument: the tolerance of a comparison, 0 when not given.
+  double Tolerance(size_t i) const;
 
  private:
   const Line &line_;
   size_t first_;
   std::string usage_;
 };
+
+// A failure unless actual lies within tolerance of expected: "expected WHAT E, it is A".
+void ExpectNear(const std::string &what, double actual, double expected, double tolerance);
 
 using VerbFunction = std::function<void(Run &run, const Args &args)>;
 

@@ -31,6 +31,13 @@ class CStrThin {
   const char *text_;
 };
 
+// A text field of an engine record: up to its first NUL, or the whole field when it holds
+// none, so that a record the engine filled to the brim is never read past its field.
+template <size_t N>
+std::string_view field_text(const char (&text)[N]) {
+  return std::string_view(text, strnlen(text, N));
+}
+
 // Appends text to a fixed byte buffer and keeps it NUL-terminated.
 class Cursor {
  public:

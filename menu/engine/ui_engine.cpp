@@ -126,6 +126,25 @@ const uint8_t *UiEngine::load_file_raw(const char *path, int &length) const {
 
 void UiEngine::free_file_raw(const void *data) const { UI_ENGINE(COM_FreeFile)(const_cast<void *>(data)); }
 
+std::vector<std::string> UiEngine::files_list(const char *pattern, bool gamedir_only) const {
+  int count = 0;
+  char **names = UI_ENGINE(pfnGetFilesList)(pattern, &count, gamedir_only ? 1 : 0);
+  std::vector<std::string> out;
+  if (names == nullptr || count <= 0) return out;
+  out.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if (names[i] != nullptr) out.emplace_back(names[i]);
+  }
+  return out;
+}
+
+bool UiEngine::file_exists(const char *path) const { return UI_ENGINE(pfnFileExists)(path, 0) != 0; }
+
+bool UiEngine::get_save_comment(const char *path, char (&record)[256]) const {
+  std::memset(record, 0, sizeof record);
+  return UI_ENGINE(pfnGetSaveComment)(path, record) != 0;
+}
+
 PictureResult UiEngine::pic_load(const char *name, const uint8_t *data, int length) const {
   PictureResult result;
   // A picture made from memory needs a name the file system cannot mistake for a file.
@@ -134,6 +153,18 @@ PictureResult UiEngine::pic_load(const char *name, const uint8_t *data, int leng
     return result;
   }
   result.picture.handle = UI_ENGINE(pfnPIC_Load)(name, data, length, 0);
+  if (result.picture.handle == 0) result.error = PictureError::LoadError;
+  return result;
+}
+
+PictureResult UiEngine::pic_load_file(const char *path, int flags) const {
+  PictureResult result;
+  // A '#' name is a picture made from memory, never a file.
+  if (path == nullptr || path[0] == '\0' || path[0] == '#') {
+    result.error = PictureError::InvalidPathError;
+    return result;
+  }
+  result.picture.handle = UI_ENGINE(pfnPIC_Load)(path, nullptr, 0, flags);
   if (result.picture.handle == 0) result.error = PictureError::LoadError;
   return result;
 }
@@ -257,6 +288,7 @@ bool UiEngine::create_visible_entity_raw(int type, cl_entity_s *entity) const {
 }
 
 cl_entity_s *UiEngine::get_player_model_raw() const { return UI_ENGINE(pfnGetPlayerModel)(); }
+void UiEngine::set_model(cl_entity_s *entity, const char *path) const { UI_ENGINE(pfnSetModel)(entity, path); }
 const char *UiEngine::get_mode_string(int mode) const { return UI_ENGINE(pfnGetModeString)(mode); }
 const char *UiEngine::get_clipboard_data() const { return UI_ENGINE(pfnGetClipboardData)(); }
 void UiEngine::stop_background_track() const { UI_ENGINE(pfnPlayBackgroundTrack)(nullptr, nullptr); }

@@ -107,9 +107,16 @@ class UiEngine {
   // Files.
   const uint8_t *load_file_raw(const char *path, int &length) const;  // null = LoadFileError
   void free_file_raw(const void *data) const;
+  // The names matching the pattern, copied out of the engine's answer as bytes.
+  std::vector<std::string> files_list(const char *pattern, bool gamedir_only) const;
+  bool file_exists(const char *path) const;
+  // The engine's 256-byte comment record of a save, into a buffer zeroed first.
+  bool get_save_comment(const char *path, char (&record)[256]) const;
 
   // Pictures.
   PictureResult pic_load(const char *name, const uint8_t *data, int length) const;
+  // A picture of a game file; the flags are the engine's.
+  PictureResult pic_load_file(const char *path, int flags) const;
   void pic_free(const char *name) const;
   void pic_set(Picture picture, int r, int g, int b, int a) const;
   void pic_draw(const PixelRect &rect, const PixelRect *source) const;
@@ -144,6 +151,7 @@ class UiEngine {
   bool create_maps_list(bool refresh) const;
   bool create_visible_entity_raw(int type, cl_entity_s *entity) const;
   cl_entity_s *get_player_model_raw() const;
+  void set_model(cl_entity_s *entity, const char *path) const;
   const char *get_mode_string(int mode) const;
   const char *get_clipboard_data() const;
   void stop_background_track() const;

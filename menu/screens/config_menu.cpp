@@ -7,11 +7,11 @@
 #include "menu/screens/factories.h"
 #include "menu/screens/gamepad_config.h"
 #include "menu/screens/mouse_config.h"
+#include "menu/screens/multiplayer_config.h"
 #include "menu/screens/network_config.h"
 #include "menu/screens/simple_settings.h"
 #include "menu/screens/touch_buttons.h"
 #include "menu/screens/video_config.h"
-#include "menu/ui/logger.h"
 #include "menu/ui/strings.h"
 #include "menu/ui/ui.h"
 #include "menu/ui/utils.h"
@@ -23,8 +23,6 @@ using ui::Key;
 using widgets::SelectResult;
 
 namespace {
-
-constexpr const char *kTarget = "menu::menu::config";
 
 struct Area {
   const char *label;
@@ -38,13 +36,12 @@ std::unique_ptr<ui::Menu> open() {
   return std::make_unique<Screen>();
 }
 
-// Multiplayer has no screen yet: choosing it says so.
 const Area kAreas[] = {
     {"Keyboard", 'e', "Change keyboard settings.", open<Controls>},
     {"Mouse", 'm', "Change mouse settings.", open<MouseConfig>},
     {"Gamepad", 'p', "Change gamepad settings.", open<GamepadConfig>},
     {"Game", 'g', "Change game settings.", open<GameConfig>},
-    {"Multiplayer", 0, "Change multiplayer settings.", nullptr},
+    {"Multiplayer", 0, "Change multiplayer settings.", open<MultiplayerConfig>},
     {"Voice", 0, "Change voice settings.", open<VoiceConfig>},
     {"Audio", 'a', "Change audio settings.", open<AudioConfig>},
     {"Video", 'v', "Change video settings.", open<VideoConfig>},
@@ -78,11 +75,7 @@ Control ConfigMenu::menu_exec(size_t index) {
   if (index >= list.items.size()) return Control::None;
   const std::string &label = list.items[index];
   const Area *area = area_of(label);
-  if (area == nullptr || label == "Back") return Control::Back;
-  if (area->open == nullptr) {
-    LOG_WARN(kTarget, "%s is not implemented yet", label.c_str());
-    return Control::None;
-  }
+  if (area == nullptr || area->open == nullptr) return Control::Back;
   return Control::next(area->open());
 }
 

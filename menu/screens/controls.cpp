@@ -14,6 +14,7 @@
 #include "menu/ui/tokens.h"
 #include "menu/ui/ui.h"
 #include "menu/ui/utils.h"
+#include "menu/widgets/list_and_table.h"
 
 namespace menu::screens {
 
@@ -204,10 +205,7 @@ Control Controls::table_key(ui::Ui &ui, const ui::KeyEvent &event) {
   switch (result.code) {
     case SelectResult::Back: return Control::Back;
     case SelectResult::AtTop:
-      table.state.selected.reset();
-      table.state.offset = 0;
-      menu.state.select(menu.items.size() - 1);
-      UiEngine::get().play_sound("common/launch_upmenu1.wav");
+      widgets::leave_table(menu, table);
       focus = Focus::Menu;
       return Control::None;
     case SelectResult::Chosen:
@@ -224,18 +222,14 @@ Control Controls::table_key(ui::Ui &ui, const ui::KeyEvent &event) {
 Control Controls::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
   switch (focus) {
     case Focus::Menu: {
-      const SelectResult result = menu.key_event(ui.backend(), event);
-      switch (result.code) {
-        case SelectResult::Back: return Control::Back;
-        case SelectResult::AtBottom:
-          menu.state.select(std::nullopt);
-          table.state.selected = 0;
-          UiEngine::get().play_sound("common/launch_dnmenu1.wav");
-          focus = Focus::Table;
-          return Control::None;
-        case SelectResult::Chosen: return menu_exec(result.index);
-        default: return Control::None;
+      const widgets::ShortListKey result = widgets::short_list_key(menu, table, ui.backend(), event);
+      switch (result.kind) {
+        case widgets::ShortListKey::Back: return Control::Back;
+        case widgets::ShortListKey::EnteredTable: focus = Focus::Table; return Control::None;
+        case widgets::ShortListKey::Chosen: return menu_exec(result.index);
+        case widgets::ShortListKey::Nothing: return Control::None;
       }
+      return Control::None;
     }
     case Focus::Table: return table_key(ui, event);
     case Focus::Capture:
@@ -248,18 +242,12 @@ Control Controls::key_event(ui::Ui &ui, const ui::KeyEvent &event) {
 
 bool Controls::mouse_event(ui::Ui &ui) {
   if (focus == Focus::Capture) return false;
-  if (menu.select_at_pointer(ui.backend())) {
-    focus = Focus::Menu;
-    return true;
+  switch (widgets::select_at_pointer(ui.backend(), menu, table)) {
+    case widgets::PointerOver::List: focus = Focus::Menu; return true;
+    case widgets::PointerOver::Table: focus = Focus::Table; return true;
+    case widgets::PointerOver::Nothing: break;
   }
-  const size_t shown = table.items.size() > table.state.offset ? table.items.size() - table.state.offset : 0;
-  const auto row =
-      ui.backend().cursor_to_item_in_area(1, static_cast<uint16_t>(std::min<size_t>(shown, 65535)), table.area);
-  if (!row) return false;
-  table.state.selected = table.state.offset + *row;
-  menu.state.select(std::nullopt);
-  focus = Focus::Table;
-  return true;
+  return false;
 }
 
 void Controls::draw(const kit::Rect &area, kit::Buffer &buffer, const ui::Screen &) {
@@ -267,9 +255,7 @@ void Controls::draw(const kit::Rect &area, kit::Buffer &buffer, const ui::Screen
   const auto parts = kit::Layout::vertical({kit::Constraint::length(static_cast<uint32_t>(menu.items.size() + 1)),
                                             kit::Constraint::fill(1)})
                          .split(inner);
-  const kit::Block side = kit::Block().borders(kit::Borders::BOTTOM);
-  side.render(parts[0], buffer);
-  menu.render(side.inner(parts[0]), buffer);
+  widgets::render_list_above_line(menu, parts[0], buffer);
 
   widgets::TableFrame frame;
   frame.header =

@@ -11,5 +11,10 @@ namespace menu {
 std::unique_ptr<ui::Menu> config();
 // The developers' test screen.
 std::unique_ptr<ui::Menu> test();
+// The saved games, to load one or to save the running game.
+std::unique_ptr<ui::Menu> load();
+std::unique_ptr<ui::Menu> save();
+// The installed games, to switch to another.
+std::unique_ptr<ui::Menu> change_game();
 
 }  // namespace menu

@@ -49,12 +49,6 @@ constexpr const char *kHard = "#Tavrun_Hard";
 
 const std::array<const char *, 4> kDifficulties = {kCancel, kEasy, kMedium, kHard};
 
-// A text field of the engine's record, up to its NUL or its size.
-template <size_t N>
-std::string_view field(const char (&text)[N]) {
-  return std::string_view(text, strnlen(text, N));
-}
-
 const ui_gameinfo2_s &game_info() {
   const ui_gameinfo2_s *info = UiEngine::get().get_game_info_2();
   if (info == nullptr) MENU_FATAL("pfnGetGameInfo answered no game information");
@@ -93,7 +87,7 @@ MainMenu::MainMenu()
   const ui_gameinfo2_s &info = game_info();
   demo_valid = UI_ENGINE(pfnIsMapValid)(info.demomap) != 0;
 
-  const std::string_view raw_title = field(info.title);
+  const std::string_view raw_title = field_text(info.title);
   std::string hint(Strings::get("Learn how to play {title}."));
   const std::string replacement = utf8_valid(raw_title) ? std::string(raw_title) : std::string("<invalid utf8>");
   for (size_t at = hint.find("{title}"); at != std::string::npos; at = hint.find("{title}", at + replacement.size())) {
@@ -101,8 +95,8 @@ MainMenu::MainMenu()
   }
   training_hint = std::move(hint);
 
-  const std::string_view training = field(info.trainmap);
-  has_training = !training.empty() && !equal_ignore_ascii_case(training, field(info.startmap));
+  const std::string_view training = field_text(info.trainmap);
+  has_training = !training.empty() && !equal_ignore_ascii_case(training, field_text(info.startmap));
   // Not a number counts as allowed.
   allow_change_game = !(UiEngine::get().get_cvar_float("host_allow_changegame") == 0.0f);
 
@@ -236,7 +230,7 @@ void MainMenu::start(float skill, const char *command, bool demo_map) {
     return;
   }
   // The map comes from the engine's record as it is now, kept to one console word.
-  const std::string name = utf8_lossy(field(game_info().demomap));
+  const std::string name = utf8_lossy(field_text(game_info().demomap));
   const std::optional<std::string> map = command_word(name);
   if (!map) {
     LOG_WARN(kTarget, "the demo map \"%s\" holds a control character; nothing is started", name.c_str());
@@ -275,8 +269,10 @@ Control MainMenu::choose(const std::string &item) {
   if (item == kQuit) return Control::Quit;
   if (item == kOptions) return Control::next(config());
   if (item == kTest) return Control::next(test());
-  // Load, save, the server browsers and change game open screens that this menu does not
-  // have yet.
+  if (item == kLoadGame) return Control::next(load());
+  if (item == kSaveGame) return Control::next(save());
+  if (item == kChangeGame) return Control::next(change_game());
+  // The server browsers open screens that this menu does not have yet.
   LOG_WARN(kTarget, "%s is not implemented yet", item.c_str());
   return Control::None;
 }

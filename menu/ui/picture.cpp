@@ -20,16 +20,19 @@ PixelRect fit_picture(const PixelRect &frame, int picture_width, int picture_hei
   return out;
 }
 
+PixelRect cell_pixels(const Screen &screen, const kit::Rect &area) {
+  return PixelRect{
+      static_cast<uint16_t>(screen.cell_width * area.x), static_cast<uint16_t>(screen.cell_height * area.y),
+      static_cast<uint16_t>(screen.cell_width * area.width), static_cast<uint16_t>(screen.cell_height * area.height)};
+}
+
 void draw_picture(const Screen &screen, const kit::Rect &area, Picture picture, const std::vector<BandColour> &bands) {
   const UiEngine &engine = UiEngine::get();
-  const auto x = static_cast<uint16_t>(screen.cell_width * area.x);
-  const auto y = static_cast<uint16_t>(screen.cell_height * area.y);
-  const auto w = static_cast<uint16_t>(screen.cell_width * area.width);
-  const auto h = static_cast<uint16_t>(screen.cell_height * area.height);
-  engine.fill_rgba(x, y, w, h, 0, 0, 0, 255);
+  const PixelRect frame = cell_pixels(screen, area);
+  engine.fill_rgba(frame.x, frame.y, frame.width, frame.height, 0, 0, 0, 255);
 
   const auto [pw, ph] = picture.size();
-  const PixelRect fitted = fit_picture(PixelRect{x, y, w, h}, pw, ph);
+  const PixelRect fitted = fit_picture(frame, pw, ph);
   if (bands.empty()) {
     engine.pic_set(picture, 255, 255, 255, 255);
     engine.pic_draw(fitted, nullptr);

@@ -14,6 +14,9 @@ namespace menu::ui {
 
 using BandColour = std::array<uint8_t, 4>;  // r, g, b, a
 
+// The pixels of a cell area (16-bit arithmetic, as the cell grid counts them).
+PixelRect cell_pixels(const Screen &screen, const kit::Rect &area);
+
 // The picture's pixel rectangle fitted into the frame, keeping its aspect ratio.
 PixelRect fit_picture(const PixelRect &frame, int picture_width, int picture_height);
 

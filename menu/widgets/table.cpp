@@ -40,6 +40,14 @@ SelectResult after_move(const kit::TableState &state) {
 
 }  // namespace
 
+std::optional<size_t> row_at_pointer(const term::QorvBackend &backend, size_t count, const kit::TableState &state,
+                                     const kit::Rect &area) {
+  const size_t shown = count > state.offset ? count - state.offset : 0;
+  const auto row = backend.cursor_to_item_in_area(1, static_cast<uint16_t>(std::min<size_t>(shown, 65535)), area);
+  if (!row) return std::nullopt;
+  return state.offset + *row;
+}
+
 SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &event, size_t count,
                        kit::TableState &state, const kit::Rect &area) {
   const Key &key = event.key;
@@ -75,10 +83,9 @@ SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &eve
     return after_move(state);
   }
   if (key.tag == Key::Mouse && (key.a == 0 || key.a == 1)) {
-    const size_t shown = count > state.offset ? count - state.offset : 0;
-    const auto row = backend.cursor_to_item_in_area(1, static_cast<uint16_t>(std::min<size_t>(shown, 65535)), area);
+    const auto row = row_at_pointer(backend, count, state, area);
     if (!row) return SelectResult{SelectResult::NotHandled, 0};
-    const size_t index = state.offset + *row;
+    const size_t index = *row;
     state.selected = index;
     return SelectResult{key.a == 0 ? SelectResult::Chosen : SelectResult::ChosenAlt, static_cast<uint32_t>(index)};
   }

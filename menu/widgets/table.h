@@ -29,6 +29,9 @@ void draw(const kit::Rect &area, kit::Buffer &buffer, const TableFrame &frame, s
           size_t records, kit::TableState &state, kit::Rect *drawn);
 SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &event, size_t records,
                        kit::TableState &state, const kit::Rect &area);
+// The record under the pointer: a row below the header, counted from the offset.
+std::optional<size_t> row_at_pointer(const term::QorvBackend &backend, size_t records, const kit::TableState &state,
+                                     const kit::Rect &area);
 }  // namespace table_detail
 
 template <typename Record>
@@ -47,6 +50,9 @@ class MyTable {
   }
   SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &event) {
     return table_detail::key_event(backend, event, items.size(), state, area);
+  }
+  std::optional<size_t> row_at_pointer(const term::QorvBackend &backend) const {
+    return table_detail::row_at_pointer(backend, items.size(), state, area);
   }
 
   kit::TableState state;  // selected row and offset, header excluded

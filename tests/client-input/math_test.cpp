@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cl_dll/pm_shared/pm_math.h"
+#include "pm_shared/pm_math.h"
 
 namespace {
 

@@ -43,10 +43,30 @@
 	SIZE(netadr_s)                                 \
 	SIZE(wrect_s)                                  \
 	SIZE(entity_state_s)                           \
+	SIZE(clientdata_t)                             \
+	SIZE(weapon_data_t)                            \
+	SIZE(local_state_t)                            \
+	SIZE(entvars_t)                                \
+	SIZE(edict_t)                                  \
+	SIZE(globalvars_t)                             \
+	SIZE(KeyValueData)                             \
+	SIZE(TraceResult)                              \
+	SIZE(enginefuncs_t)                            \
+	OFFSET(clientdata_t, vuser4)                   \
+	OFFSET(weapon_data_t, fuser4)                  \
+	OFFSET(local_state_t, weapondata)              \
+	OFFSET(entvars_t, pContainingEntity)           \
+	OFFSET(globalvars_t, pStringBase)              \
+	OFFSET(TraceResult, pHit)                      \
+	OFFSET(enginefuncs_t, pfnDropToFloor)          \
 	SIZE(cl_entity_s)                              \
 	SIZE(ref_viewpass_s)                           \
 	SIZE(MenuFunctions)                            \
 	SIZE(MenuExtendedFunctions)                    \
+	SIZE(playermove_t)                             \
+	SIZE(physent_t)                                \
+	SIZE(pmtrace_t)                                \
+	SIZE(movevars_t)                               \
 	SIZE(msprite_t)                                \
 	SIZE(mspriteframedesc_t)                       \
 	SIZE(mspritegroup_t)                           \
@@ -86,4 +106,12 @@
 	OFFSET(cl_entity_s, curstate)                  \
 	OFFSET(cl_entity_s, model)                     \
 	OFFSET(cl_entity_s, cvFloorColor)              \
+	OFFSET(playermove_t, chtexturetype)            \
+	OFFSET(playermove_t, cmd)                      \
+	OFFSET(playermove_t, PM_PlayerTrace)           \
+	OFFSET(playermove_t, runfuncs)                 \
+	OFFSET(playermove_t, PM_TraceLineEx)           \
+	OFFSET(physent_t, skin)                        \
+	OFFSET(pmtrace_t, deltavelocity)               \
+	OFFSET(movevars_t, skyName)                    \
 	OFFSET(MenuExtendedFunctions, connection_progress_parse_server_info)

@@ -13,10 +13,13 @@
 
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
+#include "engine/local_state.h"
 #include "engine/menu_exports.h"
 #include "engine/mobility_api.h"
+#include "engine/player_move.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
+#include "engine/server_engine.h"
 #include "engine/sprite.h"
 #include "engine/studio_api.h"
 #include "engine/usercmd.h"

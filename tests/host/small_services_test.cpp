@@ -3,6 +3,8 @@
 
 #include <cstdarg>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "host/core/call_log.h"
 #include "host/core/clock.h"
@@ -62,6 +64,38 @@ TEST(Random, StaysInsideInclusiveRanges) {
   random.Long(INT32_MIN, INT32_MAX);
   EXPECT_EQ(random.Long(3, 1), 3);
   EXPECT_EQ(random.Float(2.0f, 2.0f), 2.0f);
+}
+
+TEST(Random, ScriptedAnswersComeFirstInOrderAndEveryDrawIsRecorded) {
+  host::CallLog log;
+  host::Random random(5, &log), plain(5);
+  random.Script(12.5);
+  random.Script(3);
+  EXPECT_EQ(random.Float(10.0f, 15.0f), 12.5f);
+  EXPECT_EQ(random.Long(0, 3), 3);
+  EXPECT_EQ(random.ScriptedLeft(), 0u);
+  // Then the seeded sequence, untouched by the scripted draws.
+  const int32_t seeded = plain.Long(0, 1000);
+  EXPECT_EQ(random.Long(0, 1000), seeded);
+  const std::vector<std::string> draws = {"float 10 15 = 12.5", "long 0 3 = 3",
+                                          "long 0 1000 = " + std::to_string(seeded)};
+  EXPECT_EQ(random.Draws(), draws);
+  EXPECT_TRUE(log.TakeFaults().empty());
+}
+
+TEST(Random, AScriptedAnswerOutsideTheAskedRangeIsAFaultAndStaysInside) {
+  host::CallLog log;
+  host::Random random(0, &log);
+  random.Script(20);
+  random.Script(1.5);
+  random.Script(-3);
+  EXPECT_EQ(random.Float(10.0f, 15.0f), 15.0f);
+  EXPECT_EQ(random.Long(0, 3), 1) << "a long takes whole answers only";
+  EXPECT_EQ(random.Long(0, 3), 0);
+  const std::vector<std::string> faults = log.TakeFaults();
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_EQ(faults[0], "the scripted random answer 20 is not a float in the asked range [10 15]");
+  EXPECT_EQ(faults[1], "the scripted random answer 1.5 is not a long in the asked range [0 3]");
 }
 
 TEST(Clock, MovesOnlyWhenTold) {

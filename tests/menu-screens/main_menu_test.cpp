@@ -290,8 +290,7 @@ TEST_F(MainMenuTest, ItemsWithoutTheirScreenWarn) {
   host::MenuHost().in_game = 1;
   host::Engine().cvars.Set("developer", "1");
   main();
-  for (const char *item : {"#Tavrun_GameMenu_LoadGame", "#Tavrun_GameMenu_SaveGame", "Internet servers", "LAN servers",
-                           "#Tavrun_GameMenu_ChangeGame"}) {
+  for (const char *item : {"Internet servers", "LAN servers"}) {
     SCOPED_TRACE(item);
     ASSERT_TRUE(choose(item));
     EXPECT_TRUE(console_has(std::string("[^3WARNING ^7menu::menu::main] ") + item + " is not implemented yet"));
@@ -333,7 +332,7 @@ TEST_F(MainMenuTest, PointerSelectsTheRowUnderIt) {
   press(kMouse1);
   at(2.1);
   release(kMouse1);
-  EXPECT_TRUE(console_has("#Tavrun_GameMenu_LoadGame is not implemented yet"));
+  EXPECT_EQ(ui().depth(), 2u) << "the click opened the saved games";
 }
 
 TEST_F(MainMenuTest, TitleThatIsNotUtf8ShowsInTheTrainingHint) {

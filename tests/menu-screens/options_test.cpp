@@ -9,6 +9,7 @@
 #include "menu/screens/controls.h"
 #include "menu/screens/main_menu.h"
 #include "menu/screens/mouse_config.h"
+#include "menu/screens/multiplayer_config.h"
 #include "menu/screens/simple_settings.h"
 #include "menu/screens/test_menu.h"
 #include "tests/menu-screens/menu_fixture.h"
@@ -76,12 +77,12 @@ TEST_F(OptionsTest, HotkeysOpenTheirScreensAndKMovesUp) {
   EXPECT_EQ(ui().depth(), 1u);
 }
 
-TEST_F(OptionsTest, MultiplayerIsNotThereYet) {
+TEST_F(OptionsTest, MultiplayerOpensItsScreen) {
   ConfigMenu &menu = options();
   menu.list.state.select(4);
   tap(kEnter);
-  EXPECT_TRUE(console_has("[^3WARNING ^7menu::menu::config] Multiplayer is not implemented yet"));
-  EXPECT_EQ(ui().depth(), 2u);
+  EXPECT_FALSE(console_has("is not implemented yet"));
+  EXPECT_NE(dynamic_cast<menu::screens::MultiplayerConfig *>(ui().top()), nullptr);
 }
 
 TEST_F(OptionsTest, TakesTheWholeWidthOfANarrowArea) {

@@ -1,4 +1,4 @@
-#include "cl_dll/pm_shared/pm_math.h"
+#include "pm_shared/pm_math.h"
 
 #include <cmath>
 

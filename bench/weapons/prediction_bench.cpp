@@ -1,0 +1,136 @@
+// The weapon step the engine runs for every unacknowledged command of every frame
+// (HUD_PostRunCmd), against an engine whose calls do nothing: the knife idling, the knife
+// slashing, and a re-prediction of 64 commands (63 without runfuncs, the last with).
+// Each command includes the engine's copy of `from` into `to`; the floor, in the same
+// run, is that copy alone.
+#include <benchmark/benchmark.h>
+
+#include "cl_dll/cl_dll.h"
+#include "cl_dll/exports.h"
+#include "engine/local_state.h"
+#include "engine/usercmd.h"
+
+namespace {
+
+float ClientTime() { return 1.0f; }
+unsigned short PrecacheEvent(int, const char *) { return 1; }
+void PlaybackEvent(int, const edict_t *, unsigned short, float, float *, float *, float, float, int, int, int, int) {}
+void WeaponAnim(int, int) {}
+float RandomFloat(float low, float high) { return (low + high) * 0.5f; }
+int32_t RandomLong(int32_t low, int32_t) { return low; }
+model_t *LoadModel(const char *, int *index) {
+  if (index) *index = 1;
+  return nullptr;
+}
+cl_entity_t *NoLocalPlayer() { return nullptr; }
+void AngleVectors(const float *, float *forward, float *right, float *up) {
+  for (float *v : {forward, right, up}) {
+    if (v) v[0] = v[1] = v[2] = 0.0f;
+  }
+}
+void ViewHeight(float *v) { v[0] = v[1] = 0.0f, v[2] = 17.0f; }
+void Print(const char *, ...) {}
+void VoiceSound(const char *, float, int) {}
+void SoundAt(char *, float, float *) {}
+
+event_api_t g_event;
+
+void BindNoOpEngine() {
+  gEngfuncs = cl_enginefunc_t{};
+  gEngfuncs.GetClientTime = ClientTime;
+  gEngfuncs.pfnPrecacheEvent = PrecacheEvent;
+  gEngfuncs.pfnPlaybackEvent = PlaybackEvent;
+  gEngfuncs.pfnWeaponAnim = WeaponAnim;
+  gEngfuncs.pfnRandomFloat = RandomFloat;
+  gEngfuncs.pfnRandomLong = RandomLong;
+  gEngfuncs.CL_LoadModel = LoadModel;
+  gEngfuncs.GetLocalPlayer = NoLocalPlayer;
+  gEngfuncs.pfnAngleVectors = AngleVectors;
+  gEngfuncs.Con_Printf = Print;
+  gEngfuncs.pfnPlaySoundVoiceByName = VoiceSound;
+  gEngfuncs.pfnPlaySoundByNameAtLocation = SoundAt;
+  g_event.EV_LocalPlayerViewheight = ViewHeight;
+  gEngfuncs.pEventAPI = &g_event;
+}
+
+// Holding the knife with a view model, the player free to use it.
+local_state_t HoldingTheKnife(float idle) {
+  local_state_t state{};
+  state.client.m_iId = 29;
+  state.client.iuser3 = 1;
+  state.client.viewmodel = 1;
+  state.client.health = 100;
+  state.weapondata[29].m_iId = 29;
+  state.weapondata[29].m_iClip = -1;
+  state.weapondata[29].m_flTimeWeaponIdle = idle;
+  return state;
+}
+
+usercmd_t Command(int buttons) {
+  usercmd_t cmd{};
+  cmd.msec = 10;
+  cmd.buttons = static_cast<uint16_t>(buttons);
+  return cmd;
+}
+
+void BM_CopyLocalState(benchmark::State &state) {
+  const local_state_t from = HoldingTheKnife(5.0f);
+  local_state_t to;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&from);
+    to = from;
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(&to);
+}
+BENCHMARK(BM_CopyLocalState);
+
+// One command from the same state over and over, as the engine repeats it.
+void RunOneCommand(benchmark::State &state, local_state_t from, int buttons) {
+  BindNoOpEngine();
+  usercmd_t cmd = Command(buttons);
+  local_state_t to;
+  unsigned int seed = 0;
+  for (auto _ : state) {
+    to = from;
+    HUD_PostRunCmd(&from, &to, &cmd, 1, 2.0, seed++);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(&to);
+}
+
+void BM_KnifeIdle(benchmark::State &state) { RunOneCommand(state, HoldingTheKnife(5.0f), 0); }
+BENCHMARK(BM_KnifeIdle);
+
+void BM_KnifeSlash(benchmark::State &state) { RunOneCommand(state, HoldingTheKnife(5.0f), BUTTON_ATTACK); }
+BENCHMARK(BM_KnifeSlash);
+
+// The engine predicting again: 64 commands chained from the acknowledged state, only
+// the newest one a final run.
+void BM_Reprediction64(benchmark::State &state) {
+  BindNoOpEngine();
+  const local_state_t acknowledged = HoldingTheKnife(0.3f);
+  local_state_t states[2];
+  unsigned int seed = 0;
+  for (auto _ : state) {
+    states[0] = acknowledged;
+    double time = 2.0;
+    for (int i = 0; i < 64; ++i) {
+      usercmd_t cmd = Command(i % 40 < 30 ? BUTTON_ATTACK : 0);
+      local_state_t &from = states[i & 1];
+      local_state_t &to = states[(i + 1) & 1];
+      to = from;
+      HUD_PostRunCmd(&from, &to, &cmd, i == 63, time, seed + static_cast<unsigned int>(i));
+      to.playerstate.oldbuttons = cmd.buttons;
+      time += 0.01;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_command"] =
+      benchmark::Counter(64, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Reprediction64);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+// Sniper rifles: each class's identity, item and resource tables, spawning,
+// deploying and idling. Their attacks and reloads are still the base's empty ones.
+#pragma once
+
+#include "cl_dll/weapons/weapons.h"
+
+enum awp_e
+{
+	AWP_IDLE = 0,
+	AWP_DRAW = 5
+};
+
+class CAWP : public CBasePlayerWeapon
+{
+public:
+	void Spawn() override;
+	void Precache() override;
+	int GetItemInfo(ItemInfo *p) override;
+	BOOL Deploy() override;
+	float GetMaxSpeed() override { return m_pPlayer->m_iFOV == 90 ? 210.0f : 150.0f; }
+	int iItemSlot() override { return PRIMARY_WEAPON_SLOT; }
+	void WeaponIdle() override;
+	BOOL UseDecrement() override { return 1; }
+
+	int m_iShell = 0;
+	unsigned short m_usFireAWP = 0;
+};
+
+enum g3sg1_e
+{
+	G3SG1_IDLE = 0,
+	G3SG1_DRAW = 4
+};
+
+class CG3SG1 : public CBasePlayerWeapon
+{
+public:
+	void Spawn() override;
+	void Precache() override;
+	int GetItemInfo(ItemInfo *p) override;
+	BOOL Deploy() override;
+	float GetMaxSpeed() override { return m_pPlayer->m_iFOV == 90 ? 210.0f : 150.0f; }
+	int iItemSlot() override { return PRIMARY_WEAPON_SLOT; }
+	void WeaponIdle() override;
+	BOOL UseDecrement() override { return 1; }
+
+	int m_iShell = 0;
+	unsigned short m_usFireG3SG1 = 0;
+};
+
+enum scout_e
+{
+	SCOUT_IDLE = 0,
+	SCOUT_DRAW = 4
+};
+
+class CSCOUT : public CBasePlayerWeapon
+{
+public:
+	void Spawn() override;
+	void Precache() override;
+	int GetItemInfo(ItemInfo *p) override;
+	BOOL Deploy() override;
+	float GetMaxSpeed() override { return m_pPlayer->m_iFOV == 90 ? 260.0f : 220.0f; }
+	int iItemSlot() override { return PRIMARY_WEAPON_SLOT; }
+	void WeaponIdle() override;
+	BOOL UseDecrement() override { return 1; }
+
+	int m_iShell = 0;
+	unsigned short m_usFireScout = 0;
+};
+
+enum sg550_e
+{
+	SG550_IDLE = 0,
+	SG550_DRAW = 4
+};
+
+class CSG550 : public CBasePlayerWeapon
+{
+public:
+	void Spawn() override;
+	void Precache() override;
+	int GetItemInfo(ItemInfo *p) override;
+	BOOL Deploy() override;
+	float GetMaxSpeed() override { return m_pPlayer->m_iFOV == 90 ? 210.0f : 150.0f; }
+	int iItemSlot() override { return PRIMARY_WEAPON_SLOT; }
+	void WeaponIdle() override;
+	BOOL UseDecrement() override { return 1; }
+
+	int m_iShell = 0;
+	unsigned short m_usFireSG550 = 0;
+};
