@@ -1,20 +1,21 @@
 // The engine's player table: one record per player slot (1 to 64), as the engine keeps
-// them for the client's pfnGetPlayerInfo. Scenarios set the fields by name (verbs_players);
-// a field the engine's record gains is one more member here and one more row in the
-// verb's field table.
+// them for the client's pfnGetPlayerInfo. Scenarios set its fields by name through the
+// record-field kit ("player INDEX FIELD VALUE..."); a field the engine's record gains is
+// one more member here and one more line in PlayerFields.
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstdint>
 
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
+#include "host/scenario/record_fields.h"
 
 namespace host {
 
 struct HostPlayer {
-  std::string name;  // empty: a free slot
-  bool thisplayer = false;
+  char name[128];  // empty: a free slot
+  uint8_t thisplayer;
 };
 
 class Players {
@@ -34,6 +35,9 @@ class Players {
 };
 
 Players &PlayerTable();
+
+// The fields of a player's record by name: "name", "thisplayer".
+const scenario::RecordFields &PlayerFields();
 
 // Serves the player slots of the client's engine table.
 void InstallPlayerSlots(cl_enginefunc_t *table);

@@ -3,6 +3,7 @@
 // the game-menu object.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/players/players.h"
@@ -11,8 +12,8 @@
 namespace {
 
 TEST(PlayerTable, RecordsBySlot) {
-  host::PlayerTable().At(3).name = "Ace";
-  host::PlayerTable().At(3).thisplayer = true;
+  std::snprintf(host::PlayerTable().At(3).name, sizeof(host::HostPlayer::name), "%s", "Ace");
+  host::PlayerTable().At(3).thisplayer = 1;
   hud_player_info_t info{};
   host::PlayerTable().Fill(3, &info);
   ASSERT_NE(info.name, nullptr);
@@ -34,6 +35,8 @@ TEST(EngineAnswerVerbs, BadInput) {
       {"player 65 name \"A\"\n", "1: a player is numbered 1 to 64"},
       {"player 1 colour 3\n", "1: no player field colour (name, thisplayer)"},
       {"player 1 name \"A\" thisplayer\n", "1: usage: player INDEX FIELD VALUE"},
+      {"player 1 thisplayer 256\n", "1: "},
+      {"player 1 name \"" + std::string(128, 'n') + "\"\n", "1: "},
       {"player 1\n", "1: usage: player INDEX FIELD VALUE"},
       {"spectateonly maybe\n", "1: usage: spectateonly on|off"},
       {"level\n", "1: usage: level NAME"},

@@ -58,8 +58,9 @@ class HudTest : public weapon_test::WeaponHud {
   static std::vector<std::string> Console() { return host::Engine().console.Lines(); }
   static bool ConsoleHas(const std::string &text) { return host::Engine().console.Contains(text); }
   static void Name(int player, const std::string &name, bool local = false) {
-    host::PlayerTable().At(player).name = name;
-    host::PlayerTable().At(player).thisplayer = local;
+    host::HostPlayer &record = host::PlayerTable().At(player);
+    std::snprintf(record.name, sizeof(record.name), "%s", name.c_str());
+    record.thisplayer = local ? 1 : 0;
   }
 };
 
