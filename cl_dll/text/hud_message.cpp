@@ -65,38 +65,48 @@ int DecodedLength(const char *text)
 	return n;
 }
 
+// The look of a message made up by the client: effect, colours, place and times.
+struct MessageStyle
+{
+	int effect;
+	byte r1, g1, b1, a1;
+	byte r2, g2, b2, a2;
+	float x, y;
+	float fadein, fadeout, fxtime;
+};
+
+// A text without a table entry: grey, scanned out from orange, centred at 0.7 of the height.
+const MessageStyle kDefaultStyle = {2, 100, 100, 100, 100, 240, 110, 0, 0, -1.0f, 0.7f, 0.01f, 1.5f, 0.25f};
+// A hint: green, scanned out quickly, held by its length.
+const MessageStyle kHintStyle = {2, 40, 255, 40, 200, 0, 255, 0, 200, -1.0f, 0.7f, 0.01f, 0.7f, 0.07f};
+
+void ApplyStyle(client_textmessage_t *message, const MessageStyle &style)
+{
+	message->effect = style.effect;
+	message->r1 = style.r1;
+	message->g1 = style.g1;
+	message->b1 = style.b1;
+	message->a1 = style.a1;
+	message->r2 = style.r2;
+	message->g2 = style.g2;
+	message->b2 = style.b2;
+	message->a2 = style.a2;
+	message->x = style.x;
+	message->y = style.y;
+	message->fadein = style.fadein;
+	message->fadeout = style.fadeout;
+	message->fxtime = style.fxtime;
+}
+
 void SetDefaults(client_textmessage_t *message)
 {
-	message->effect = 2;
-	message->r1 = message->g1 = message->b1 = message->a1 = 100;
-	message->r2 = 240;
-	message->g2 = 110;
-	message->b2 = 0;
-	message->a2 = 0;
-	message->x = -1.0f;
-	message->y = 0.7f;
-	message->fadein = 0.01f;
-	message->fadeout = 1.5f;
+	ApplyStyle(message, kDefaultStyle);
 	message->holdtime = 5.0f;
-	message->fxtime = 0.25f;
 }
 
 void SetHintStyle(client_textmessage_t *message, const char *name)
 {
-	message->effect = 2;
-	message->r1 = 40;
-	message->g1 = 255;
-	message->b1 = 40;
-	message->a1 = 200;
-	message->r2 = 0;
-	message->g2 = 255;
-	message->b2 = 0;
-	message->a2 = 200;
-	message->x = -1.0f;
-	message->y = 0.7f;
-	message->fadein = 0.01f;
-	message->fadeout = 0.7f;
-	message->fxtime = 0.07f;
+	ApplyStyle(message, kHintStyle);
 	if (strcmp(name, "#Spec_Duck") == 0)
 	{
 		message->holdtime = 6.0f;
@@ -256,8 +266,7 @@ void CHudMessage::MessageAdd(const char *pName, float time, qboolean hintMessage
 
 void CHudMessage::MessageAdd(client_textmessage_t *newMessage)
 {
-	m_parms.time = gHUD.m_flTime;
-	m_iFlags |= HUD_ACTIVE;
+	MarkArrival();
 	if (newMessage == nullptr)
 		return;
 	// The slot first, so that no copy is made for a message that cannot be shown.
@@ -276,34 +285,41 @@ void CHudMessage::MessageAdd(client_textmessage_t *newMessage)
 	m_startTime[slot] = gHUD.m_flTime;
 }
 
+void CHudMessage::MarkArrival()
+{
+	m_iFlags |= HUD_ACTIVE;
+	m_parms.time = gHUD.m_flTime;
+}
+
+void CHudMessage::AddNamed(BufferReader &reader, bool readHint)
+{
+	// The name outlives the reader's buffer: the hint byte and the arguments follow it.
+	char name[2048];
+	Q_strncpy(name, reader.ReadString(), sizeof(name));
+	const int hint = readHint ? reader.ReadByte() : 0;
+	MessageAdd(name, gHUD.m_flTime, hint != 0);
+}
+
 int CHudMessage::MsgFunc_HudText(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
-	MessageAdd(reader.ReadString(), gHUD.m_flTime);
-	m_iFlags |= HUD_ACTIVE;
-	m_parms.time = gHUD.m_flTime;
+	AddNamed(reader, false);
+	MarkArrival();
 	return 1;
 }
 
 int CHudMessage::MsgFunc_HudTextPro(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
-	char name[2048];
-	Q_strncpy(name, reader.ReadString(), sizeof(name));
-	const int hint = reader.ReadByte();
-	MessageAdd(name, gHUD.m_flTime, hint != 0);
-	m_iFlags |= HUD_ACTIVE;
-	m_parms.time = gHUD.m_flTime;
+	AddNamed(reader, true);
+	MarkArrival();
 	return 1;
 }
 
 int CHudMessage::MsgFunc_HudTextArgs(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
-	char name[2048];
-	Q_strncpy(name, reader.ReadString(), sizeof(name));
-	const int hint = reader.ReadByte();
-	MessageAdd(name, gHUD.m_flTime, hint != 0);
+	AddNamed(reader, true);
 
 	for (int i = 0; i < maxHUDMessages; ++i)
 	{
@@ -327,9 +343,7 @@ int CHudMessage::MsgFunc_HudTextArgs(const char *pszName, int iSize, void *pbuf)
 		}
 		break;
 	}
-
-	m_iFlags |= HUD_ACTIVE;
-	m_parms.time = gHUD.m_flTime;
+	MarkArrival();
 	return 1;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/basetypes.h"
 #include "engine/client_records.h"
 
+class BufferReader;
+
 #define maxHUDMessages 16
 #define MAX_CUSTOM_MESSAGES 16
 #define MAX_CUSTOM_MESSAGES_MASK 15
@@ -81,6 +83,10 @@ public:
 	int m_HUD_title_dask = -1;
 
 private:
+	// A message arrived: the element draws, and the scratch time is the HUD time.
+	void MarkArrival();
+	// Adds the message named at the reader (and its hint byte when asked) at the HUD time.
+	void AddNamed(BufferReader &reader, bool readHint);
 	int FirstFreeSlot() const;
 	void FreeSlot(int slot);
 	// False once the title is over.
