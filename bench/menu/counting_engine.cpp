@@ -79,7 +79,36 @@ int renderers(unsigned index, char *short_name, size_t short_size, char *long_na
   return 1;
 }
 
+double double_time() { return 100.0; }
+
+// Addresses compare by their bytes; the text is the first four of them dotted, and the port.
+int compare_adr(netadr_s *a, netadr_s *b) {
+  ++compare_calls();
+  return std::memcmp(a, b, sizeof(netadr_s)) == 0 ? 1 : 0;
+}
+const char *adr_to_string(netadr_s *address) {
+  count("AdrToString");
+  static char text[32];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", address->ip[0], address->ip[1], address->ip[2], address->ip[3],
+                static_cast<unsigned>(address->port));
+  return text;
+}
+int string_to_adr(char *, netadr_s *) {
+  count("StringToAdr");
+  return 0;
+}
+
 }  // namespace
+
+long &compare_calls() {
+  static long calls = 0;
+  return calls;
+}
+
+void clear_calls() {
+  calls().clear();
+  compare_calls() = 0;
+}
 
 std::map<std::string, long> &calls() {
   static std::map<std::string, long> calls;
@@ -87,7 +116,7 @@ std::map<std::string, long> &calls() {
 }
 
 long total_calls() {
-  long total = 0;
+  long total = compare_calls();
   for (const auto &[slot, n] : calls()) total += n;
   return total;
 }
@@ -124,6 +153,11 @@ CountingEngine::CountingEngine() {
   funcs.pfnKeynumToString = key_name;
   ext.pfnGetGameInfo = game_info;
   ext.pfnGetRenderers = renderers;
+  ext.pfnDoubleTime = double_time;
+  net.CompareAdr = compare_adr;
+  net.AdrToString = adr_to_string;
+  net.StringToAdr = string_to_adr;
+  ext.pNetAPI = &net;
   std::snprintf(g_game.gamefolder, sizeof g_game.gamefolder, "valley");
   std::snprintf(g_game.title, sizeof g_game.title, "Valley");
   std::snprintf(g_game.trainmap, sizeof g_game.trainmap, "tutorial");

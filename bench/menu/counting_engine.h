@@ -1,6 +1,7 @@
 // An engine for the menu's benchmarks that answers what the screens ask with fixed data and
 // otherwise only counts its calls by slot name: the running game "valley", a 1920 x 1080
-// screen, 100 keyboard actions with the first 26 bound, five video modes, two renderers.
+// screen, 100 keyboard actions with the first 26 bound, five video modes, two renderers,
+// and network slots that compare and print addresses of their own.
 // A benchmark changes a slot or two for its own screen and binds the table again.
 #pragma once
 
@@ -17,9 +18,13 @@
 
 namespace bench_menu {
 
-// Calls by slot name since the last clear.
+// Calls by slot name since the last clear. The address comparison, which the server
+// browser makes millions of times, is counted apart so that counting costs it nothing but
+// an increment; total_calls includes it.
 std::map<std::string, long> &calls();
+long &compare_calls();
 long total_calls();
+void clear_calls();
 void count(const char *slot);
 
 struct CountingEngine {
@@ -29,6 +34,7 @@ struct CountingEngine {
 
   ui_enginefuncs_s funcs{};
   ui_extendedfuncs_s ext{};
+  net_api_s net{};
   ui_globalvars_s globals{};
 };
 
@@ -47,7 +53,7 @@ template <typename Step>
 void measure(benchmark::State &state, CountingEngine &engine, Step &&step) {
   const double floor = main_menu_redraw_ns();
   engine.bind();
-  calls().clear();
+  clear_calls();
   long iterations = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {

@@ -107,21 +107,31 @@ std::optional<std::vector<uint8_t>> GameFiles::Load(std::string_view relative) c
 bool GameFiles::Save(std::string_view relative, const void *data, size_t size) const {
   const auto path = Resolve(relative);
   if (!path) return false;
-  // O_NOFOLLOW: a link planted at the target name is not followed out of the folder.
-  const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // The bytes go to a new file beside the target, which takes the target's place only
+  // once all of them are written: a failed save leaves the old file whole. The rename
+  // replaces a link planted at the target name; it does not follow it.
+  const size_t slash = path->rfind('/');
+  std::string temp = path->substr(0, slash + 1) + ".save-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const char *bytes = static_cast<const char *>(data);
   size_t left = size;
-  while (left > 0) {
+  bool written = fchmod(fd, 0644) == 0;
+  while (written && left > 0) {
     const ssize_t w = write(fd, bytes, left);
     if (w <= 0) {
-      close(fd);
-      return false;
+      written = false;
+      break;
     }
     bytes += w;
     left -= static_cast<size_t>(w);
   }
-  return close(fd) == 0;
+  if (close(fd) != 0) written = false;
+  if (!written || std::rename(temp.c_str(), path->c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::string> GameFiles::List(std::string_view folder) const {

@@ -30,7 +30,8 @@ class GameFiles {
 
   bool Exists(std::string_view relative) const;
   std::optional<std::vector<uint8_t>> Load(std::string_view relative) const;
-  // Creates or replaces a file; missing folders are not created.
+  // Creates or replaces a file whole (written beside it, then renamed over it); missing
+  // folders are not created.
   bool Save(std::string_view relative, const void *data, size_t size) const;
 
   // The names of the files and folders directly inside a folder ("" for the game folder

@@ -12,8 +12,10 @@
 #include "host/menu/game_folder.h"
 #include "host/menu/installed_games.h"
 #include "host/menu/menu_slots.h"
+#include "host/menu/net_addresses.h"
 #include "host/menu/preview_scene.h"
 #include "host/menu/saves.h"
+#include "host/menu/server_start.h"
 
 namespace host {
 
@@ -106,15 +108,10 @@ void GetGameDir(char *buffer) {
 
 int ClientInGame() { return MenuHost().in_game; }
 
-// The port is stored in network byte order.
-unsigned PortOf(const netadr_s &a) { return static_cast<unsigned>(a.port >> 8 | (a.port & 0xFF) << 8) & 0xFFFF; }
-
-void ClientJoin(netadr_s address) {
-  MenuHost().commands.push_back(
-      Format("join %u.%u.%u.%u:%u", address.ip[0], address.ip[1], address.ip[2], address.ip[3], PortOf(address)));
-}
+void ClientJoin(netadr_s address) { MenuHost().commands.push_back("join " + AddressText(address)); }
 
 int SaveFile(const char *path, const void *data, int length) {
+  if (MenuSlotFails("COM_SaveFile")) return 0;
   if (path == nullptr || (data == nullptr && length > 0) || length < 0) return 0;
   return Engine().files.Save(path, data, static_cast<size_t>(length)) ? 1 : 0;
 }
@@ -170,49 +167,19 @@ ui_gameinfo2_s *GetGameInfo(int version) { return version == 2 ? &MenuHost().gam
 // net_api.
 
 const char *AdrToString(netadr_s *address) {
-  static char text[64];
+  static std::string text;
   if (address == nullptr) return "";
-  if (address->type == NA_LOOPBACK) return "loopback";
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", address->ip[0], address->ip[1], address->ip[2], address->ip[3],
-                PortOf(*address));
-  return text;
+  text = AddressText(*address);
+  return text.c_str();
 }
 
-int CompareAdr(netadr_s *a, netadr_s *b) {
-  if (a == nullptr || b == nullptr || a->type != b->type) return 0;
-  if (a->type == NA_LOOPBACK) return 1;
-  return std::memcmp(a->ip, b->ip, 4) == 0 && a->port == b->port;
-}
+int CompareAdr(netadr_s *a, netadr_s *b) { return a != nullptr && b != nullptr && SameAddress(*a, *b) ? 1 : 0; }
 
 int StringToAdr(char *text, netadr_s *out) {
   if (text == nullptr || out == nullptr) return 0;
-  netadr_s address{};
-  if (std::strcmp(text, "loopback") == 0 || std::strcmp(text, "localhost") == 0) {
-    address.type = NA_LOOPBACK;
-    *out = address;
-    return 1;
-  }
-  unsigned part[4] = {0, 0, 0, 0};
-  unsigned port = 27015;
-  int used = -1;
-  if (std::sscanf(text, "%3u.%3u.%3u.%3u%n", &part[0], &part[1], &part[2], &part[3], &used) != 4 || used < 0) {
-    return 0;
-  }
-  const char *rest = text + used;
-  if (*rest == ':') {
-    int port_used = -1;
-    if (std::sscanf(rest + 1, "%5u%n", &port, &port_used) != 1 || port_used < 0) return 0;
-    rest += 1 + port_used;
-  }
-  if (*rest != '\0') return 0;  // nothing may follow the address
-  for (unsigned p : part) {
-    if (p > 255) return 0;
-  }
-  if (port == 0 || port > 65535) return 0;
-  address.type = NA_IP;
-  for (int i = 0; i < 4; ++i) address.ip[i] = static_cast<uint8_t>(part[i]);
-  address.port = static_cast<uint16_t>((port >> 8) | ((port & 0xFF) << 8));  // network byte order
-  *out = address;
+  const std::optional<netadr_s> address = ParseAddress(text);
+  if (!address) return 0;
+  *out = *address;
   return 1;
 }
 
@@ -284,6 +251,9 @@ ui_enginefuncs_s MakeEngineFuncs() {
   Serve<&T::pfnIsMapValid, IsMapValid>(f);
   Serve<&T::pfnPlayBackgroundTrack, PlayBackgroundTrack>(f);
   Serve<&T::COM_SaveFile, SaveFile>(f);
+  Serve<&T::pfnCreateMapsList, CreateMapsList>(f);
+  Serve<&T::pfnWriteServerConfig, WriteServerConfig>(f);
+  Serve<&T::pfnHostEndGame, HostEndGame>(f);
   Serve<&T::COM_RemoveFile, RemoveFile>(f);
   ServeGameFolder(f);
   ServeSaves(f);

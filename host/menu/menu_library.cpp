@@ -10,6 +10,7 @@
 #include "host/core/key_bindings.h"
 #include "host/core/picture.h"
 #include "host/menu/menu_engine.h"
+#include "host/menu/server_lists.h"
 
 namespace host {
 
@@ -114,6 +115,7 @@ void MenuFreshEngine() {
   };
   for (const Default &d : kDefaults) Engine().cvars.FullSet(d.name, d.value, 0);
   for (const Default &d : kSettings) Engine().cvars.Get(d.name, d.value, 0, "");
+  ServerVariableDefaults();
 }
 
 BindResult BindMenu(Library library) {
@@ -158,6 +160,7 @@ void AtEntry(Entry &&entry) {
 }
 
 void MenuRedraw() {
+  DeliverServerAnswers();
   AtEntry([](MenuLibrary &menu) {
     if (menu.funcs.redraw) menu.funcs.redraw(static_cast<float>(Engine().clock.Now()));
   });
@@ -185,6 +188,18 @@ void MenuVidInit() {
   AtEntry([](MenuLibrary &menu) {
     if (menu.funcs.vid_init) menu.funcs.vid_init();
   });
+}
+
+void MenuAddServerToList(netadr_s address, const char *info) {
+  AtEntry([&](MenuLibrary &menu) {
+    if (menu.funcs.add_server_to_list) menu.funcs.add_server_to_list(address, info);
+  });
+}
+
+// Called by the query commands while the command buffer runs, which goes on after them.
+void MenuResetPing() {
+  MenuSyncTime();
+  if (g_menu && g_menu->ext.reset_ping) g_menu->ext.reset_ping();
 }
 
 bool MenuIsVisible() { return g_menu && g_menu->funcs.is_visible && g_menu->funcs.is_visible() != 0; }

@@ -35,6 +35,11 @@ void MenuMouseMove(int x, int y);
 void MenuSetActive(bool active);
 // The screen size changed.
 void MenuVidInit();
+// A server's answer.
+void MenuAddServerToList(netadr_s address, const char *info);
+// A query starts; for the query commands, which run from the command buffer, so this one
+// does not run it again.
+void MenuResetPing();
 bool MenuIsVisible();
 
 // A key number 0 to 255, or the engine's name of one ("ENTER", "q", case ignored); -1

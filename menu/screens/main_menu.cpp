@@ -272,7 +272,8 @@ Control MainMenu::choose(const std::string &item) {
   if (item == kLoadGame) return Control::next(load());
   if (item == kSaveGame) return Control::next(save());
   if (item == kChangeGame) return Control::next(change_game());
-  // The server browsers open screens that this menu does not have yet.
+  if (item == kInternet) return Control::next(internet());
+  if (item == kLan) return Control::next(lan());
   LOG_WARN(kTarget, "%s is not implemented yet", item.c_str());
   return Control::None;
 }

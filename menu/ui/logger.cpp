@@ -48,29 +48,43 @@ int build_line(char *out, size_t size, Level level, const char *target, const ch
   return prefix + message + 1;
 }
 
+// Appends one byte, escaped when it is a control character; quotes and backslashes too
+// when the text is quoted.
+void append_escaped(std::string &out, char c, bool quoted) {
+  const auto byte = static_cast<unsigned char>(c);
+  switch (c) {
+    case '"':
+    case '\\':
+      if (quoted) out.push_back('\\');
+      out.push_back(c);
+      return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+  }
+  if (byte < 0x20 || byte == 0x7F) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u{%x}", byte);
+    out += escaped;
+  } else {
+    out.push_back(c);
+  }
+}
+
 }  // namespace
 
 std::string debug_text(std::string_view text) {
   std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u{%x}", byte);
-          out += escaped;
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
+  for (const char c : text) append_escaped(out, c, true);
   return out + "\"";
+}
+
+std::string plain_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) append_escaped(out, c, false);
+  return out;
 }
 
 Level level_for_developer(float developer) {

@@ -27,6 +27,9 @@ void write(Level level, const char *target, const char *fmt, ...) __attribute__(
 // A text in its debug form, "{:?}": in double quotes, with quotes, backslashes and
 // control characters escaped, so that an outside text cannot break a log line.
 std::string debug_text(std::string_view text);
+// A text from outside in its plain form, "{}", with control characters escaped as in the
+// debug form, so that it cannot end the log line or start a forged one.
+std::string plain_text(std::string_view text);
 
 // Forgets the installed logger (tests run several menus in one process).
 void reset_for_tests();

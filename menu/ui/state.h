@@ -16,6 +16,8 @@ class State {
   void confirm_default() { change(T{}, "common/launch_select2.wav"); }
   void cancel_default() { change(T{}, "common/launch_deny2.wav"); }
   void deny_default() { change(T{}, "common/launch_select1.wav"); }
+  // A change that makes no sound (a pointer hovering, the menu hidden).
+  void set(T value) { value_ = std::move(value); }
 
  private:
   void change(T value, const char *sound) {

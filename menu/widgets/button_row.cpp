@@ -47,4 +47,10 @@ void ButtonRow::render(const kit::Rect &row, kit::Buffer &buffer, bool confirm_f
   render_button(confirm_label, confirm_area, confirm_focused, buffer);
 }
 
+std::optional<bool> ButtonRow::confirm_at(uint16_t column, uint16_t row) const {
+  if (cancel_area.contains(column, row)) return false;
+  if (confirm_area.contains(column, row)) return true;
+  return std::nullopt;
+}
+
 }  // namespace menu::widgets

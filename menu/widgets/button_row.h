@@ -3,6 +3,8 @@
 // the other white on black.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "menu/term/kit/buffer.h"
@@ -15,6 +17,9 @@ struct ButtonRow {
 
   // Splits the row into two halves, draws a button in each and keeps them as the areas.
   void render(const kit::Rect &row, kit::Buffer &buffer, bool confirm_focused);
+  // Whether the cell lies on the confirm button (true) or the cancel button (false); none
+  // on neither.
+  std::optional<bool> confirm_at(uint16_t column, uint16_t row) const;
 
   std::string cancel_label;
   kit::Rect cancel_area;  // at the last draw

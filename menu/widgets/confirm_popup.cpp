@@ -52,15 +52,9 @@ void ConfirmPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
 }
 
 bool ConfirmPopup::focus_at(uint16_t column, uint16_t row) {
-  if (buttons_.cancel_area.contains(column, row)) {
-    confirm_picked_ = false;
-    return true;
-  }
-  if (buttons_.confirm_area.contains(column, row)) {
-    confirm_picked_ = true;
-    return true;
-  }
-  return false;
+  const std::optional<bool> confirm = buttons_.confirm_at(column, row);
+  if (confirm) confirm_picked_ = *confirm;
+  return confirm.has_value();
 }
 
 ConfirmResult ConfirmPopup::key_event(const ui::Screen &screen, const ui::KeyEvent &event) {

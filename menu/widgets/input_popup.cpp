@@ -23,6 +23,12 @@ void InputPopup::render(const kit::Rect &area, kit::Buffer &buffer) {
   buttons_.render(rows[1], buffer, confirm_focused_);
 }
 
+bool InputPopup::focus_at(uint16_t column, uint16_t row) {
+  const std::optional<bool> confirm = buttons_.confirm_at(column, row);
+  if (confirm) confirm_focused_ = *confirm;
+  return confirm.has_value();
+}
+
 InputResult InputPopup::key_event(const ui::Screen &screen, const ui::KeyEvent &event) {
   using ui::Key;
   if (event.key.tag == Key::Tab) {

@@ -29,6 +29,8 @@ class InputPopup {
   const kit::Rect &cancel_area() const { return buttons_.cancel_area; }
   const kit::Rect &confirm_area() const { return buttons_.confirm_area; }
   bool confirm_focused() const { return confirm_focused_; }
+  // Points the focus at the button under the cell; false when the cell is on neither.
+  bool focus_at(uint16_t column, uint16_t row);
 
   Input input;
 

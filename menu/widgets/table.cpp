@@ -8,8 +8,11 @@ namespace menu::widgets::table_detail {
 
 using ui::Key;
 
-void draw(const kit::Rect &full, kit::Buffer &buffer, const TableFrame &frame, std::vector<kit::Row> rows, bool focused,
-          size_t records, kit::TableState &state, kit::Rect *drawn) {
+namespace {
+
+// The table without its bar, in the area one column narrower.
+void render_table(const kit::Rect &full, kit::Buffer &buffer, const TableFrame &frame, std::vector<kit::Row> rows,
+                  bool focused, kit::TableState &state, kit::Rect *drawn) {
   const kit::Style selected = focused ? kit::Style().set_fg(kit::Color::Black).set_bg(kit::Color::Yellow)
                                       : kit::Style().set_fg(kit::Color::Reset).set_bg(kit::Color::DarkGray);
   kit::Table table(std::move(rows), frame.widths);
@@ -24,11 +27,51 @@ void draw(const kit::Rect &full, kit::Buffer &buffer, const TableFrame &frame, s
   area.width = full.width > 0 ? static_cast<uint16_t>(full.width - 1) : 0;
   *drawn = area;
   table.render(area, buffer, state);
+}
 
+void render_bar(const kit::Rect &full, kit::Buffer &buffer, size_t records, size_t offset) {
   if (full.height < 5) return;
   const size_t visible = static_cast<size_t>(full.height) - 1;
   const size_t content = records > visible ? records - visible : 0;
-  render_scroll_bar(full, buffer, content, state.offset, kit::fg(kit::Color::Gray), kit::fg(kit::Color::Yellow));
+  render_scroll_bar(full, buffer, content, offset, kit::fg(kit::Color::Gray), kit::fg(kit::Color::Yellow));
+}
+
+}  // namespace
+
+void draw(const kit::Rect &full, kit::Buffer &buffer, const TableFrame &frame, std::vector<kit::Row> rows, bool focused,
+          size_t records, kit::TableState &state, kit::Rect *drawn) {
+  render_table(full, buffer, frame, std::move(rows), focused, state, drawn);
+  render_bar(full, buffer, records, state.offset);
+}
+
+Window visible_window(const kit::Rect &full, const kit::Buffer &buffer, size_t records, kit::TableState &state) {
+  if (records == 0) {
+    state = kit::TableState{};
+    return {};
+  }
+  if (state.selected && *state.selected >= records) state.selected = records - 1;
+  kit::Rect area = full;
+  area.width = full.width > 0 ? static_cast<uint16_t>(full.width - 1) : 0;
+  const kit::Rect inner = area.intersection(buffer.area());
+  // The header takes the first row; without room below it the offset stays as it is.
+  if (inner.empty() || inner.height <= 1) return Window{state.offset, 0};
+  const size_t body = inner.height - 1u;
+  size_t offset = std::min(state.offset, records - 1);
+  if (state.selected) {
+    const size_t selected = *state.selected;
+    if (selected < offset) offset = selected;
+    if (selected >= offset + body) offset = selected + 1 - body;
+  }
+  state.offset = offset;
+  return Window{offset, std::min(body, records - offset)};
+}
+
+void draw_window(const kit::Rect &full, kit::Buffer &buffer, const TableFrame &frame, std::vector<kit::Row> rows,
+                 bool focused, size_t records, const kit::TableState &state, kit::Rect *drawn) {
+  kit::TableState window;
+  if (state.selected && *state.selected >= state.offset) window.selected = *state.selected - state.offset;
+  render_table(full, buffer, frame, std::move(rows), focused, window, drawn);
+  render_bar(full, buffer, records, state.offset);
 }
 
 namespace {

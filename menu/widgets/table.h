@@ -27,6 +27,18 @@ namespace table_detail {
 // Draws the rows into the area one column narrower (recorded in *drawn) and the bar.
 void draw(const kit::Rect &area, kit::Buffer &buffer, const TableFrame &frame, std::vector<kit::Row> rows, bool focused,
           size_t records, kit::TableState &state, kit::Rect *drawn);
+
+// For a table of many records that builds only the rows it shows (one line each, under a
+// one-line header): keeps the selection among the records and moves the offset so that
+// the selection shows, as drawing every row would. The rows to build: [first, first+count).
+struct Window {
+  size_t first = 0;
+  size_t count = 0;
+};
+Window visible_window(const kit::Rect &area, const kit::Buffer &buffer, size_t records, kit::TableState &state);
+// Draws the rows of that window; the cells come out as draw() would make them.
+void draw_window(const kit::Rect &area, kit::Buffer &buffer, const TableFrame &frame, std::vector<kit::Row> rows,
+                 bool focused, size_t records, const kit::TableState &state, kit::Rect *drawn);
 SelectResult key_event(const term::QorvBackend &backend, const ui::KeyEvent &event, size_t records,
                        kit::TableState &state, const kit::Rect &area);
 // The record under the pointer: a row below the header, counted from the offset.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +61,24 @@ TEST_F(GameFilesTest, SavesNewFilesAndReplacesOldOnes) {
   ASSERT_TRUE(data.has_value());
   EXPECT_EQ(std::string(data->begin(), data->end()), "de");
   EXPECT_FALSE(files.Save("no_such_folder/x.txt", "x", 1));
+}
+
+// A save is written beside its target and takes its place only when it is whole: a save
+// that cannot replace the target leaves it as it was, and no partial file behind.
+TEST_F(GameFilesTest, FailedSaveLeavesTheOldFileAndNothingElse) {
+  host::GameFiles files(game);
+  ASSERT_TRUE(files.Save("favorite_servers.lst", "old\n", 4));
+  mkdir((game + "/folder").c_str(), 0755);
+  ASSERT_TRUE(qorv_test::WriteFile(game + "/folder/inside.txt", "kept"));
+  EXPECT_FALSE(files.Save("folder", "new", 3));  // a folder cannot be replaced by a file
+  EXPECT_EQ(qorv_test::ReadFile(game + "/folder/inside.txt"), "kept");
+  EXPECT_EQ(qorv_test::ReadFile(game + "/favorite_servers.lst"), "old\n");
+  size_t entries = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(game)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".save-", 0), std::string::npos) << entry.path();
+    ++entries;
+  }
+  EXPECT_EQ(entries, 5u);  // sprites, escape.txt, up, favorite_servers.lst and folder
 }
 
 TEST_F(GameFilesTest, NoRootRefusesEverything) {

@@ -286,22 +286,10 @@ TEST_F(MainMenuTest, ResumeHidesAndConsoleGivesTheKeysToTheConsole) {
   EXPECT_EQ(host::MenuHost().key_dest, KEY_CONSOLE);
 }
 
-TEST_F(MainMenuTest, ItemsWithoutTheirScreenWarn) {
-  host::MenuHost().in_game = 1;
+TEST_F(MainMenuTest, ItemsWithTheirScreenOpenIt) {
   host::Engine().cvars.Set("developer", "1");
   main();
-  for (const char *item : {"Internet servers", "LAN servers"}) {
-    SCOPED_TRACE(item);
-    ASSERT_TRUE(choose(item));
-    EXPECT_TRUE(console_has(std::string("[^3WARNING ^7menu::menu::main] ") + item + " is not implemented yet"));
-    EXPECT_EQ(ui().depth(), 1u);
-  }
-}
-
-TEST_F(MainMenuTest, OptionsAndTestOpenTheirScreens) {
-  host::Engine().cvars.Set("developer", "1");
-  main();
-  for (const char *item : {"#Tavrun_GameMenu_Options", "Test"}) {
+  for (const char *item : {"#Tavrun_GameMenu_Options", "Test", "Internet servers", "LAN servers"}) {
     SCOPED_TRACE(item);
     ASSERT_TRUE(choose(item));
     EXPECT_EQ(ui().depth(), 2u);

@@ -104,8 +104,14 @@ TEST(MenuNetApi, AddressesKeepThePortBigEndianAtByte18) {
   net->StringToAdr(again, &same);
   EXPECT_EQ(net->CompareAdr(&address, &same), 1);
 
-  for (const char *bad :
-       {"300.1.1.1", "1.2.3.4:99999", "1.2.3.4:80x", "1.2.3.4x", "1.2.3.4:", "1.2.3", "", "host.example:1"}) {
+  // Without a port the port stays 0: the menu adds its own default.
+  char bare[] = "10.1.2.3";
+  ASSERT_EQ(net->StringToAdr(bare, &address), 1);
+  EXPECT_EQ(address.port, 0);
+  EXPECT_STREQ(net->AdrToString(&address), "10.1.2.3:0");
+
+  for (const char *bad : {"300.1.1.1", "1.2.3.4:99999", "1.2.3.4:65536", "1.2.3.4:80x", "1.2.3.4x", "1.2.3.4:", "1.2.3",
+                          "", "host.example:1", " 1.2.3.4", "-1.2.3.4", "1.2.3.4:+80", "1.2.3.0004", "1.2.3.4 "}) {
     std::string copy = bad;
     netadr_s untouched{};
     untouched.type = 77;

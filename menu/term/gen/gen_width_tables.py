@@ -39,38 +39,47 @@ def read_unicode_data(path):
     return cats
 
 
-def read_east_asian_width(path):
-    wide = set()
+def read_property(path, values):
+    """The code points whose property in a "RANGE ; VALUE" file is one of the values."""
+    points = set()
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.split("#")[0].strip()
             if not line:
                 continue
             rng, prop = [x.strip() for x in line.split(";")]
-            if prop not in ("W", "F"):
+            if prop not in values:
                 continue
             if ".." in rng:
                 a, b = [int(x, 16) for x in rng.split("..")]
             else:
                 a = b = int(rng, 16)
-            wide.update(range(a, b + 1))
-    return wide
+            points.update(range(a, b + 1))
+    return points
+
+
+def read_east_asian_width(path):
+    return read_property(path, ("W", "F"))
+
+
+def unicode_version(base):
+    """The database's version as its ReadMe.txt names it, "Unicode 15.0.0"."""
+    try:
+        with open(base + "/ReadMe.txt", encoding="utf-8") as f:
+            for line in f:
+                m = re.search(r"Unicode(\d+\.\d+\.\d+)", line)
+                if m:
+                    return "Unicode " + m.group(1)
+    except OSError:
+        pass
+    return "unknown"
 
 
 def main():
     base = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
     cats = read_unicode_data(base + "/UnicodeData.txt")
     wide = read_east_asian_width(base + "/EastAsianWidth.txt")
-    version = "unknown"
-    try:
-        with open(base + "/ReadMe.txt", encoding="utf-8") as f:
-            for line in f:
-                m = re.search(r"Unicode(\d+\.\d+\.\d+)", line)
-                if m:
-                    version = "Unicode " + m.group(1)
-                    break
-    except OSError:
-        pass
+    version = unicode_version(base)
 
     zero = set()
     for cp, cat in cats.items():
