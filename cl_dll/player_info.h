@@ -25,6 +25,12 @@ struct extra_player_info_t
 	float radarflashtime;
 };
 
+// A player's entity number, 1 to 64: the only indices of these tables a message may name.
+inline bool IsPlayerIndex(int index)
+{
+	return index >= 1 && index <= MAX_PLAYERS;
+}
+
 extern extra_player_info_t g_PlayerExtraInfo[MAX_PLAYERS + 1];
 extern hud_player_info_t g_PlayerInfoList[MAX_PLAYERS + 1];
 

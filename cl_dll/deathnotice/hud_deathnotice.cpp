@@ -16,11 +16,6 @@ namespace {
 
 int __MsgFunc_DeathMsg(const char *pszName, int iSize, void *pbuf) { return gHUD.m_DeathNotice.MsgFunc_DeathMsg(pszName, iSize, pbuf); }
 
-bool IsPlayerIndex(int index)
-{
-	return index >= 1 && index <= MAX_PLAYERS;
-}
-
 // The engine's name of a player, null when the slot has none.
 const char *PlayerName(int index)
 {

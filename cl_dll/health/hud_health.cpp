@@ -23,11 +23,6 @@ int __MsgFunc_HealthInfo(const char *pszName, int iSize, void *pbuf) { return gH
 int __MsgFunc_Account(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Health.MsgFunc_Account(pszName, iSize, pbuf); }
 int __MsgFunc_ClCorpse(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Health.MsgFunc_ClCorpse(pszName, iSize, pbuf); }
 
-bool IsPlayerIndex(int index)
-{
-	return index >= 1 && index <= MAX_PLAYERS;
-}
-
 // A player index and a 32-bit value; the value is -1 when the message is short.
 struct IndexedValue
 {

@@ -53,11 +53,6 @@ const SayTextFormat sayTextFmt[] = {
 	{"#Spec_PlayerItem", "%s1", 1, true},
 };
 
-bool IsPlayerIndex(int index)
-{
-	return index >= 1 && index <= MAX_PLAYERS;
-}
-
 float CvarValue(const cvar_t *var, float fallback)
 {
 	return var != nullptr ? var->value : fallback;

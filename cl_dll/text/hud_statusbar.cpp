@@ -19,11 +19,6 @@ int __MsgFunc_StatusValue(const char *pszName, int iSize, void *pbuf) { return g
 // A substituted text keeps 31 characters.
 constexpr int kSubstitution = 32;
 
-bool IsPlayerIndex(int index)
-{
-	return index >= 1 && index <= MAX_PLAYERS;
-}
-
 // The text of an engine text message, or the word itself without one.
 const char *TitleText(const char *name)
 {

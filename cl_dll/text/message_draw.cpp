@@ -9,18 +9,8 @@
 
 namespace {
 
-// A record's float times a whole number, truncated and saturated: records can come
-// from the server through the spectator director.
-int Truncate(double value)
-{
-	if (!(value == value))
-		return 0;
-	if (value >= 2147483520.0)
-		return 2147483520;
-	if (value <= -2147483520.0)
-		return -2147483520;
-	return static_cast<int>(value);
-}
+// Record values times whole numbers are truncated with saturation throughout: records
+// can come from the server through the spectator director.
 
 // The common clamp of both positions: a text that would cross the far edge ends at it,
 // one that would start before the near edge starts at it.
@@ -62,9 +52,9 @@ int CHudMessage::XPosition(float x, int width, int totalWidth)
 	if (x == -1.0f)
 		position = (W - width) / 2;
 	else if (x < 0)
-		position = Truncate((1.0f + x) * static_cast<float>(W) - static_cast<float>(totalWidth));
+		position = HUD_TruncateToInt((1.0f + x) * static_cast<float>(W) - static_cast<float>(totalWidth));
 	else
-		position = Truncate(x * static_cast<float>(W));
+		position = HUD_TruncateToInt(x * static_cast<float>(W));
 	return ClampPosition(position, width, W);
 }
 
@@ -73,11 +63,11 @@ int CHudMessage::YPosition(float y, int height)
 	const int H = gHUD.m_scrinfo.iHeight;
 	long long position;
 	if (y == -1.0f)
-		position = Truncate(static_cast<float>(H - height) * 0.5f);
+		position = HUD_TruncateToInt(static_cast<float>(H - height) * 0.5f);
 	else if (y < 0)
-		position = Truncate((1.0f + y) * static_cast<float>(H) - static_cast<float>(height));
+		position = HUD_TruncateToInt((1.0f + y) * static_cast<float>(H) - static_cast<float>(height));
 	else
-		position = Truncate(y * static_cast<float>(H));
+		position = HUD_TruncateToInt(y * static_cast<float>(H));
 	return ClampPosition(position, height, H);
 }
 
@@ -94,11 +84,11 @@ void CHudMessage::MessageScanStart()
 		{
 			// Before the start (a clock set back) a message without a fade-in is as
 			// dark as one with any fade-in there: fully faded.
-			m_parms.fadeBlend = message->fadein > 0 ? Truncate((message->fadein - T) / message->fadein * 255.0) : 255;
+			m_parms.fadeBlend = message->fadein > 0 ? HUD_TruncateToInt((message->fadein - T) / message->fadein * 255.0f) : 255;
 		}
 		else if (T > m_parms.fadeTime)
 		{
-			m_parms.fadeBlend = message->fadeout > 0 ? Truncate((T - m_parms.fadeTime) / message->fadeout * 255.0) : 255;
+			m_parms.fadeBlend = message->fadeout > 0 ? HUD_TruncateToInt((T - m_parms.fadeTime) / message->fadeout * 255.0f) : 255;
 		}
 		else
 		{
@@ -111,7 +101,7 @@ void CHudMessage::MessageScanStart()
 	case 2:
 		m_parms.fadeTime = static_cast<float>(m_parms.length) * message->fadein + message->holdtime;
 		if (T > m_parms.fadeTime && message->fadeout > 0)
-			m_parms.fadeBlend = Truncate((T - m_parms.fadeTime) / message->fadeout * 255.0);
+			m_parms.fadeBlend = HUD_TruncateToInt((T - m_parms.fadeTime) / message->fadeout * 255.0f);
 		else
 			m_parms.fadeBlend = 0;
 		break;
@@ -154,7 +144,7 @@ void CHudMessage::MessageScanNextChar()
 				destRed = message->r2;
 				destGreen = message->g2;
 				destBlue = message->b2;
-				blend = Truncate(255.0 - (deltaTime / message->fxtime * 255.0 + 0.5));
+				blend = HUD_TruncateToInt(255.0f - (deltaTime / message->fxtime * 255.0f + 0.5f));
 			}
 		}
 		break;
@@ -295,9 +285,9 @@ bool CHudMessage::DrawTitle(float time)
 	const wrect_t &dask = gHUD.GetSpriteRect(m_HUD_title_dask);
 	const int x = XPosition(title->x, fullWidth, fullWidth);
 	const int y = YPosition(title->y, dask.bottom - dask.top);
-	const int r = Truncate(title->r1 * blend);
-	const int g = Truncate(title->g1 * blend);
-	const int b = Truncate(title->b1 * blend);
+	const int r = HUD_TruncateToInt(title->r1 * blend);
+	const int g = HUD_TruncateToInt(title->g1 * blend);
+	const int b = HUD_TruncateToInt(title->b1 * blend);
 
 	gEngfuncs.pfnSPR_Set(gHUD.GetSprite(m_HUD_title_dask), r, g, b);
 	gEngfuncs.pfnSPR_DrawAdditive(0, x, y, &dask);
