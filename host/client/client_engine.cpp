@@ -15,6 +15,7 @@
 #include "host/core/services.h"
 #include "host/touch/touch_buttons.h"
 #include "host/core/tokenizer.h"
+#include "host/players/players.h"
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
 #include "host/sprites/sprites.h"
@@ -251,6 +252,7 @@ void GetMousePosition(int *x, int *y) {
 float GetClientTime() { return St().client_time; }
 const char *GetGameDirectory() { return St().game_directory.c_str(); }
 const char *GetLevelName() { return St().level_name.c_str(); }
+int IsSpectateOnly() { return St().spectate_only ? 1 : 0; }
 
 // Files of the game folder: the engine's, whatever the mode.
 byte *COM_LoadFile(const char *name, int mode, int *length) { return services::LoadFile(name, length); }
@@ -338,6 +340,9 @@ void TouchAddClientButton(const char *name, const char *texture, const char *com
   TouchAddButton(false, name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
 }
 void TouchResetDefaultButtons() { TouchTable().ResetDefaults(); }
+void TouchRemoveButton(const char *name) { TouchTable().RemoveAsked(name ? name : ""); }
+void TouchSetClientOnly(unsigned char state) { TouchTable().SetClientOnly(state); }
+void Vibrate(float life, char flags) { St().vibrations.push_back(Format("%g %d", life, flags)); }
 int DrawScaledCharacter(int x, int y, int c, int r, int g, int b, float scale) {
   Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
   client_draw::Character(x, y, c, r, g, b, scale);
@@ -484,6 +489,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
   Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
   Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
+  Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
   // carried but never used by the client.
@@ -519,6 +525,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
+  // The engine's player records.
+  InstallPlayerSlots(&table);
   // View angles, keys and the local player: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
@@ -545,6 +553,9 @@ mobile_engfuncs_t MakeClientMobileTable() {
   Serve<&mobile_engfuncs_t::pfnTouchAddDefaultButton, TouchAddDefaultButton>(table);
   Serve<&mobile_engfuncs_t::pfnTouchAddClientButton, TouchAddClientButton>(table);
   Serve<&mobile_engfuncs_t::pfnTouchResetDefaultButtons, TouchResetDefaultButtons>(table);
+  Serve<&mobile_engfuncs_t::pfnVibrate, Vibrate>(table);
+  Serve<&mobile_engfuncs_t::pfnTouchRemoveButton, TouchRemoveButton>(table);
+  Serve<&mobile_engfuncs_t::pfnTouchSetClientOnly, TouchSetClientOnly>(table);
   Serve<&mobile_engfuncs_t::pfnDrawScaledCharacter, DrawScaledCharacter>(table);
   Serve<&mobile_engfuncs_t::pfnSys_Warn, Sys_Warn>(table);
   Serve<&mobile_engfuncs_t::pfnGetNativeObject, GetNativeObject>(table);
