@@ -8,7 +8,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/input/input.h"
 #include "pm_shared/pm_math.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 #include "engine/cl_entity.h"
 
 float ac_forwardmove = 0.0f;

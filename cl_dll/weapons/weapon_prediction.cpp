@@ -8,7 +8,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 #include "cl_dll/weapons/prediction_wrappers.h"
 #include "cl_dll/weapons/record_numbers.h"
 #include "dlls/wpn_shared/c4.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cl_dll/exports.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 
 namespace {
 
