@@ -32,7 +32,7 @@ int PointContents(float *point, int *true_contents) {
 int WaterEntity(float *point) {
   if (point == nullptr) return -1;
   const int contents = World().PointContents(point, nullptr);
-  return contents <= CONT_WATER && contents != CONT_SOLID ? 0 : -1;
+  return contents <= CONT_WATER ? 0 : -1;
 }
 
 // The hull of the movement record's bounds; 2 is the point hull.
