@@ -113,34 +113,78 @@ void PrepareInEye(ref_params_t *pparams, cl_entity_t *ent)
 	}
 }
 
-void MainView(ref_params_t *pparams)
+// Where a camera of an observer or inset mode sits; mapTarget is whom the chasing map follows.
+enum class Camera
 {
-	switch (g_iUser1)
+	None,
+	ChaseLocked,
+	ChaseFree,
+	Roaming,
+	InEye,
+	MapFree,
+	MapChase
+};
+
+void PlaceCamera(ref_params_t *pparams, Camera camera, int mapTarget)
+{
+	switch (camera)
 	{
-	case kModeChaseLocked:
+	case Camera::ChaseLocked:
 		V_GetChasePos(g_iUser2, nullptr, v_origin, v_angles);
 		break;
-	case kModeChaseFree:
+	case Camera::ChaseFree:
 		V_GetChasePos(g_iUser2, v_cl_angles, v_origin, v_angles);
 		break;
-	case kModeRoaming:
+	case Camera::Roaming:
 		_VectorCopy(v_cl_angles, v_angles);
 		_VectorCopy(v_sim_org, v_origin);
 		break;
-	case kModeInEye:
+	case Camera::InEye:
 		V_CalcNormalRefdef(pparams);
 		break;
-	case kModeMapFree:
+	case Camera::MapFree:
 		pparams->onlyClientDraw = 1;
 		V_GetMapFreePosition(v_cl_angles, v_origin, v_angles);
 		break;
-	case kModeMapChase:
+	case Camera::MapChase:
 		pparams->onlyClientDraw = 1;
-		V_GetMapChasePosition(g_iUser2, v_cl_angles, v_origin, v_angles);
+		V_GetMapChasePosition(mapTarget, v_cl_angles, v_origin, v_angles);
 		break;
-	default:
+	case Camera::None:
 		break;
 	}
+}
+
+Camera MainCamera()
+{
+	switch (g_iUser1)
+	{
+	case kModeChaseLocked: return Camera::ChaseLocked;
+	case kModeChaseFree: return Camera::ChaseFree;
+	case kModeRoaming: return Camera::Roaming;
+	case kModeInEye: return Camera::InEye;
+	case kModeMapFree: return Camera::MapFree;
+	case kModeMapChase: return Camera::MapChase;
+	default: return Camera::None;
+	}
+}
+
+Camera InsetCamera()
+{
+	switch (InsetMode())
+	{
+	case kInsetChaseLocked: return Camera::ChaseLocked;
+	case kInsetChaseFree: return Camera::ChaseFree;
+	case kInsetInEye: return Camera::InEye;
+	case kInsetMapFree: return Camera::MapFree;
+	case kInsetMapChase: return Camera::MapChase;
+	default: return Camera::None;
+	}
+}
+
+void MainView(ref_params_t *pparams)
+{
+	PlaceCamera(pparams, MainCamera(), g_iUser2);
 	pparams->nextView = InsetMode() != kInsetOff ? 1 : 0;
 	gHUD.m_Spectator.m_iDrawCycle = 0;
 }
@@ -155,29 +199,8 @@ void InsetView(ref_params_t *pparams)
 	pparams->viewport[2] = HUD_TruncateToInt(width / 640.0f * inset.insetWindowWidth + 0.5f);
 	pparams->viewport[3] = HUD_TruncateToInt(height / 480.0f * inset.insetWindowHeight + 0.5f);
 	pparams->nextView = 0;
-
-	switch (InsetMode())
-	{
-	case kInsetChaseLocked:
-		V_GetChasePos(g_iUser2, nullptr, v_origin, v_angles);
-		break;
-	case kInsetChaseFree:
-		V_GetChasePos(g_iUser2, v_cl_angles, v_origin, v_angles);
-		break;
-	case kInsetInEye:
-		V_CalcNormalRefdef(pparams);
-		break;
-	case kInsetMapFree:
-		pparams->onlyClientDraw = 1;
-		V_GetMapFreePosition(v_cl_angles, v_origin, v_angles);
-		break;
-	case kInsetMapChase:
-		pparams->onlyClientDraw = 1;
-		V_GetMapChasePosition(g_iUser1 == kModeRoaming ? 0 : g_iUser2, v_cl_angles, v_origin, v_angles);
-		break;
-	default:
-		break;
-	}
+	// The chasing map of a roaming spectator follows no one.
+	PlaceCamera(pparams, InsetCamera(), g_iUser1 == kModeRoaming ? 0 : g_iUser2);
 	gHUD.m_Spectator.m_iDrawCycle = 1;
 }
 
