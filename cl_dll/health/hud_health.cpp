@@ -9,7 +9,7 @@
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/stubs/corpse.h"
-#include "engine/menu_preview.h"
+#include "engine/cl_entity.h"
 
 int CHudHealth::giDmgWidth = 0;
 int CHudHealth::giDmgHeight = 0;

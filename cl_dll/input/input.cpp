@@ -10,7 +10,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/input/camera.h"
 #include "pm_shared/pm_math.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 #include "cl_dll/stubs/voice_status.h"
 #include "engine/game_menu.h"
 

@@ -1,10 +1,21 @@
 // Stand-in for the spectator controller until it is built: it joins the HUD list, draws
-// nothing and registers its inset mode, so that m_pip is never null. Deaths leave no
-// marker on an overview map yet.
+// nothing, registers its inset mode and auto-director variables, so that m_pip and
+// m_autoDirector are never null, and carries the fields the view reads and writes. Deaths
+// leave no marker on an overview map yet.
 #pragma once
 
 #include "cl_dll/hud_base.h"
+#include "engine/basetypes.h"
 #include "engine/cvar.h"
+
+// The overview layer's inset window, in a 640 x 480 frame.
+struct overviewInfo_t
+{
+	float insetWindowX = 0.0f;
+	float insetWindowY = 0.0f;
+	float insetWindowWidth = 0.0f;
+	float insetWindowHeight = 0.0f;
+};
 
 class CHudSpectator : public CHudBase
 {
@@ -18,6 +29,14 @@ public:
 	int HandleButtonsDown(int ButtonPressed) { return 0; }
 	int HandleButtonsUp(int ButtonPressed) { return 0; }
 
-	cvar_t *m_pip;  // spec_pip_internal, the inset mode (3: in-eye)
+	cvar_t *m_pip;           // spec_pip_internal, the inset mode (3: in-eye)
+	cvar_t *m_autoDirector;  // spec_autodirector_internal: the chase camera follows the director
+	int m_iObserverFlags = 0;
+	vec3_t m_mapOrigin = {};
+	float m_mapZoom = 0.0f;
+	overviewInfo_t m_OverviewData;
+	vec3_t m_cameraOrigin = {};
+	vec3_t m_cameraAngles = {};
+	int m_iDrawCycle = 0;  // 0 while the main view is computed, 1 for the inset
 	CHudSpectator();
 };

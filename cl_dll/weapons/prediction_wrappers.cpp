@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cl_dll/cl_dll.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 #include "cl_dll/weapons/weapon_prediction.h"
 #include "engine/local_state.h"
 

@@ -8,7 +8,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 #include "cl_dll/weapons/prediction_wrappers.h"
 #include "cl_dll/weapons/record_numbers.h"
 #include "dlls/wpn_shared/c4.h"
@@ -18,7 +18,7 @@
 #include "dlls/wpn_shared/rifles.h"
 #include "dlls/wpn_shared/shotguns.h"
 #include "dlls/wpn_shared/snipers.h"
-#include "engine/menu_preview.h"
+#include "engine/cl_entity.h"
 
 int g_runfuncs = 0;
 local_state_t *g_finalstate = nullptr;

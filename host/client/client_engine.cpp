@@ -9,6 +9,8 @@
 #include "host/client/client_draw.h"
 #include "host/client/client_slots.h"
 #include "host/client_input/input_engine.h"
+#include "host/entities/entities.h"
+#include "host/view/view_engine.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
@@ -525,12 +527,16 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
+  // The entity records: any entity by number, the local player, the view model.
+  InstallEntitySlots(&table);
   // The engine's player records.
   InstallPlayerSlots(&table);
-  // View angles, keys and the local player: the input side of the engine.
+  // View angles and keys: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
   InstallWeaponSlots(&table);
+  // The view's services: shake, contents and traces, models by index.
+  InstallViewSlots(&table);
   return table;
 }
 

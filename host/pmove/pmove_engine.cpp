@@ -297,6 +297,7 @@ void RunMoveCommand(const cldll_func_t &client, const usercmd_t &cmd) {
   record.multiplayer = ClientEngine().max_clients > 1 ? 1 : 0;
   record.runfuncs = state.runfuncs;
   client.pClientMove(&record, record.server);
+  ++PlayerMove().commands_run;
 }
 
 }  // namespace host

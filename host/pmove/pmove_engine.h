@@ -19,8 +19,9 @@ namespace host {
 
 struct PlayerMoveState {
   movevars_t movevars{};
-  Vec3 conveyor{};   // the basevelocity of every command
-  int runfuncs = 1;  // the runfuncs of every command
+  Vec3 conveyor{};             // the basevelocity of every command
+  int runfuncs = 1;            // the runfuncs of every command
+  long long commands_run = 0;  // since start-up; the view reads the record once there was one
   // What the movement code sent, in order.
   std::vector<std::string> particles;      // PM_Particle: "X Y Z color C life L zpos Z zvel V"
   std::vector<std::string> stuck_touches;  // PM_StuckTouch: "HITENT"

@@ -22,6 +22,7 @@
 #include "engine/player_move.h"
 #include "engine/records.h"
 #include "engine/ref_api.h"
+#include "engine/ref_params.h"
 #include "engine/render_api.h"
 #include "engine/server_engine.h"
 #include "engine/sprite.h"

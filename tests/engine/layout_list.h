@@ -61,6 +61,9 @@
 	OFFSET(enginefuncs_t, pfnDropToFloor)          \
 	SIZE(cl_entity_s)                              \
 	SIZE(ref_viewpass_s)                           \
+	SIZE(ref_params_s)                             \
+	OFFSET(ref_params_s, viewport)                 \
+	OFFSET(ref_params_s, movevars)                 \
 	SIZE(MenuFunctions)                            \
 	SIZE(MenuExtendedFunctions)                    \
 	SIZE(playermove_t)                             \

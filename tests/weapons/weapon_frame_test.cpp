@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cl_dll/weapons/prediction_wrappers.h"
-#include "cl_dll/stubs/view.h"
+#include "cl_dll/view/view.h"
 #include "tests/weapons/prediction_fixture.h"
 
 namespace {

@@ -1,0 +1,88 @@
+// The client library linked into the test program and bound by the stand-in engine up to
+// HUD_Init, with a view record filled as the engine fills it for a still player in single
+// player. Each test runs in its own process, so the view's state starts fresh.
+#pragma once
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cl_dll/cl_dll.h"
+#include "cl_dll/exports.h"
+#include "cl_dll/hud.h"
+#include "cl_dll/view/view.h"
+#include "engine/cl_entity.h"
+#include "engine/ref_params.h"
+#include "host/client/client_engine.h"
+#include "host/core/engine.h"
+#include "host/entities/entities.h"
+#include "host/pmove/box_world.h"
+#include "host/pmove/pmove_engine.h"
+#include "tests/client/linked_client.h"
+
+class ViewTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		host::ClientBindSteps steps;
+		steps.render = steps.studio = steps.vid_init = false;
+		const host::BindResult bound = client_test::BindLinkedClient(steps);
+		ASSERT_TRUE(bound.Bound()) << bound.error;
+		host::World().Clear();
+		host::ResetPlayerMove();
+		host::Entities().SetLocalPlayer(1);
+		gHUD.m_iFOV = 90;
+
+		params = ref_params_t{};
+		params.time = 1.0f;
+		params.frametime = 0.01f;
+		params.maxclients = 1;
+		params.viewentity = 1;
+		params.max_entities = host::EntityRecords::kCapacity;
+		params.viewsize = 120.0f;
+		params.health = 100;
+		params.onground = 1;
+		params.viewheight[2] = 17.0f;
+		params.viewport[2] = 640;
+		params.viewport[3] = 480;
+		params.movevars = &host::PlayerMove().movevars;
+	}
+
+	static void Cvar(const char *name, const char *value) { host::Engine().cvars.Set(name, value); }
+
+	// One view of the frame, then the next frame's clock.
+	void View()
+	{
+		V_CalcRefdef(&params);
+		params.time += params.frametime;
+	}
+
+	static cl_entity_t &ViewModel() { return host::Entities().ViewModel(); }
+
+	static void Set(float *v, std::initializer_list<float> values)
+	{
+		int i = 0;
+		for (float value : values)
+			v[i++] = value;
+	}
+
+	ref_params_t params{};
+};
+
+// A vector within tolerance of (x, y, z), axis by axis.
+inline ::testing::AssertionResult Near(const float *v, float x, float y, float z, float tolerance = 1e-4f)
+{
+	const float want[3] = {x, y, z};
+	for (int i = 0; i < 3; ++i)
+	{
+		if (!(std::fabs(v[i] - want[i]) <= tolerance))
+		{
+			return ::testing::AssertionFailure() << "(" << v[0] << ", " << v[1] << ", " << v[2] << ") is not (" << x
+												 << ", " << y << ", " << z << ")";
+		}
+	}
+	return ::testing::AssertionSuccess();
+}
