@@ -27,3 +27,12 @@ public:
 };
 
 CVoiceStatus *GetClientVoice();
+
+// Stand-in for the voice labels: the radar's Location message reports each player's place.
+class CVoiceStatusHud
+{
+public:
+	void UpdateLocation(int entindex, const char *location) {}
+};
+
+CVoiceStatusHud *GetClientVoiceHud();

@@ -16,6 +16,10 @@ namespace host {
 struct HostPlayer {
   char name[128];  // empty: a free slot
   uint8_t thisplayer;
+  int16_t ping;
+  // Info keys PlayerInfo_ValueForKey answers: "*bot" and "bmcl_ver" ("" when unset).
+  char bot[8];
+  char bmcl_ver[32];
 };
 
 class Players {
@@ -36,10 +40,12 @@ class Players {
 
 Players &PlayerTable();
 
-// The fields of a player's record by name: "name", "thisplayer".
+// The fields of a player's record by name: "name", "thisplayer", "ping", "bot", "bmcl_ver".
 const scenario::RecordFields &PlayerFields();
 
-// Serves the player slots of the client's engine table.
+// Serves the player slots of the client's engine table (pfnGetPlayerInfo,
+// PlayerInfo_ValueForKey) and of its event table (EV_IsLocal: the player whose slot,
+// less one, is asked has thisplayer set).
 void InstallPlayerSlots(cl_enginefunc_t *table);
 
 }  // namespace host
