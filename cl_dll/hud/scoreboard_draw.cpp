@@ -9,6 +9,7 @@
 #include "cl_dll/cl_util.h"
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
+#include "cl_dll/hud/hud_panel.h"
 #include "cl_dll/hud/hud_scoreboard.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/player_info.h"
@@ -175,12 +176,7 @@ int CHudScoreboard::DrawScoreboard(float flTime)
 	const int w = xend - xstart, h = yend - ystart;
 	gEngfuncs.pfnFillRGBABlend(xstart, ystart, w, h, m_colors[0], m_colors[1], m_colors[2], m_colors[3]);
 	if (m_bDrawStroke)
-	{
-		gEngfuncs.pfnFillRGBA(xstart + 1, ystart, w - 1, 1, kOrange[0], kOrange[1], kOrange[2], 255);
-		gEngfuncs.pfnFillRGBA(xstart, ystart, 1, h - 1, kOrange[0], kOrange[1], kOrange[2], 255);
-		gEngfuncs.pfnFillRGBA(xend - 1, ystart + 1, 1, h - 1, kOrange[0], kOrange[1], kOrange[2], 255);
-		gEngfuncs.pfnFillRGBA(xstart, yend - 1, w - 1, 1, kOrange[0], kOrange[1], kOrange[2], 255);
-	}
+		HUD_DrawPanelFrame(xstart, ystart, w, h);
 
 	const int y = ystart + 5;
 	char title[80];

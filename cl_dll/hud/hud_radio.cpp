@@ -1,0 +1,70 @@
+#include "cl_dll/hud/hud_radio.h"
+
+#include "cl_dll/cl_dll.h"
+#include "cl_dll/exports.h"
+#include "cl_dll/hud.h"
+#include "cl_dll/parsemsg.h"
+#include "cl_dll/player_info.h"
+
+namespace {
+
+int __MsgFunc_SendAudio(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Radio.MsgFunc_SendAudio(pszName, iSize, pbuf); }
+int __MsgFunc_ReloadSound(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Radio.MsgFunc_ReloadSound(pszName, iSize, pbuf); }
+int __MsgFunc_BotVoice(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Radio.MsgFunc_BotVoice(pszName, iSize, pbuf); }
+
+}  // namespace
+
+void Broadcast(const char *msg, int pitch)
+{
+	if (msg == nullptr)
+		return;
+	if (msg[0] == '%' && msg[1] == '!')
+		++msg;
+	gEngfuncs.pfnPlaySoundVoiceByName(msg, 1.0f, pitch);
+}
+
+int CHudRadio::Init()
+{
+	gEngfuncs.pfnHookUserMsg("SendAudio", __MsgFunc_SendAudio);
+	gEngfuncs.pfnHookUserMsg("ReloadSound", __MsgFunc_ReloadSound);
+	gEngfuncs.pfnHookUserMsg("BotVoice", __MsgFunc_BotVoice);
+	gHUD.AddHudElem(this);
+	m_iFlags = 0;
+	return 1;
+}
+
+int CHudRadio::MsgFunc_SendAudio(const char *pszName, int iSize, void *pbuf)
+{
+	BufferReader reader(pszName, pbuf, iSize);
+	const int sender = reader.ReadByte();
+	const char *sound = reader.ReadString();
+	const int pitch = reader.ReadShort();
+	Broadcast(sound, pitch);
+	if (IsPlayerIndex(sender))
+	{
+		g_PlayerExtraInfo[sender].radarflashes = 22;
+		g_PlayerExtraInfo[sender].radarflashtimedelta = 0.5f;
+		g_PlayerExtraInfo[sender].radarflashtime = gHUD.m_flTime;
+	}
+	return 1;
+}
+
+int CHudRadio::MsgFunc_ReloadSound(const char *pszName, int iSize, void *pbuf)
+{
+	BufferReader reader(pszName, pbuf, iSize);
+	const int volume = reader.ReadByte();
+	const float fraction = reader.Bad() ? 1.0f : volume / 255.0f;
+	const int kind = reader.ReadByte();
+	const bool shot = !reader.Bad() && kind == 0;
+	gEngfuncs.pfnPlaySoundByName(shot ? "weapons/generic_shot_reload.wav" : "weapons/generic_reload.wav", fraction);
+	return 1;
+}
+
+int CHudRadio::MsgFunc_BotVoice(const char *pszName, int iSize, void *pbuf)
+{
+	BufferReader reader(pszName, pbuf, iSize);
+	const int talking = reader.ReadByte();
+	const int player = reader.ReadByte();
+	HUD_VoiceStatus(player, talking);
+	return 1;
+}

@@ -1,0 +1,90 @@
+// Radio sentences and reload sounds, the scenario icon and the night vision.
+#include <algorithm>
+
+#include "cl_dll/player_info.h"
+#include "engine/dlight.h"
+#include "host/client/match_engine.h"
+#include "hud_fixture.h"
+
+namespace {
+
+using hud_test::HudTest;
+using hud_test::Msg;
+
+class RadioIcons : public HudTest {
+ protected:
+  static bool Played(const std::string &sound) {
+    return std::find(Sounds().begin(), Sounds().end(), sound) != Sounds().end();
+  }
+};
+
+TEST_F(RadioIcons, SentencesLoseThePercentBeforeTheirBang) {
+  ASSERT_EQ(Send("SendAudio", Msg().Byte(3).Str("%!MRAD_FIREINHOLE").Short(100)), 1);
+  EXPECT_TRUE(Played("!MRAD_FIREINHOLE 1 pitch 100"));
+  EXPECT_EQ(g_PlayerExtraInfo[3].radarflashes, 22);
+  ASSERT_EQ(Send("SendAudio", Msg().Byte(3).Str("%MRAD_X").Short(90)), 1);
+  EXPECT_TRUE(Played("%MRAD_X 1 pitch 90"));
+  ASSERT_EQ(Send("SendAudio", Msg()), 1);
+  EXPECT_TRUE(Played(" 1 pitch -1")) << "an empty message broadcasts an empty name";
+}
+
+TEST_F(RadioIcons, ReloadSounds) {
+  ASSERT_EQ(Send("ReloadSound", Msg().Byte(255).Byte(0)), 1);
+  EXPECT_TRUE(Played("weapons/generic_shot_reload.wav 1"));
+  ASSERT_EQ(Send("ReloadSound", Msg().Byte(51).Byte(1)), 1);
+  EXPECT_TRUE(Played("weapons/generic_reload.wav 0.2"));
+  ASSERT_EQ(Send("ReloadSound", Msg()), 1);
+  EXPECT_TRUE(Played("weapons/generic_reload.wav 1"));
+}
+
+TEST_F(RadioIcons, TheScenarioIconSettlesAtOneHundredBesideTheClock) {
+  ASSERT_EQ(Send("RoundTime", Msg().Short(615)), 1);
+  ASSERT_EQ(Send("Scenario", Msg().Byte(1).Str("hostage").Byte(255).Short(0).Short(0)), 1);
+  for (double t = 1.0; t < 1.2; t += 0.01) Frame(t);
+  // x = 1.5 x 20 + the clock's right edge 377; y = 444 - (32 - 24) / 2.
+  EXPECT_EQ(ColourOf(Additive(407, 440, Rect("hostage"))), "100 62 0");
+  ASSERT_EQ(Send("Scenario", Msg().Byte(0)), 1);
+  Frame(1.3);
+  EXPECT_EQ(ColourOf(Additive(407, 440, Rect("hostage"))), "");
+}
+
+TEST_F(RadioIcons, NightVisionStrengthAndTint) {
+  gHUD.m_NVG.m_iAlpha = 210;
+  Cmd("nvgadjustup");
+  EXPECT_EQ(gHUD.m_NVG.m_iAlpha, 220);
+  Cmd("nvgadjustup");
+  EXPECT_EQ(gHUD.m_NVG.m_iAlpha, 220);
+  gHUD.m_NVG.m_iAlpha = 40;
+  Cmd("nvgadjustdown");
+  EXPECT_EQ(gHUD.m_NVG.m_iAlpha, 30);
+  gHUD.m_NVG.m_iAlpha = 110;
+
+  ASSERT_EQ(Send("NVGToggle", Msg().Byte(1)), 1);
+  Frame(2.0);
+  EXPECT_TRUE(Drew("FillRGBABlend 0 0 640 480 50 225 50 110"));
+  dlight_t *light = gHUD.m_NVG.m_pLight;
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->color.g, 255);
+  EXPECT_GE(light->radius, 750.0f);
+  EXPECT_LE(light->radius, 800.0f);
+  Frame(2.5);
+  EXPECT_EQ(gHUD.m_NVG.m_pLight, light) << "one light kept";
+
+  ASSERT_EQ(Send("NVGToggle", Msg().Byte(0)), 1);
+  EXPECT_EQ(light->die, 0.0f) << "ended at once";
+  EXPECT_EQ(gHUD.m_NVG.m_pLight, nullptr);
+  Frame(3.0);
+  EXPECT_FALSE(Drew("FillRGBABlend 0 0 640 480 50 225 50 110"));
+}
+
+TEST_F(RadioIcons, FancyNightVisionLightsEveryFrame) {
+  Cmd("cl_fancy_nvg 1");
+  ASSERT_EQ(Send("NVGToggle", Msg()), 1) << "an empty message counts as on";
+  const int before = host::MatchEngine().light_allocations;
+  Frame(2.0);
+  Frame(2.05);
+  EXPECT_EQ(host::MatchEngine().light_allocations, before + 2);
+  EXPECT_EQ(gHUD.m_NVG.m_pLight, nullptr);
+}
+
+}  // namespace
