@@ -509,6 +509,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   g_efx = EfxApiSlots::Stubbed();
   g_event = EventApiSlots::Stubbed();
   g_event.version = 1;
+  Serve<&event_api_t::EV_PrecacheEvent, PrecacheEvent>(g_event);
+  Serve<&event_api_t::EV_PlaybackEvent, PlaybackEvent>(g_event);
 
   g_demo = DemoApiSlots::Stubbed();
   Serve<&demo_api_t::IsRecording, DemoIsRecording>(g_demo);
@@ -542,6 +544,7 @@ render_api_t MakeClientRenderTable() {
   Serve<&render_api_t::RenderGetParm, RenderGetParm>(table);
   // The renderer's own entries, as the engine fills them in for the client.
   if (const ref_interface_t *ref = CurrentRendererFuncs(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
+  InstallEventRenderSlots(&table);
   return table;
 }
 
