@@ -15,7 +15,10 @@ namespace {
 
 void Note(std::string line) { EventEngine().effects.push_back(std::move(line)); }
 
-std::string Vector(const float *v) { return v ? Format("[%g %g %g]", v[0], v[1], v[2]) : std::string("null"); }
+// Plus zero prints a negative zero as 0.
+std::string Vector(const float *v) {
+  return v ? Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f) : std::string("null");
+}
 
 std::string ModelName(const model_t *model) { return model != nullptr ? model->name : "none"; }
 

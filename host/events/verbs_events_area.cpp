@@ -54,7 +54,8 @@ const std::vector<std::string> &Hooks() {
   return names;
 }
 
-std::string Vector(const float *v) { return Format("[%g %g %g]", v[0], v[1], v[2]); }
+// Plus zero prints a negative zero as 0.
+std::string Vector(const float *v) { return Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f); }
 
 // The active temporary entities, newest first, then how many are free.
 const std::vector<std::string> &TempEntLines() {

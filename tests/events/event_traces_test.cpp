@@ -160,3 +160,20 @@ TEST_F(EventTracesTest, PointContentsAndTracesStartingInSolid)
 }
 
 }  // namespace
+
+namespace {
+
+void PushesOnly(event_args_t *) { host::MakeClientEngineTable().pEventAPI->EV_PushPMStates(); }
+
+TEST_F(EventTracesTest, AnEventThatLeavesAStatePushedIsAFault)
+{
+	table.pfnHookEvent("events/leaky.sc", PushesOnly);
+	host::EventEngine().pending.emplace_back("events/leaky.sc", event_args_t{});
+	EXPECT_EQ(host::DispatchEvents(), 1);
+	const auto faults = host::Engine().calls.TakeFaults();
+	ASSERT_EQ(faults.size(), 1u);
+	EXPECT_NE(faults[0].find("events/leaky.sc"), std::string::npos) << faults[0];
+	EXPECT_EQ(host::EventEngine().pushed_states, 0) << "the next event starts balanced";
+}
+
+}  // namespace
