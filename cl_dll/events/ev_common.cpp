@@ -1,6 +1,7 @@
 #include "cl_dll/events/ev_common.h"
 
 #include "cl_dll/cl_dll.h"
+#include "cl_dll/events/ev_bullets.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
 
@@ -100,14 +101,14 @@ void EV_AngleVectors(const Vector &angles, float *forward, float *right, float *
 }
 
 void EV_EjectShell(event_args_t *args, int model, const Vector &angles, const float *forward, const float *right,
-	const float *up, float forwardScale, float upScale, float rightScale, bool reverseDirection)
+	const float *up, const ShellScales &scales, bool reverseDirection)
 {
 	float shellVelocity[3], shellOrigin[3];
 	float f[3] = {forward[0], forward[1], forward[2]};
 	float r[3] = {right[0], right[1], right[2]};
 	float u[3] = {up[0], up[1], up[2]};
-	EV_GetDefaultShellInfo(args, args->origin, args->velocity, shellVelocity, shellOrigin, f, r, u, forwardScale,
-		upScale, rightScale, reverseDirection);
+	EV_GetDefaultShellInfo(args, args->origin, args->velocity, shellVelocity, shellOrigin, f, r, u, scales.forward,
+		scales.up, scales.right, reverseDirection);
 	// The shell is turned by the shot's yaw, in its third angle.
 	float shellAngles[3] = {0.0f, 0.0f, angles.y};
 	// A shell lives 2.5 s and bounces with the shell sounds.
@@ -122,3 +123,14 @@ void EV_PlayGunfire(event_args_t *args, const char *const *names, int count)
 }
 
 bool EV_RightHanded() { return gHUD.cl_righthand == nullptr || gHUD.cl_righthand->value != 0.0f; }
+
+void EV_FireFromMuzzle(event_args_t *args, float *forward, float *right, float *up, int shots, float *spread,
+	float distance, int bulletType, int penetration, float side)
+{
+	float muzzle[3];
+	EV_GetGunPosition(args, muzzle, args->origin);
+	for (int i = 0; i < 3; ++i)
+		muzzle[i] += side * right[i];
+	EV_KOVA_FireBullets(args->entindex, forward, right, up, shots, muzzle, forward, spread, distance, bulletType,
+		penetration);
+}

@@ -25,9 +25,20 @@ void EV_MuzzleFlash();
 Vector EV_ShotAngles(const event_args_t *args, float divisor);
 // The view's basis from angles.
 void EV_AngleVectors(const Vector &angles, float *forward, float *right, float *up);
-// Ejects a shell of `model` at the given scales along forward, up and right.
+// Where a shell leaves the gun: along forward, up and right.
+struct ShellScales
+{
+	float forward, up, right;
+};
+// Every shooter but the one whose view is shown.
+constexpr ShellScales kRemoteShell = {20.0f, -12.0f, 4.0f};
+
+// Ejects a shell of `model` at the given scales.
 void EV_EjectShell(event_args_t *args, int model, const Vector &angles, const float *forward, const float *right,
-	const float *up, float forwardScale, float upScale, float rightScale, bool reverseDirection);
+	const float *up, const ShellScales &scales, bool reverseDirection);
+// The bullets from the shooter's muzzle, moved `side` units along right.
+void EV_FireFromMuzzle(event_args_t *args, float *forward, float *right, float *up, int shots, float *spread,
+	float distance, int bulletType, int penetration, float side);
 // Gunfire on channel 1 with pitch 94 to 109; one of `count` names, drawn after the pitch.
 void EV_PlayGunfire(event_args_t *args, const char *const *names, int count);
 // Whether the view model is held in the right hand.

@@ -39,6 +39,7 @@ struct Firearm
 	Shell shell;
 	float forward, up, right;      // local shell scales, right hand
 	float leftForward, leftRight;  // left hand: forward and right scales
+	bool reverseLeft;              // left hand: the shell's sideways push reversed
 	Sounds (*sounds)(const event_args_t *args);
 	int shots;
 	float distance;
@@ -155,35 +156,30 @@ void Fire(event_args_t *args, const Firearm &gun)
 	float forward[3], right[3], up[3];
 	EV_AngleVectors(angles, forward, right, up);
 
-	const bool ours = EV_IsOurs(args);
-	float shellForward = 20.0f, shellUp = -12.0f, shellRight = 4.0f;
-	if (ours)
+	ShellScales scales = kRemoteShell;
+	bool reverse = false;
+	if (EV_IsOurs(args))
 	{
 		++g_iShotsFired;
 		EV_PlayViewModel(gun.sequence(args));
 		if (gun.flash(args))
 			EV_MuzzleFlash();
 		const bool rightHanded = EV_RightHanded();
-		shellForward = rightHanded ? gun.forward : gun.leftForward;
-		shellUp = gun.up;
-		shellRight = rightHanded ? gun.right : gun.leftRight;
+		scales = {rightHanded ? gun.forward : gun.leftForward, gun.up, rightHanded ? gun.right : gun.leftRight};
+		reverse = !rightHanded && gun.reverseLeft;
 	}
 	if (gun.shell != Shell::None)
-		EV_EjectShell(args, ShellModel(gun.shell), angles, forward, right, up, shellForward, shellUp, shellRight,
-			false);
+		EV_EjectShell(args, ShellModel(gun.shell), angles, forward, right, up, scales, reverse);
 
 	const Sounds sounds = gun.sounds(args);
 	EV_PlayGunfire(args, sounds.names, sounds.count);
 
-	float muzzle[3];
-	EV_GetGunPosition(args, muzzle, args->origin);
 	float spread[3] = {args->fparam1, args->fparam2, 0.0f};
 	if (gun.spread == Spread::Buckshot)
 		spread[0] = spread[1] = 0.0725f;
 	else if (gun.spread == Spread::Thousandths)
 		spread[0] = args->fparam1 / 1000.0f, spread[1] = args->fparam2 / 1000.0f;
-	EV_KOVA_FireBullets(args->entindex, forward, right, up, gun.shots, muzzle, forward, spread, gun.distance,
-		gun.bullet, gun.penetration);
+	EV_FireFromMuzzle(args, forward, right, up, gun.shots, spread, gun.distance, gun.bullet, gun.penetration, 0.0f);
 }
 
 // A row whose left hand mirrors the right.
@@ -191,7 +187,7 @@ constexpr Firearm Gun(int (*sequence)(const event_args_t *), Shell shell, float 
 	Sounds (*sounds)(const event_args_t *), int shots, float distance, int bullet,
 	float angleDivisor = 100.0f, Spread spread = Spread::Event)
 {
-	return Firearm{sequence, Always, shell, forward, up, right, forward, -right,
+	return Firearm{sequence, Always, shell, forward, up, right, forward, -right, false,
 		sounds, shots, distance, bullet, shots > 1 ? 1 : 2, angleDivisor, spread};
 }
 
@@ -241,6 +237,12 @@ const Firearm kUSPGun = [] {
 	gun.flash = USPFlash;
 	return gun;
 }();
+// Left-handed, the M60's shell leaves to the left with its sideways push reversed.
+const Firearm kM60Gun = [] {
+	Firearm gun = Gun(Draw<1, 2>, Shell::Rifle, 20, -10, 13, FIXED(kM60), 1, 8192, BULLET_PLAYER_762MM);
+	gun.reverseLeft = true;
+	return gun;
+}();
 const Firearm kXM1014Gun = Gun(Draw<1, 2>, Shell::Shotgun, 22, -9, 11, FIXED(kXM1014), 6, 8192,
 	BULLET_PLAYER_BUCKSHOT, 100.0f, Spread::Buckshot);
 
@@ -263,28 +265,20 @@ void EV_FireElite(event_args_t *args, bool isRight)
 	float forward[3], right[3], up[3];
 	EV_AngleVectors(angles, forward, right, up);
 
-	const bool ours = EV_IsOurs(args);
-	float shellForward = 20.0f, shellUp = -12.0f, shellRight = 4.0f;
-	if (ours)
+	ShellScales scales = kRemoteShell;
+	if (EV_IsOurs(args))
 	{
 		++g_iShotsFired;
 		EV_MuzzleFlash();
 		EV_PlayViewModel(EliteSequence(args, isRight));
-		shellForward = 35.0f;
-		shellUp = -11.0f;
-		shellRight = isRight ? -16.0f : 16.0f;
+		scales = {35.0f, -11.0f, isRight ? -16.0f : 16.0f};
 	}
-	EV_EjectShell(args, g_iPShell, angles, forward, right, up, shellForward, shellUp, shellRight, false);
+	EV_EjectShell(args, g_iPShell, angles, forward, right, up, scales, false);
 	static const char *const kElite[] = {"weapons/elite_fire.wav"};
 	EV_PlayGunfire(args, kElite, 1);
 
-	float muzzle[3];
-	EV_GetGunPosition(args, muzzle, args->origin);
-	const float side = isRight ? 5.0f : -5.0f;
-	for (int i = 0; i < 3; ++i)
-		muzzle[i] += side * right[i];
 	float spread[3] = {args->fparam2, args->iparam1 / 100.0f, 0.0f};
-	EV_KOVA_FireBullets(args->entindex, forward, right, up, 1, muzzle, forward, spread, 8192, BULLET_PLAYER_9MM, 2);
+	EV_FireFromMuzzle(args, forward, right, up, 1, spread, 8192, BULLET_PLAYER_9MM, 2, isRight ? 5.0f : -5.0f);
 }
 
 }  // namespace
@@ -315,31 +309,7 @@ void EV_FireXM1014(event_args_t *args) { Fire(args, kXM1014Gun); }
 void EV_FireEliteLeft(event_args_t *args) { EV_FireElite(args, false); }
 void EV_FireEliteRight(event_args_t *args) { EV_FireElite(args, true); }
 
-void EV_FireM60(event_args_t *args)
-{
-	// Left-handed, the shell leaves to the left with its sideways push reversed.
-	const Vector angles = EV_ShotAngles(args, 100.0f);
-	float forward[3], right[3], up[3];
-	EV_AngleVectors(angles, forward, right, up);
-	float shellForward = 20.0f, shellUp = -12.0f, shellRight = 4.0f;
-	bool reverse = false;
-	if (EV_IsOurs(args))
-	{
-		++g_iShotsFired;
-		EV_PlayViewModel(Random(1, 2));
-		EV_MuzzleFlash();
-		shellUp = -10.0f;
-		shellRight = EV_RightHanded() ? 13.0f : -13.0f;
-		reverse = !EV_RightHanded();
-	}
-	EV_EjectShell(args, g_iRShell, angles, forward, right, up, shellForward, shellUp, shellRight, reverse);
-	EV_PlayGunfire(args, kM60, 1);
-	float muzzle[3];
-	EV_GetGunPosition(args, muzzle, args->origin);
-	float spread[3] = {args->fparam1, args->fparam2, 0.0f};
-	EV_KOVA_FireBullets(args->entindex, forward, right, up, 1, muzzle, forward, spread, 8192, BULLET_PLAYER_762MM,
-		2);
-}
+void EV_FireM60(event_args_t *args) { Fire(args, kM60Gun); }
 
 void EV_Knife(event_args_t *args)
 {
