@@ -22,3 +22,10 @@ int CHudSpectator::Init()
 }
 
 void CHudSpectator::DirectorMessage(int iSize, void *pbuf) {}
+
+bool CHudSpectator::AddOverviewEntityToList(HSPRITE sprite, cl_entity_t *ent, float killTime)
+{
+	++m_iOverviewMarks;
+	m_pLastOverviewEntity = ent;
+	return true;
+}

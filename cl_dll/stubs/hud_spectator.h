@@ -1,11 +1,12 @@
 // Stand-in for the spectator controller until it is built: it joins the HUD list, draws
 // nothing, registers its inset mode and auto-director variables, so that m_pip and
-// m_autoDirector are never null, and carries the fields the view reads and writes. Deaths
-// leave no marker on an overview map yet.
+// m_autoDirector are never null, carries the fields the view reads and writes, and
+// counts the entities marked on the overview.
 #pragma once
 
 #include "cl_dll/hud_base.h"
 #include "engine/basetypes.h"
+#include "engine/cl_entity.h"
 #include "engine/cvar.h"
 
 // The overview layer's inset window, in a 640 x 480 frame.
@@ -28,6 +29,11 @@ public:
 	// Reactions to the movement buttons while observing, given as their button bit.
 	int HandleButtonsDown(int ButtonPressed) { return 0; }
 	int HandleButtonsUp(int ButtonPressed) { return 0; }
+
+	// Marks an entity on the overview map until killTime; here it only counts the marks.
+	bool AddOverviewEntityToList(HSPRITE sprite, cl_entity_t *ent, float killTime);
+	int m_iOverviewMarks = 0;
+	cl_entity_t *m_pLastOverviewEntity = nullptr;
 
 	cvar_t *m_pip;           // spec_pip_internal, the inset mode (3: in-eye)
 	cvar_t *m_autoDirector;  // spec_autodirector_internal: the chase camera follows the director
