@@ -7,7 +7,7 @@
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/events.h"
+#include "cl_dll/events/events.h"
 #include "cl_dll/stubs/input.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/stubs/particleman.h"
@@ -171,6 +171,8 @@ void HUD_Init(void)
 int HUD_VidInit(void)
 {
 	gHUD.VidInit();
+	// The corpses of the level that ended are the engine's to take back.
+	EV_ForgetAllCorpses();
 	if (g_pParticleMan)
 	{
 		g_pParticleMan->ResetParticles();

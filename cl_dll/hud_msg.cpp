@@ -8,7 +8,7 @@
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/stubs/camera.h"
-#include "cl_dll/stubs/events.h"
+#include "cl_dll/events/events.h"
 #include "cl_dll/stubs/studio.h"
 #include "cl_dll/stubs/weather.h"
 

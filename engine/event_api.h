@@ -10,6 +10,21 @@
 QORV_EXTERN_C_BEGIN
 
 typedef struct edict_s edict_t;
+typedef struct event_args_s event_args_t;
+
+/* One played event as the engine hands it to the handler hooked for its script. */
+struct event_args_s
+{
+	int flags;    /* playback flags of the sender */
+	int entindex; /* the entity that played it */
+	vec3_t origin;
+	vec3_t angles;
+	vec3_t velocity;
+	int ducking;
+	float fparam1, fparam2;
+	int iparam1, iparam2;
+	int bparam1, bparam2;
+};
 
 typedef struct event_api_s
 {
@@ -47,6 +62,10 @@ typedef struct event_api_s
 
 QORV_EXTERN_C_END
 
+static_assert(sizeof(event_args_t) == 72, "event_args_t is 72 bytes");
+static_assert(offsetof(event_args_t, velocity) == 32, "event_args_t.velocity");
+static_assert(offsetof(event_args_t, fparam1) == 48, "event_args_t.fparam1");
+static_assert(offsetof(event_args_t, bparam2) == 68, "event_args_t.bparam2");
 static_assert(sizeof(event_api_t) == 22 * sizeof(void *), "event_api_t has 22 slots");
 static_assert(offsetof(event_api_t, EV_PlaySound) == 1 * sizeof(void *), "event_api_t.EV_PlaySound is slot 2");
 static_assert(offsetof(event_api_t, EV_GetPhysent) == 9 * sizeof(void *), "event_api_t.EV_GetPhysent is slot 10");

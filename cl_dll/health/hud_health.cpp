@@ -4,11 +4,11 @@
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/cl_util.h"
 #include "cl_dll/draw_util.h"
+#include "cl_dll/events/events.h"
 #include "cl_dll/health/corpse_model.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/corpse.h"
 #include "engine/cl_entity.h"
 
 int CHudHealth::giDmgWidth = 0;

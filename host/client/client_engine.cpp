@@ -12,6 +12,7 @@
 #include "host/client_input/input_engine.h"
 #include "host/entities/entities.h"
 #include "host/view/view_engine.h"
+#include "host/events/event_engine.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
@@ -499,6 +500,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallMatchEfxSlots(g_efx);
   g_event = EventApiSlots::Stubbed();
   g_event.version = 1;
+  Serve<&event_api_t::EV_PrecacheEvent, PrecacheEvent>(g_event);
+  Serve<&event_api_t::EV_PlaybackEvent, PlaybackEvent>(g_event);
 
   g_demo = DemoApiSlots::Stubbed();
   Serve<&demo_api_t::IsRecording, DemoIsRecording>(g_demo);
@@ -521,6 +524,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallWeaponSlots(&table);
   // The view's services: shake, contents and traces, models by index.
   InstallViewSlots(&table);
+  // Event traces, hooks and effects: the events side.
+  InstallEventSlots(&table);
   return table;
 }
 
@@ -532,6 +537,7 @@ render_api_t MakeClientRenderTable() {
   InstallMatchRenderSlots(table);
   // The renderer's own entries, as the engine fills them in for the client.
   if (const ref_interface_t *ref = CurrentRendererFuncs(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
+  InstallEventRenderSlots(&table);
   return table;
 }
 

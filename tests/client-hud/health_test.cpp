@@ -5,7 +5,9 @@
 
 #include "cl_dll/health/corpse_model.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/corpse.h"
+#include "cl_dll/events/ev_bullets.h"
+#include "host/core/engine.h"
+#include "host/events/event_engine.h"
 #include "host/entities/entities.h"
 #include "hud_fixture.h"
 
@@ -196,6 +198,21 @@ TEST_F(Health, DamageVibratesTheDevice) {
 
 class Corpse : public HudTest {
  protected:
+  // The corpses made so far, in the order made: no slot is freed in these tests.
+  static int Corpses() {
+    int made = 0;
+    for (const TEMPENTITY *te : g_DeadPlayerModels) made += te != nullptr;
+    return made;
+  }
+  static const TEMPENTITY &LastCorpse() { return *g_DeadPlayerModels[Corpses() - 1]; }
+  static std::string LastModel() { return LastCorpse().entity.model->name; }
+  // Every temporary model asked of the engine, whether or not it knows the model.
+  static int TempModelRequests() {
+    int asked = 0;
+    for (const std::string &line : host::EventEngine().effects) asked += line.rfind("R_TempModel ", 0) == 0;
+    return asked;
+  }
+
   static Msg Body(const std::string &model, int team, int player) {
     return Msg()
         .Str(model)
@@ -233,39 +250,41 @@ TEST_F(Corpse, TheModelByTeamOrByTheServersText) {
   ASSERT_EQ(Send("ScoreAttrib", Msg().Byte(4).Byte(4)), 1);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
+    host::Engine().models.Add(c.path);
     Cmd(std::string("cl_minmodels ") + c.minmodels + "; cl_min_t " + c.min_t + "; cl_min_ct " + c.min_ct);
-    const int before = g_iCorpseRequests;
+    const int before = Corpses();
     EXPECT_EQ(Send("ClCorpse", Body(c.model, c.team, c.player)), 0);
-    ASSERT_EQ(g_iCorpseRequests, before + 1);
-    EXPECT_STREQ(g_LastCorpse.model, c.path);
+    ASSERT_EQ(Corpses(), before + 1);
+    EXPECT_EQ(LastModel(), c.path);
   }
-  EXPECT_FLOAT_EQ(g_LastCorpse.origin[1], 2.0f);
-  EXPECT_FLOAT_EQ(g_LastCorpse.angles[1], 90.0f);
-  EXPECT_NEAR(g_LastCorpse.animTime, 1.5f, 1e-5) << "client time + half a second";
-  EXPECT_EQ(g_LastCorpse.sequence, 3);
-  EXPECT_EQ(g_LastCorpse.body, 1);
+  EXPECT_FLOAT_EQ(LastCorpse().entity.origin[1], 2.0f);
+  EXPECT_FLOAT_EQ(LastCorpse().entity.angles[1], 90.0f);
+  EXPECT_NEAR(LastCorpse().entity.curstate.animtime, 1.5f, 1e-5) << "client time + half a second";
+  EXPECT_EQ(LastCorpse().entity.curstate.sequence, 3);
+  EXPECT_EQ(LastCorpse().entity.curstate.body, 1);
 }
 
 TEST_F(Corpse, ShortMessages) {
   Cmd("cl_minmodels 1");
+  host::Engine().models.Add("models/player.mdl");
   // The model (2 bytes), origin (12), angles (6), delay (4), sequence, body, team, player.
   ASSERT_EQ(Send("ClCorpse", Body("x", 1, 1).Cut(26)), 0);
-  EXPECT_STREQ(g_LastCorpse.model, "models/player.mdl") << "no team byte";
-  EXPECT_EQ(g_LastCorpse.sequence, 3);
+  EXPECT_EQ(LastModel(), "models/player.mdl") << "no team byte";
+  EXPECT_EQ(LastCorpse().entity.curstate.sequence, 3);
   ASSERT_EQ(Send("ClCorpse", Body("x", 1, 1).Cut(24)), 0);
-  EXPECT_EQ(g_LastCorpse.sequence, 255);
-  EXPECT_EQ(g_LastCorpse.body, 255);
+  EXPECT_EQ(LastCorpse().entity.curstate.sequence, 255);
+  EXPECT_EQ(LastCorpse().entity.curstate.body, 255);
   ASSERT_EQ(Send("ClCorpse", Body("x", 1, 1).Cut(20)), 0);
-  EXPECT_NEAR(g_LastCorpse.animTime, 0.99f, 1e-5) << "no delay: a hundredth before now";
+  EXPECT_NEAR(LastCorpse().entity.curstate.animtime, 0.99f, 1e-5) << "no delay: a hundredth before now";
 }
 
 TEST_F(Corpse, TextsThatCouldLeaveTheModelFoldersMakeNoCorpse) {
   for (const char *model : {"../sas", "sas/..", "a/b", "a\\b", "c:x", "models/../../x.mdl", "/models/x.mdl",
                             "models\\x.mdl", "C:/models/x.mdl", "models/player/a:b.mdl", ".."}) {
     SCOPED_TRACE(model);
-    const int before = g_iCorpseRequests;
+    const int before = TempModelRequests();
     EXPECT_EQ(Send("ClCorpse", Body(model, 1, 1)), 0);
-    EXPECT_EQ(g_iCorpseRequests, before);
+    EXPECT_EQ(TempModelRequests(), before);
   }
   char path[64];
   EXPECT_TRUE(CorpseModelPath(std::string(100, 'n').c_str(), false, 1, 1, 1, 2, path, sizeof(path)));
