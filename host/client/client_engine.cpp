@@ -22,6 +22,7 @@
 #include "host/players/players.h"
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
+#include "host/spectator/spectator_engine.h"
 #include "host/sprites/sprites.h"
 
 namespace host {
@@ -146,9 +147,10 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-// A command the client sends to the server or runs on the client: "server: TEXT",
-// "client: TEXT".
-constexpr char kServer[] = "server", kClient[] = "client";
+// A command the client sends to the server or runs on the client, by the entry it used:
+// "server: TEXT" (reliable), "unreliable: TEXT", "client: TEXT", "filtered: TEXT" (the
+// console text the engine filters).
+constexpr char kServer[] = "server", kUnreliable[] = "unreliable", kClient[] = "client", kFiltered[] = "filtered";
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
@@ -281,8 +283,11 @@ void TriVertex3fv(float *v) {
   Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
   if (v != nullptr) Triangles<&triangleapi_t::Vertex3fv>(v);
 }
+// Recorded with the model's name; a bound renderer binds the frame.
 int TriSpriteTexture(model_t *model, int frame) {
-  Draw(Format("Tri SpriteTexture %d", frame));
+  Draw(Format("Tri SpriteTexture %s %d", model ? model->name : "null", frame));
+  const triangleapi_t *tri = EngineTriangles();
+  if (model != nullptr && tri != nullptr && tri->SpriteTexture != nullptr) return tri->SpriteTexture(model, frame);
   return model != nullptr ? 1 : 0;
 }
 void TriFog(float *color, float start, float end, int on) {
@@ -466,7 +471,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, ParseToken>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kUnreliable>::Run>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
@@ -474,7 +479,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
   Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
-  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kFiltered>::Run>(table);
   Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
@@ -526,6 +531,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallViewSlots(&table);
   // Event traces, hooks and effects: the events side.
   InstallEventSlots(&table);
+  // The spectator's: map pictures and the projection onto the screen.
+  InstallSpectatorSlots(&table);
   return table;
 }
 

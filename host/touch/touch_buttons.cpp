@@ -71,6 +71,7 @@ void TouchButtons::AddDefault(const TouchButton &button) {
 void TouchButtons::AddClient(const TouchButton &button) {
   log.push_back("client " + button.name);
   buttons.push_back(button);
+  buttons.back().client = true;
 }
 
 void TouchButtons::ResetDefaults() {
@@ -87,9 +88,32 @@ bool TouchButtons::Remove(const std::string &name) {
   return true;
 }
 
-void TouchButtons::RemoveAsked(const std::string &name) {
-  log.push_back("remove " + name);
-  Remove(name);
+void TouchButtons::RemoveAsked(const std::string &pattern) {
+  log.push_back("remove " + pattern);
+  buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                               [&](const TouchButton &b) { return TouchPatternMatches(pattern, b.name); }),
+                buttons.end());
+}
+
+bool TouchPatternMatches(const std::string &pattern, const std::string &name) {
+  // Greedy matching with one back-tracking point, the last "*" seen.
+  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++p;
+      ++n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 void TouchButtons::SetClientOnly(int state) {
