@@ -67,6 +67,28 @@ bool HasMobile()
 	return g_iMobileAPIVersion != 0;
 }
 
+// Opens a list of the open menu (its bit and its buttons) or closes it, clearing the bits
+// it takes along and removing its buttons by pattern, or one by one without one.
+template <size_t N>
+void ToggleListOf(byte &flags, int bit, int closes, const TouchButtonDef (&buttons)[N], const char *pattern)
+{
+	if (!HasMobile() || !(flags & SPEC_MENU_OPEN))
+		return;
+	if (flags & bit)
+	{
+		flags &= static_cast<byte>(~closes);
+		if (pattern)
+			gMobileAPI.pfnTouchRemoveButton(pattern);
+		else
+			RemoveButtons(buttons);
+	}
+	else
+	{
+		flags |= static_cast<byte>(bit);
+		AddButtons(buttons);
+	}
+}
+
 bool IsOn(const cvar_t *variable)
 {
 	return variable != nullptr && variable->value != 0.0f;
@@ -96,50 +118,18 @@ void CHudSpectatorGui::UserCmd_ToggleSpectatorMenu()
 
 void CHudSpectatorGui::UserCmd_ToggleSpectatorMenuOptions()
 {
-	if (!HasMobile() || !(m_menuFlags & SPEC_MENU_OPEN))
-		return;
-	if (m_menuFlags & SPEC_MENU_OPTIONS)
-	{
-		m_menuFlags &= ~(SPEC_MENU_OPTIONS | SPEC_MENU_SETTINGS);
-		gMobileAPI.pfnTouchRemoveButton("_spec_opt_*");
-	}
-	else
-	{
-		m_menuFlags |= SPEC_MENU_OPTIONS;
-		AddButtons(kOptions);
-	}
+	// Closing the options takes the settings list with it: "_spec_opt_*" names both.
+	ToggleListOf(m_menuFlags, SPEC_MENU_OPTIONS, SPEC_MENU_OPTIONS | SPEC_MENU_SETTINGS, kOptions, "_spec_opt_*");
 }
 
 void CHudSpectatorGui::UserCmd_ToggleSpectatorMenuOptionsSettings()
 {
-	if (!HasMobile() || !(m_menuFlags & SPEC_MENU_OPEN))
-		return;
-	if (m_menuFlags & SPEC_MENU_SETTINGS)
-	{
-		m_menuFlags &= ~SPEC_MENU_SETTINGS;
-		RemoveButtons(kSettings);
-	}
-	else
-	{
-		m_menuFlags |= SPEC_MENU_SETTINGS;
-		AddButtons(kSettings);
-	}
+	ToggleListOf(m_menuFlags, SPEC_MENU_SETTINGS, SPEC_MENU_SETTINGS, kSettings, nullptr);
 }
 
 void CHudSpectatorGui::UserCmd_ToggleSpectatorMenuSpectateOptions()
 {
-	if (!HasMobile() || !(m_menuFlags & SPEC_MENU_OPEN))
-		return;
-	if (m_menuFlags & SPEC_MENU_CAMERA)
-	{
-		m_menuFlags &= ~SPEC_MENU_CAMERA;
-		gMobileAPI.pfnTouchRemoveButton("_spec_spec_*");
-	}
-	else
-	{
-		m_menuFlags |= SPEC_MENU_CAMERA;
-		AddButtons(kCameraModes);
-	}
+	ToggleListOf(m_menuFlags, SPEC_MENU_CAMERA, SPEC_MENU_CAMERA, kCameraModes, "_spec_spec_*");
 }
 
 void CHudSpectatorGui::DrawMenu()

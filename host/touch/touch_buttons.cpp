@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/core/engine.h"
+#include "host/core/wildcard.h"
 #include "host/menu/menu_library.h"
 
 namespace host {
@@ -95,26 +96,7 @@ void TouchButtons::RemoveAsked(const std::string &pattern) {
                 buttons.end());
 }
 
-bool TouchPatternMatches(const std::string &pattern, const std::string &name) {
-  // Greedy matching with one back-tracking point, the last "*" seen.
-  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && pattern[p] == name[n]) {
-      ++p;
-      ++n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
+bool TouchPatternMatches(const std::string &pattern, const std::string &name) { return WildcardMatches(pattern, name); }
 
 void TouchButtons::SetClientOnly(int state) {
   log.push_back("clientonly " + std::to_string(state));
