@@ -4,6 +4,7 @@
 #include "cl_dll/player_info.h"
 #include "engine/dlight.h"
 #include "host/client/match_engine.h"
+#include "host/core/engine.h"
 #include "hud_fixture.h"
 
 namespace {
@@ -85,6 +86,34 @@ TEST_F(RadioIcons, FancyNightVisionLightsEveryFrame) {
   Frame(2.05);
   EXPECT_EQ(host::MatchEngine().light_allocations, before + 2);
   EXPECT_EQ(gHUD.m_NVG.m_pLight, nullptr);
+}
+
+TEST_F(RadioIcons, TalkingIconsForPlayersOneToSixtyThree) {
+  host::Engine().models.Add("sprites/voiceicon.spr");
+  host::MatchEngine().effects.clear();  // the shells' look-ups of the HUD reset
+  for (int index : {0, 64, 255, -1}) {
+    SCOPED_TRACE(index);
+    gHUD.m_Radio.Voice(index, true);
+  }
+  EXPECT_TRUE(host::MatchEngine().effects.empty()) << "outside 1..63 nothing is asked";
+  EXPECT_FALSE(g_PlayerExtraInfo[64].talking);
+
+  gHUD.m_Radio.Voice(63, true);
+  EXPECT_TRUE(g_PlayerExtraInfo[63].talking);
+  ASSERT_EQ(host::MatchEngine().effects.size(), 2u);
+  EXPECT_EQ(host::MatchEngine().effects[0], "EV_FindModelIndex sprites/voiceicon.spr = 1");
+  EXPECT_EQ(host::MatchEngine().effects[1], "R_DefaultSprite 1 0");
+  gHUD.m_Radio.Voice(63, true);
+  EXPECT_EQ(host::MatchEngine().effects.size(), 2u) << "already talking";
+  gHUD.m_Radio.Voice(63, false);
+  EXPECT_FALSE(g_PlayerExtraInfo[63].talking);
+}
+
+TEST_F(RadioIcons, NoTalkingIconWithoutItsModel) {
+  host::MatchEngine().effects.clear();
+  gHUD.m_Radio.Voice(5, true);
+  EXPECT_FALSE(g_PlayerExtraInfo[5].talking);
+  EXPECT_EQ(host::MatchEngine().effects.size(), 1u) << "no sprite asked for";
 }
 
 }  // namespace
