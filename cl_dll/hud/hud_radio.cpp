@@ -55,11 +55,7 @@ int CHudRadio::MsgFunc_SendAudio(const char *pszName, int iSize, void *pbuf)
 	const int pitch = reader.ReadShort();
 	Broadcast(sound, pitch);
 	if (IsPlayerIndex(sender))
-	{
-		g_PlayerExtraInfo[sender].radarflashes = 22;
-		g_PlayerExtraInfo[sender].radarflashtimedelta = 0.5f;
-		g_PlayerExtraInfo[sender].radarflashtime = gHUD.m_flTime;
-	}
+		StartRadarBlink(g_PlayerExtraInfo[sender], 22, 0.5f, gHUD.m_flTime);
 	return 1;
 }
 

@@ -29,10 +29,9 @@ class Radar : public HudTest {
   }
   static bool Visible(const char *fill) { return Drew(fill); }
   static std::vector<uint8_t> Tables() {
-    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t *>(g_PlayerExtraInfo),
-                               reinterpret_cast<const uint8_t *>(g_PlayerExtraInfo) + sizeof(g_PlayerExtraInfo));
-    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t *>(g_HostageInfo),
-                 reinterpret_cast<const uint8_t *>(g_HostageInfo) + sizeof(g_HostageInfo));
+    std::vector<uint8_t> bytes = Bytes(g_PlayerExtraInfo);
+    const std::vector<uint8_t> hostages = Bytes(g_HostageInfo);
+    bytes.insert(bytes.end(), hostages.begin(), hostages.end());
     return bytes;
   }
 };
