@@ -308,7 +308,7 @@ void CHudRadar::DrawQuad(int texture, int x, int y, int k, int r, int g, int b, 
 void CHudRadar::DrawMarker(Shape shape, const RadarPoint &at, int r, int g, int b, int a)
 {
 	const int R = iMaxRadius;
-	const int x = R + static_cast<int>(at.x), y = R + static_cast<int>(at.y);
+	const int x = R + HUD_TruncateToInt(at.x), y = R + HUD_TruncateToInt(at.y);
 	if (bUseRenderAPI)
 	{
 		switch (shape)

@@ -167,7 +167,7 @@ TEST_F(Radar, IndicesOutsideTheTablesChangeNothing) {
     EXPECT_EQ(Send("Location", Msg().Byte(index).Str("Bombsite")), 0);
     ASSERT_EQ(Send("SendAudio", Msg().Byte(index).Str("x").Short(100)), 1);
   }
-  for (int index : {0, 25, 255}) {
+  for (int index : {0, 25, 65, 255}) {
     SCOPED_TRACE(index);
     ASSERT_EQ(Send("HostagePos", Msg().Byte(1).Byte(index).Coord(1).Coord(2).Coord(3)), 1);
     ASSERT_EQ(Send("HostageK", Msg().Byte(index)), 1);
