@@ -12,8 +12,6 @@ void HUD_StudioEvent(const mstudioevent_t *event, cl_entity_t *entity) {}
 
 void HUD_TxferLocalOverrides(entity_state_t *state, const clientdata_t *client) {}
 
-void HUD_ProcessPlayerState(entity_state_t *dst, const entity_state_t *src) {}
-
 void HUD_TxferPredictionData(entity_state_t *ps, const entity_state_t *pps, clientdata_t *pcd, const clientdata_t *ppcd,
 	weapon_data_t *wd, const weapon_data_t *pwd)
 {
