@@ -494,9 +494,9 @@ cl_enginefunc_t MakeClientEngineTable() {
   ServeDraw<&triangleapi_t::FogParams, TriFogParams>(g_tri);
 
   g_efx = EfxApiSlots::Stubbed();
+  InstallMatchEfxSlots(g_efx);
   g_event = EventApiSlots::Stubbed();
   g_event.version = 1;
-  InstallMatchEffectSlots(g_efx, g_event);
 
   g_demo = DemoApiSlots::Stubbed();
   Serve<&demo_api_t::IsRecording, DemoIsRecording>(g_demo);

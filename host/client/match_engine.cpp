@@ -4,7 +4,6 @@
 
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"
-#include "host/core/engine.h"
 #include "host/core/services.h"
 #include "host/ref/renderer.h"
 
@@ -87,21 +86,6 @@ dlight_t *AllocDlight(int key) {
   return slot;
 }
 
-int FindModelIndex(const char *name) {
-  const int index = name ? Engine().models.Find(name) : 0;
-  St().effects.push_back(Format("EV_FindModelIndex %s = %d", name ? name : "", index));
-  return index;
-}
-
-// Entities the client may hold on to; it cannot see inside them yet, so they stay blank.
-TEMPENTITY *DefaultSprite(float *origin, int model, float framerate) {
-  St().effects.push_back(Format("R_DefaultSprite %d %g", model, framerate));
-  if (model == 0) return nullptr;
-  alignas(16) static unsigned char entities[64][4096];
-  static size_t next = 0;
-  return reinterpret_cast<TEMPENTITY *>(entities[next++ % 64]);
-}
-
 }  // namespace
 
 MatchEngineState &MatchEngine() {
@@ -128,11 +112,7 @@ void InstallMatchRenderSlots(render_api_t &table) {
   Serve<&render_api_t::RenderGetParm, GetParm>(table);
 }
 
-void InstallMatchEffectSlots(efx_api_t &efx, event_api_t &event) {
-  Serve<&efx_api_t::CL_AllocDlight, AllocDlight>(efx);
-  Serve<&efx_api_t::R_DefaultSprite, DefaultSprite>(efx);
-  Serve<&event_api_t::EV_FindModelIndex, FindModelIndex>(event);
-}
+void InstallMatchEfxSlots(efx_api_t &efx) { Serve<&efx_api_t::CL_AllocDlight, AllocDlight>(efx); }
 
 void *MatchNativeObject(const char *name) {
   if (St().has_insets && name != nullptr && std::strcmp(name, "WindowInsets") == 0) return St().insets;

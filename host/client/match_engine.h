@@ -12,7 +12,6 @@
 
 #include "engine/dlight.h"
 #include "engine/efx_api.h"
-#include "engine/event_api.h"
 #include "engine/render_api.h"
 
 namespace host {
@@ -38,9 +37,6 @@ struct MatchEngineState {
   std::array<dlight_t, 32> lights{};
   int light_allocations = 0;
 
-  // "EV_FindModelIndex NAME = N", "R_DefaultSprite MODEL FRAMERATE", in order.
-  std::vector<std::string> effects;
-
   bool has_insets = false;
   float insets[4] = {};  // left, top, right, bottom as screen fractions
 };
@@ -53,9 +49,7 @@ std::vector<std::string> LiveLights(float now);
 // Serves GL_LoadTexture, GL_CreateTexture, GL_FreeTexture, GL_SelectTexture, GL_Bind and
 // RenderGetParm's texture sizes; a bound renderer's own entries replace them afterwards.
 void InstallMatchRenderSlots(render_api_t &table);
-// Serves CL_AllocDlight, R_DefaultSprite (an engine-owned entity whose fields the client
-// cannot see yet) and EV_FindModelIndex (the model table's numbers), recording the last two.
-void InstallMatchEffectSlots(efx_api_t &efx, event_api_t &event);
+void InstallMatchEfxSlots(efx_api_t &efx);
 // "WindowInsets" once insets are set, else null.
 void *MatchNativeObject(const char *name);
 

@@ -44,9 +44,6 @@ const std::vector<std::string> &Lights() {
 }
 const RecordRegistrar kLights("lights", "light", Lights);
 
-const std::vector<std::string> &Effects() { return MatchEngine().effects; }
-const RecordRegistrar kEffects("effects", "effect", Effects);
-
 }  // namespace
 
 }  // namespace host::scenario

@@ -8,7 +8,6 @@
 #include "engine/client_records.h"
 #include "engine/cvar.h"
 #include "engine/demo_api.h"
-#include "engine/dlight.h"
 #include "engine/efx_api.h"
 #include "engine/entity_state.h"
 #include "engine/event_api.h"

@@ -67,8 +67,6 @@
 	SIZE(physent_t)                                \
 	SIZE(pmtrace_t)                                \
 	SIZE(movevars_t)                               \
-	SIZE(dlight_t)                                 \
-	OFFSET(dlight_t, die)                          \
 	SIZE(msprite_t)                                \
 	SIZE(mspriteframedesc_t)                       \
 	SIZE(mspritegroup_t)                           \

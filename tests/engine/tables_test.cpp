@@ -13,7 +13,6 @@
 
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
-#include "engine/dlight.h"
 #include "engine/local_state.h"
 #include "engine/menu_exports.h"
 #include "engine/mobility_api.h"
