@@ -188,9 +188,7 @@ int CHudRadar::MsgFunc_BombDrop(const char *pszName, int iSize, void *pbuf)
 	BufferReader reader(pszName, pbuf, iSize);
 	extra_player_info_t &bomb = g_PlayerExtraInfo[BOMB_MARKER_ENTRY];
 	reader.ReadCoordVector(bomb.origin);
-	bomb.radarflashes = 99999;
-	bomb.radarflashtimedelta = 0.5f;
-	bomb.radarflashtime = gHUD.m_flTime;
+	StartRadarBlink(bomb, 99999, 0.5f, gHUD.m_flTime);
 	bomb.nextflash = true;
 	bomb.dead = false;
 	Q_strncpy(bomb.teamname, "TERRORIST", sizeof(bomb.teamname));
@@ -223,11 +221,7 @@ int CHudRadar::MsgFunc_HostagePos(const char *pszName, int iSize, void *pbuf)
 	memcpy(hostage.origin, origin, sizeof(origin));
 	hostage.dead = false;
 	if (flag == 1)
-	{
-		hostage.radarflashes = 99999;
-		hostage.radarflashtimedelta = 0.5f;
-		hostage.radarflashtime = gHUD.m_flTime;
-	}
+		StartRadarBlink(hostage, 99999, 0.5f, gHUD.m_flTime);
 	return 1;
 }
 
@@ -239,9 +233,7 @@ int CHudRadar::MsgFunc_HostageK(const char *pszName, int iSize, void *pbuf)
 		return 1;
 	hostage_info_t &hostage = g_HostageInfo[index];
 	hostage.dead = true;
-	hostage.radarflashes = 15;
-	hostage.radarflashtimedelta = 0.1f;
-	hostage.radarflashtime = gHUD.m_flTime;
+	StartRadarBlink(hostage, 15, 0.1f, gHUD.m_flTime);
 	return 1;
 }
 
@@ -316,7 +308,7 @@ void CHudRadar::DrawQuad(int texture, int x, int y, int k, int r, int g, int b, 
 void CHudRadar::DrawMarker(Shape shape, const RadarPoint &at, int r, int g, int b, int a)
 {
 	const int R = iMaxRadius;
-	const int x = R + static_cast<int>(at.x), y = R + static_cast<int>(at.y);
+	const int x = R + HUD_TruncateToInt(at.x), y = R + HUD_TruncateToInt(at.y);
 	if (bUseRenderAPI)
 	{
 		switch (shape)

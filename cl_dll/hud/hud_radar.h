@@ -8,6 +8,16 @@
 #include "cl_dll/hud_base.h"
 #include "engine/cvar.h"
 
+// Starts a marker blinking on the radar from the HUD time: flashes toggles, delta apart.
+// Players, the bomb marker and hostages all blink this way.
+template <typename Record>
+void StartRadarBlink(Record &record, int flashes, float delta, float now)
+{
+	record.radarflashes = flashes;
+	record.radarflashtimedelta = delta;
+	record.radarflashtime = now;
+}
+
 struct RadarPoint
 {
 	float x, y, z;

@@ -5,12 +5,26 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
+#include "cl_dll/stubs/tempent.h"
+#include "engine/efx_api.h"
+#include "engine/event_api.h"
 
 namespace {
 
 int __MsgFunc_SendAudio(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Radio.MsgFunc_SendAudio(pszName, iSize, pbuf); }
 int __MsgFunc_ReloadSound(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Radio.MsgFunc_ReloadSound(pszName, iSize, pbuf); }
 int __MsgFunc_BotVoice(const char *pszName, int iSize, void *pbuf) { return gHUD.m_Radio.MsgFunc_BotVoice(pszName, iSize, pbuf); }
+
+// The talking icon ends as soon as its player stops talking.
+void VoiceIconThink(TEMPENTITY *ent, float frametime, float currenttime)
+{
+	const int player = TempEnt_ClientIndex(ent);
+	if (!IsPlayerIndex(player) || !g_PlayerExtraInfo[player].talking)
+		TempEnt_End(ent);
+}
+
+// Highest entity number a talking icon may follow.
+constexpr int kMaxVoicePlayer = 63;
 
 }  // namespace
 
@@ -41,11 +55,7 @@ int CHudRadio::MsgFunc_SendAudio(const char *pszName, int iSize, void *pbuf)
 	const int pitch = reader.ReadShort();
 	Broadcast(sound, pitch);
 	if (IsPlayerIndex(sender))
-	{
-		g_PlayerExtraInfo[sender].radarflashes = 22;
-		g_PlayerExtraInfo[sender].radarflashtimedelta = 0.5f;
-		g_PlayerExtraInfo[sender].radarflashtime = gHUD.m_flTime;
-	}
+		StartRadarBlink(g_PlayerExtraInfo[sender], 22, 0.5f, gHUD.m_flTime);
 	return 1;
 }
 
@@ -67,4 +77,32 @@ int CHudRadio::MsgFunc_BotVoice(const char *pszName, int iSize, void *pbuf)
 	const int player = reader.ReadByte();
 	HUD_VoiceStatus(player, talking);
 	return 1;
+}
+
+void CHudRadio::Voice(int entindex, bool talking)
+{
+	if (entindex < 1 || entindex > kMaxVoicePlayer)
+		return;
+	extra_player_info_t &info = g_PlayerExtraInfo[entindex];
+	if (info.talking == talking)
+		return;
+	if (!talking)
+	{
+		info.talking = false;
+		return;
+	}
+
+	event_api_t *ev = gEngfuncs.pEventAPI;
+	efx_api_t *efx = gEngfuncs.pEfxAPI;
+	if (ev == nullptr || ev->EV_FindModelIndex == nullptr || efx == nullptr || efx->R_DefaultSprite == nullptr)
+		return;
+	const int model = ev->EV_FindModelIndex("sprites/voiceicon.spr");
+	if (model == 0)
+		return;
+	float origin[3] = {0.0f, 0.0f, 0.0f};
+	TEMPENTITY *icon = efx->R_DefaultSprite(origin, model, 0.0f);
+	if (icon == nullptr)
+		return;
+	info.talking = true;
+	TempEnt_Apply(icon, {0x98000, {0.0f, 0.0f, 40.0f}, entindex, 0.6f, kRenderTransAdd, gHUD.m_flTime + 60.0f, VoiceIconThink});
 }

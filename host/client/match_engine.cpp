@@ -112,7 +112,7 @@ void InstallMatchRenderSlots(render_api_t &table) {
   Serve<&render_api_t::RenderGetParm, GetParm>(table);
 }
 
-void InstallMatchEfxSlots(efx_api_t &table) { Serve<&efx_api_t::CL_AllocDlight, AllocDlight>(table); }
+void InstallMatchEfxSlots(efx_api_t &efx) { Serve<&efx_api_t::CL_AllocDlight, AllocDlight>(efx); }
 
 void *MatchNativeObject(const char *name) {
   if (St().has_insets && name != nullptr && std::strcmp(name, "WindowInsets") == 0) return St().insets;

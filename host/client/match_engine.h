@@ -49,7 +49,7 @@ std::vector<std::string> LiveLights(float now);
 // Serves GL_LoadTexture, GL_CreateTexture, GL_FreeTexture, GL_SelectTexture, GL_Bind and
 // RenderGetParm's texture sizes; a bound renderer's own entries replace them afterwards.
 void InstallMatchRenderSlots(render_api_t &table);
-void InstallMatchEfxSlots(efx_api_t &table);
+void InstallMatchEfxSlots(efx_api_t &efx);
 // "WindowInsets" once insets are set, else null.
 void *MatchNativeObject(const char *name);
 

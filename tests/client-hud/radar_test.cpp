@@ -29,10 +29,9 @@ class Radar : public HudTest {
   }
   static bool Visible(const char *fill) { return Drew(fill); }
   static std::vector<uint8_t> Tables() {
-    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t *>(g_PlayerExtraInfo),
-                               reinterpret_cast<const uint8_t *>(g_PlayerExtraInfo) + sizeof(g_PlayerExtraInfo));
-    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t *>(g_HostageInfo),
-                 reinterpret_cast<const uint8_t *>(g_HostageInfo) + sizeof(g_HostageInfo));
+    std::vector<uint8_t> bytes = Bytes(g_PlayerExtraInfo);
+    const std::vector<uint8_t> hostages = Bytes(g_HostageInfo);
+    bytes.insert(bytes.end(), hostages.begin(), hostages.end());
     return bytes;
   }
 };
@@ -168,7 +167,7 @@ TEST_F(Radar, IndicesOutsideTheTablesChangeNothing) {
     EXPECT_EQ(Send("Location", Msg().Byte(index).Str("Bombsite")), 0);
     ASSERT_EQ(Send("SendAudio", Msg().Byte(index).Str("x").Short(100)), 1);
   }
-  for (int index : {0, 25, 255}) {
+  for (int index : {0, 25, 65, 255}) {
     SCOPED_TRACE(index);
     ASSERT_EQ(Send("HostagePos", Msg().Byte(1).Byte(index).Coord(1).Coord(2).Coord(3)), 1);
     ASSERT_EQ(Send("HostageK", Msg().Byte(index)), 1);

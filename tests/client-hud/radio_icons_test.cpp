@@ -1,9 +1,13 @@
 // Radio sentences and reload sounds, the scenario icon and the night vision.
 #include <algorithm>
+#include <string>
 
 #include "cl_dll/player_info.h"
 #include "engine/dlight.h"
+#include "engine/efx_api.h"
+#include "engine/event_api.h"
 #include "host/client/match_engine.h"
+#include "host/core/engine.h"
 #include "hud_fixture.h"
 
 namespace {
@@ -85,6 +89,46 @@ TEST_F(RadioIcons, FancyNightVisionLightsEveryFrame) {
   Frame(2.05);
   EXPECT_EQ(host::MatchEngine().light_allocations, before + 2);
   EXPECT_EQ(gHUD.m_NVG.m_pLight, nullptr);
+}
+
+// The engine's model and sprite look-ups of the talking icon, answered by the test.
+int g_model_lookups = 0, g_sprites_made = 0;
+int VoiceIconModel(const char *name) {
+  ++g_model_lookups;
+  return std::string(name) == "sprites/voiceicon.spr" ? 7 : 0;
+}
+TEMPENTITY *VoiceIconSprite(float *origin, int model, float framerate) {
+  ++g_sprites_made;
+  alignas(16) static unsigned char entity[4096];
+  return model == 7 && framerate == 0.0f ? reinterpret_cast<TEMPENTITY *>(entity) : nullptr;
+}
+
+TEST_F(RadioIcons, TalkingIconsForPlayersOneToSixtyThree) {
+  gEngfuncs.pEventAPI->EV_FindModelIndex = VoiceIconModel;
+  gEngfuncs.pEfxAPI->R_DefaultSprite = VoiceIconSprite;
+  for (int index : {0, 64, 255, -1}) {
+    SCOPED_TRACE(index);
+    gHUD.m_Radio.Voice(index, true);
+  }
+  EXPECT_EQ(g_model_lookups, 0) << "outside 1..63 nothing is asked";
+  EXPECT_FALSE(g_PlayerExtraInfo[64].talking);
+
+  gHUD.m_Radio.Voice(63, true);
+  EXPECT_TRUE(g_PlayerExtraInfo[63].talking);
+  EXPECT_EQ(g_model_lookups, 1);
+  EXPECT_EQ(g_sprites_made, 1);
+  gHUD.m_Radio.Voice(63, true);
+  EXPECT_EQ(g_sprites_made, 1) << "already talking";
+  gHUD.m_Radio.Voice(63, false);
+  EXPECT_FALSE(g_PlayerExtraInfo[63].talking);
+}
+
+TEST_F(RadioIcons, NoTalkingIconWithoutItsModel) {
+  const size_t lookups = host::Engine().calls.Count("EV_FindModelIndex");  // the HUD reset's shells too
+  gHUD.m_Radio.Voice(5, true);
+  EXPECT_FALSE(g_PlayerExtraInfo[5].talking);
+  EXPECT_EQ(host::Engine().calls.Count("EV_FindModelIndex"), lookups + 1);
+  EXPECT_EQ(host::Engine().calls.Count("R_DefaultSprite"), 0u) << "no sprite asked for";
 }
 
 }  // namespace

@@ -92,6 +92,11 @@ TEST_F(Scoreboard, TheForcedBoardFillsItsFractionsWithoutAFrame) {
   Frame(1.0);
   EXPECT_TRUE(DrawsStartingWith("FillRGBABlend").empty());
 
+  // Fractions far outside the screen draw a box of bounded size.
+  Cmd("showscoreboard2 -1e30 1e30 nan 1e30 0 0 0 255");
+  Frame(1.0);
+  EXPECT_EQ(DrawsStartingWith("FillRGBABlend").size(), 1u);
+
   Cmd("showscoreboard2 0.5");
   EXPECT_TRUE(ConsoleHas("showscoreboard2 <xstart> <xend> <ystart> <yend> <r> <g> <b> <a>"));
   EXPECT_TRUE(gHUD.m_Scoreboard.m_bForceDraw) << "parsed all the same";
