@@ -5,7 +5,8 @@
  * reads them, in the header of the table family that passes it
  * (engine/client_records.h, engine/menu_preview.h), so that nothing here guesses
  * at a layout. Records that two families pass have a header of their own: the
- * loaded model (engine/model.h) and the view pass (engine/view_pass.h).
+ * loaded model (engine/model.h), the entity (engine/cl_entity.h) and the view
+ * pass (engine/view_pass.h).
  * The same typedef may be repeated elsewhere with the same tag.
  */
 #pragma once

@@ -12,7 +12,7 @@
 #include "cl_dll/input/input.h"
 #include "pm_shared/pm_math.h"
 #include "cl_dll/player_info.h"
-#include "engine/menu_preview.h"
+#include "engine/cl_entity.h"
 
 vec3_t cam_ofs = {0.0f, 0.0f, 0.0f};
 int cam_thirdperson = 0;

@@ -9,7 +9,7 @@
 #include "cl_dll/input/input.h"
 #include "pm_shared/pm_math.h"
 #include "cl_dll/stubs/view.h"
-#include "engine/menu_preview.h"
+#include "engine/cl_entity.h"
 
 float ac_forwardmove = 0.0f;
 float ac_sidemove = 0.0f;

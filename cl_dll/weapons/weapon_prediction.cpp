@@ -18,7 +18,7 @@
 #include "dlls/wpn_shared/rifles.h"
 #include "dlls/wpn_shared/shotguns.h"
 #include "dlls/wpn_shared/snipers.h"
-#include "engine/menu_preview.h"
+#include "engine/cl_entity.h"
 
 int g_runfuncs = 0;
 local_state_t *g_finalstate = nullptr;

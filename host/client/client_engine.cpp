@@ -9,6 +9,7 @@
 #include "host/client/client_draw.h"
 #include "host/client/client_slots.h"
 #include "host/client_input/input_engine.h"
+#include "host/entities/entities.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
@@ -527,7 +528,9 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pVoiceTweak = nullptr;
   // The engine's player records.
   InstallPlayerSlots(&table);
-  // View angles, keys and the local player: the input side of the engine.
+  // The entity records: any entity by number, the local player, the view model.
+  InstallEntitySlots(&table);
+  // View angles and keys: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
   InstallWeaponSlots(&table);

@@ -19,10 +19,6 @@ void SetViewAngles(float *angles) {
 }
 float GetClientMaxspeed() { return ClientInput().max_speed; }
 void Key_Event(int key, int down) { ClientInput().key_events.emplace_back(key, down); }
-cl_entity_t *GetLocalPlayer() {
-  ClientInputState &state = ClientInput();
-  return state.has_local_player ? &state.local_player : nullptr;
-}
 const char *Key_LookupBinding(const char *command) { return Keys().LookupBinding(command); }
 
 }  // namespace
@@ -56,7 +52,6 @@ void InstallInputSlots(cl_enginefunc_t *table) {
   Serve<&cl_enginefunc_t::SetViewAngles, SetViewAngles>(*table);
   Serve<&cl_enginefunc_t::GetClientMaxspeed, GetClientMaxspeed>(*table);
   Serve<&cl_enginefunc_t::Key_Event, Key_Event>(*table);
-  Serve<&cl_enginefunc_t::GetLocalPlayer, GetLocalPlayer>(*table);
   Serve<&cl_enginefunc_t::Key_LookupBinding, Key_LookupBinding>(*table);
 }
 

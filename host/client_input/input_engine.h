@@ -1,7 +1,8 @@
 // The engine's input side for the client library: view angles, the player's maximum
-// speed, the local player entity, the window centre, the engine's key-binding table as
-// the client asks it, and the key events the client sends back. The slots go into the client's engine table with
-// InstallInputSlots.
+// speed, the window centre, the engine's key-binding table as the client asks it, and
+// the key events the client sends back. The slots go into the client's engine table
+// with InstallInputSlots. The local player is one of the entity records
+// (host/entities).
 #pragma once
 
 #include <string>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "engine/cdll_int.h"
-#include "engine/menu_preview.h"
 #include "engine/usercmd.h"
 
 namespace host {
@@ -17,8 +17,6 @@ namespace host {
 struct ClientInputState {
   vec3_t view_angles{};
   float max_speed = 0.0f;  // 0: the server sets no limit
-  bool has_local_player = false;
-  cl_entity_s local_player{};
   int window_center_x = 320, window_center_y = 240;
   // Key_Event calls: key number and down flag, in order.
   std::vector<std::pair<int, int>> key_events;

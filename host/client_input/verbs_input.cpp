@@ -1,5 +1,5 @@
 // Scenario verbs of client input: the engine's view angles, maximum speed, player
-// slots, local player, intermission, window centre and key bindings; user commands
+// slots, intermission, window centre and key bindings; user commands
 // built through CL_CreateMove; mouse buttons, stick and look events, key events; and
 // what came out.
 #include <cmath>
@@ -128,19 +128,6 @@ void MaxClients(Run &run, const Args &args) {
   ClientEngine().max_clients = static_cast<int>(count);
 }
 const VerbRegistrar kMaxClients("maxclients", "maxclients COUNT", MaxClients);
-
-void LocalPlayer(Run &run, const Args &args) {
-  ClientInputState &state = ClientInput();
-  if (args.Size() == 1 && args.Word(0) == "none") {
-    state.has_local_player = false;
-    return;
-  }
-  args.ExpectCount(2);
-  state.has_local_player = true;
-  state.local_player.index = static_cast<int32_t>(args.Integer(0));
-  state.local_player.curstate.movetype = static_cast<int32_t>(args.Integer(1));
-}
-const VerbRegistrar kLocalPlayer("localplayer", "localplayer INDEX MOVETYPE | localplayer none", LocalPlayer);
 
 // The HUD learns of an intermission from the engine's frame.
 void Intermission(Run &run, const Args &args) {

@@ -11,6 +11,7 @@
 #include "host/core/console.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/pmove/pmove_fields.h"
+#include "host/scenario/field_verbs.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -29,15 +30,6 @@ PmoveField Field(const std::string &name) {
     throw BadInput{"no movement record field " + name + " (" + PlayerMoveFields().Names() + "; movevars.NAME)"};
   }
   return found;
-}
-
-// A value as a scenario writes it: numbers, a list [x y z], or a text.
-void Write(const PmoveField &found, const Args &args, size_t i) {
-  if (found.field->kind == scenario::RecordField::Kind::Text) {
-    found.field->SetText(found.record, args.Text(i));
-  } else {
-    found.field->Set(found.record, args.Floats(i));
-  }
 }
 
 Vec3 Vector(const Args &args, size_t i) {
@@ -74,7 +66,8 @@ void PmoveSet(Run &run, const Args &args) {
     throw BadInput{name + " follows the world: world box|ramp|ladder|clear"};
   }
 
-  Write(Field(name), args, 1);
+  const PmoveField found = Field(name);
+  WriteField(*found.field, found.record, args, 1);
 }
 const VerbRegistrar kPmoveSet("pmove set", "pmove set FIELD VALUE (vectors as [x y z]; movevars.NAME)", PmoveSet);
 
@@ -148,30 +141,7 @@ void ExpectPmove(Run &run, const Args &args) {
   args.ExpectBetween(2, 3);
   RefreshEntityLists();
   const PmoveField found = Field(args.Word(0));
-  const scenario::RecordField &field = *found.field;
-  const std::string what = "pmove " + field.name;
-  if (field.kind == scenario::RecordField::Kind::Text) {
-    args.ExpectCount(2);
-    const std::string expected = args.Text(1);
-    const std::string actual = field.Text(found.record);
-    if (actual != expected) throw Failure{"expected " + what + " \"" + expected + "\", it is \"" + actual + "\""};
-    return;
-  }
-  const std::vector<double> expected = args.Floats(1);
-  if (expected.size() != field.count) {
-    throw BadInput{field.name + (field.count == 1 ? " holds one number" : " is a vector, written [x y z]")};
-  }
-  const double tolerance = args.Tolerance(2);
-  const std::vector<double> actual = field.Get(found.record);
-  for (size_t i = 0; i < actual.size(); ++i) {
-    if (!(std::fabs(actual[i] - expected[i]) <= tolerance)) {
-      std::string wanted;
-      for (double value : expected) wanted += (wanted.empty() ? "" : " ") + Format("%g", value);
-      if (field.count > 1) wanted = "[" + wanted + "]";
-      throw Failure{"expected " + what + " " + wanted + (tolerance > 0 ? Format(" (within %g)", tolerance) : "") +
-                    ", it is " + field.Format(found.record)};
-    }
-  }
+  ExpectField("pmove " + found.field->name, *found.field, found.record, args, 1);
 }
 const VerbRegistrar kExpectPmove("expect pmove", "expect pmove FIELD VALUE [TOLERANCE] (vectors as [x y z])",
                                  ExpectPmove);

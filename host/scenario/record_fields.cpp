@@ -17,6 +17,7 @@ size_t SizeOf(RecordField::Kind kind) {
     case RecordField::Kind::UInt8:
     case RecordField::Kind::Text: return 1;
     case RecordField::Kind::Int32:
+    case RecordField::Kind::UInt32:
     case RecordField::Kind::Float: break;
   }
   return 4;
@@ -53,6 +54,7 @@ std::vector<double> RecordField::Get(const void *record) const {
   for (size_t i = 0; i < count; ++i, at += SizeOf(kind)) {
     switch (kind) {
       case Kind::Int32: values.push_back(Load<int32_t>(at)); break;
+      case Kind::UInt32: values.push_back(Load<uint32_t>(at)); break;
       case Kind::Int16: values.push_back(Load<int16_t>(at)); break;
       case Kind::UInt8: values.push_back(Load<uint8_t>(at)); break;
       case Kind::Float: values.push_back(Load<float>(at)); break;
@@ -71,6 +73,7 @@ void RecordField::Set(void *record, const std::vector<double> &values) const {
   for (size_t i = 0; i < count; ++i, at += SizeOf(kind)) {
     switch (kind) {
       case Kind::Int32: Store(at, Whole<int32_t>(name, values[i])); break;
+      case Kind::UInt32: Store(at, Whole<uint32_t>(name, values[i])); break;
       case Kind::Int16: Store(at, Whole<int16_t>(name, values[i])); break;
       case Kind::UInt8: Store(at, Whole<uint8_t>(name, values[i])); break;
       case Kind::Float: Store(at, static_cast<float>(values[i])); break;

@@ -15,7 +15,7 @@
 namespace host::scenario {
 
 struct RecordField {
-  enum class Kind { Int32, Int16, UInt8, Float, Text };
+  enum class Kind { Int32, UInt32, Int16, UInt8, Float, Text };
 
   std::string name;
   Kind kind = Kind::Int32;
@@ -48,9 +48,10 @@ struct RecordField {
     if constexpr (std::is_same_v<E, int16_t>) return Kind::Int16;
     if constexpr (std::is_same_v<E, uint8_t>) return Kind::UInt8;
     if constexpr (std::is_same_v<E, char>) return Kind::Text;
+    if constexpr (std::is_same_v<E, uint32_t>) return Kind::UInt32;
     static_assert(std::is_same_v<E, float> || std::is_same_v<E, int16_t> || std::is_same_v<E, uint8_t> ||
-                      std::is_same_v<E, int32_t> || std::is_same_v<E, char>,
-                  "a record field is made of int32, int16, uint8, float or characters");
+                      std::is_same_v<E, int32_t> || std::is_same_v<E, uint32_t> || std::is_same_v<E, char>,
+                  "a record field is made of int32, uint32, int16, uint8, float or characters");
     return Kind::Int32;
   }
 };

@@ -3,26 +3,13 @@
 #include <string>
 
 #include "engine/local_state.h"
+#include "host/entities/entity_fields.h"
 
 namespace host {
 
 namespace {
 
 using scenario::RecordFields;
-
-RecordFields EntityStateFields() {
-#define F(member) QORV_RECORD_FIELD(entity_state_t, member)
-  return {F(entityType),  F(number),         F(msg_time),     F(messagenum),  F(origin),     F(angles),
-          F(modelindex),  F(sequence),       F(frame),        F(colormap),    F(skin),       F(solid),
-          F(effects),     F(scale),          F(eflags),       F(rendermode),  F(renderamt),  F(rendercolor),
-          F(renderfx),    F(movetype),       F(animtime),     F(framerate),   F(body),       F(controller),
-          F(blending),    F(velocity),       F(mins),         F(maxs),        F(aiment),     F(owner),
-          F(friction),    F(gravity),        F(team),         F(playerclass), F(health),     F(spectator),
-          F(weaponmodel), F(gaitsequence),   F(basevelocity), F(usehull),     F(oldbuttons), F(onground),
-          F(iStepLeft),   F(flFallVelocity), F(fov),          F(weaponanim),  F(startpos),   F(endpos),
-          F(impacttime),  F(starttime),      F(iuser),        F(fuser),       F(vuser)};
-#undef F
-}
 
 RecordFields ClientDataFields() {
 #define F(member) QORV_RECORD_FIELD(clientdata_t, member)

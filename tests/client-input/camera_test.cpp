@@ -119,14 +119,13 @@ TEST_F(CameraTest, MoveTowardTakesTheShortWayAndWraps) {
 }
 
 TEST_F(CameraTest, ASpectatorFollowingTheLocalPlayerSeesItFromOutside) {
-  In().has_local_player = true;
-  In().local_player.index = 3;
+  host::Entities().SetLocalPlayer(3);
   g_iUser1 = 4;
   g_iUser2 = 3;
   EXPECT_EQ(CL_IsThirdPerson(), 1);
   g_iUser2 = 5;
   EXPECT_EQ(CL_IsThirdPerson(), 0);
-  In().has_local_player = false;
+  host::Entities().SetLocalPlayer(-1);
   g_iUser2 = 3;
   EXPECT_EQ(CL_IsThirdPerson(), 0);
 }

@@ -15,6 +15,7 @@
 #include "host/client/client_engine.h"
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
+#include "host/entities/entities.h"
 #include "tests/client/linked_client.h"
 
 class InputTest : public ::testing::Test {

@@ -111,8 +111,8 @@ TEST_F(InputTest, LadderModeDecidesWhatSideMovementDoesOnALadder) {
     const char *mode;
     float yaw, sidemove;
   } cases[] = {{"1", 360.0f - 2.0f, 0.0f}, {"0", 0.0f, 0.0f}, {"2", 0.0f, 0.4f * 400.0f}};
-  In().has_local_player = true;
-  In().local_player.curstate.movetype = 5;
+  host::Entities().SetLocalPlayer(1);
+  host::Entities().LocalPlayer()->curstate.movetype = 5;
   for (const auto &c : cases) {
     Cvar("cl_laddermode", c.mode);
     In().view_angles[1] = 0.0f;
@@ -122,7 +122,7 @@ TEST_F(InputTest, LadderModeDecidesWhatSideMovementDoesOnALadder) {
     EXPECT_FLOAT_EQ(cmd.sidemove, c.sidemove) << "cl_laddermode " << c.mode;
   }
   // Off the ladder every mode strafes.
-  In().local_player.curstate.movetype = 3;
+  host::Entities().LocalPlayer()->curstate.movetype = 3;
   Cvar("cl_laddermode", "1");
   IN_ClientMoveEvent(0.0f, 0.4f);
   EXPECT_FLOAT_EQ(Move().sidemove, 0.4f * 400.0f);
