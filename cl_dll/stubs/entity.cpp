@@ -1,12 +1,17 @@
 // Stand-in for the entity hooks and temporary entities until they are built.
 #include "cl_dll/exports.h"
+#include "game_shared/voice_status_hud.h"
 
 int HUD_AddEntity(int type, cl_entity_t *ent, const char *modelname)
 {
 	return 1;
 }
 
-void HUD_CreateEntities(void) {}
+// Until the entity hooks are built, only the voice HUD adds entities: the head icons.
+void HUD_CreateEntities(void)
+{
+	GetClientVoiceHud()->CreateEntities();
+}
 
 void HUD_StudioEvent(const mstudioevent_t *event, cl_entity_t *entity) {}
 

@@ -143,9 +143,9 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-// A command the client sends to the server or runs on the client: "server: TEXT",
-// "client: TEXT".
-constexpr char kServer[] = "server", kClient[] = "client";
+// A command the client sends to the server, reliably or not, or runs on the client:
+// "server: TEXT", "server-unreliable: TEXT", "client: TEXT".
+constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", kClient[] = "client";
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
@@ -481,7 +481,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, ParseToken>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServerUnreliable>::Run>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);

@@ -1,5 +1,7 @@
 #include "host/players/players.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "host/client/client_slots.h"
@@ -18,6 +20,13 @@ const char *ValueForKey(int player, const char *key) {
   return "";
 }
 
+int GetPlayerUniqueID(int player, char *id) {
+  unsigned char bytes[16];
+  if (id == nullptr || !PlayerTable().UniqueID(player, bytes)) return 0;
+  std::memcpy(id, bytes, sizeof(bytes));
+  return 1;
+}
+
 int IsLocal(int slot) { return Players::IsSlot(slot + 1) && PlayerTable().At(slot + 1).thisplayer != 0 ? 1 : 0; }
 
 }  // namespace
@@ -33,6 +42,20 @@ void Players::Fill(int index, hud_player_info_t *info) const {
   info->ping = player.ping;
 }
 
+bool Players::UniqueID(int index, unsigned char id[16]) const {
+  if (!IsSlot(index)) return false;
+  const char *text = players_[static_cast<size_t>(index)].id;
+  if (std::strlen(text) != 32) return false;
+  for (int i = 0; i < 16; ++i) {
+    unsigned int byte = 0;
+    if (!std::isxdigit(static_cast<unsigned char>(text[2 * i])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[2 * i + 1])) || std::sscanf(text + 2 * i, "%2x", &byte) != 1)
+      return false;
+    id[i] = static_cast<unsigned char>(byte);
+  }
+  return true;
+}
+
 Players &PlayerTable() {
   static Players table;
   return table;
@@ -42,7 +65,7 @@ const scenario::RecordFields &PlayerFields() {
   static const scenario::RecordFields fields = {
       QORV_RECORD_FIELD(HostPlayer, name),     QORV_RECORD_FIELD(HostPlayer, thisplayer),
       QORV_RECORD_FIELD(HostPlayer, ping),     QORV_RECORD_FIELD(HostPlayer, bot),
-      QORV_RECORD_FIELD(HostPlayer, bmcl_ver),
+      QORV_RECORD_FIELD(HostPlayer, bmcl_ver), QORV_RECORD_FIELD(HostPlayer, id),
   };
   return fields;
 }
@@ -50,6 +73,7 @@ const scenario::RecordFields &PlayerFields() {
 void InstallPlayerSlots(cl_enginefunc_t *table) {
   Serve<&cl_enginefunc_t::pfnGetPlayerInfo, GetPlayerInfo>(*table);
   Serve<&cl_enginefunc_t::PlayerInfo_ValueForKey, ValueForKey>(*table);
+  Serve<&cl_enginefunc_t::GetPlayerUniqueID, GetPlayerUniqueID>(*table);
   if (table->pEventAPI != nullptr) Serve<&event_api_t::EV_IsLocal, IsLocal>(*table->pEventAPI);
 }
 

@@ -349,6 +349,8 @@ std::map<std::string, std::string> Generate() {
   std::vector<Canvas> train;
   for (int n = 1; n <= 5; ++n) train.push_back(TrainSpeed(n));
   files["sprites/640_train.spr"] = MultiFrame(train);
+  // The speaker floated above the head of a player who talks.
+  files["sprites/voiceicon.spr"] = MultiFrame({Labelled(32, 32, "V")});
 
   // Ammunition icons and crosshairs, shared by the weapon lists.
   Atlas shared(256);
