@@ -200,9 +200,14 @@ void CVoiceGameMgr::UpdateMasks()
 	m_UpdateInterval = 0.0;
 	const bool allTalk = g_pAllTalk->value != 0.0f;
 
+	// Who is there is looked up once per update, not once per pair.
+	CBasePlayer *players[VOICE_MAX_PLAYERS + 1] = {};
+	for (int i = 1; i <= m_nMaxPlayers; ++i)
+		players[i] = ManagedPlayer(i);
+
 	for (int i = 1; i <= m_nMaxPlayers; ++i)
 	{
-		CBasePlayer *listener = ManagedPlayer(i);
+		CBasePlayer *listener = players[i];
 		if (listener == nullptr)
 			continue;
 		const int index = i - 1;
@@ -216,7 +221,7 @@ void CVoiceGameMgr::UpdateMasks()
 		{
 			for (int j = 1; j <= m_nMaxPlayers; ++j)
 			{
-				CBasePlayer *talker = ManagedPlayer(j);
+				CBasePlayer *talker = players[j];
 				if (talker == nullptr)
 					continue;
 				if (allTalk || (m_pHelper != nullptr && m_pHelper->CanPlayerHearPlayer(listener, talker)))
