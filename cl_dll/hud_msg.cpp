@@ -95,6 +95,9 @@ int CHud::MsgFunc_GameMode(const char *pszName, int iSize, void *pbuf)
 
 int CHud::MsgFunc_InitHUD(const char *pszName, int iSize, void *pbuf)
 {
+	// Cleared before the elements start afresh, so that the scoreboard's "not reported"
+	// marks survive.
+	memset(g_PlayerExtraInfo, 0, sizeof(g_PlayerExtraInfo));
 	for (HUDLIST *pList = m_pHudList; pList; pList = pList->pNext)
 		pList->p->InitHUDData();
 
@@ -103,7 +106,6 @@ int CHud::MsgFunc_InitHUD(const char *pszName, int iSize, void *pbuf)
 	memset(&g_FogParameters, 0, sizeof(g_FogParameters));
 	SetFogCvars();
 
-	memset(g_PlayerExtraInfo, 0, sizeof(g_PlayerExtraInfo));
 	g_Environment.Initialize();
 	g_flRoundTime = 0.0f;
 	return 1;

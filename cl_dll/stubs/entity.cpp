@@ -1,32 +1,23 @@
 // Stand-in for the entity hooks and temporary entities until they are built.
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/exports.h"
-#include "cl_dll/player_info.h"
 #include "engine/cl_entity.h"
+#include "game_shared/voice_status_hud.h"
 
 int HUD_AddEntity(int type, cl_entity_t *ent, const char *modelname)
 {
 	return 1;
 }
 
-void HUD_CreateEntities(void) {}
+// Until the entity hooks are built, only the voice HUD adds entities: the head icons.
+void HUD_CreateEntities(void)
+{
+	GetClientVoiceHud()->CreateEntities();
+}
 
 void HUD_StudioEvent(const mstudioevent_t *event, cl_entity_t *entity) {}
 
 void HUD_TxferLocalOverrides(entity_state_t *state, const clientdata_t *client) {}
-
-// Only what makes the local client an observer: its observer mode and targets.
-void HUD_ProcessPlayerState(entity_state_t *dst, const entity_state_t *src)
-{
-	cl_entity_t *player = gEngfuncs.GetLocalPlayer();
-	if (dst == nullptr || src == nullptr || player == nullptr || dst->number != player->index)
-		return;
-	for (int i = 0; i < 3; ++i)
-		dst->iuser[i] = src->iuser[i];
-	g_iUser1 = src->iuser[0];
-	g_iUser2 = src->iuser[1];
-	g_iUser3 = src->iuser[2];
-}
 
 void HUD_TxferPredictionData(entity_state_t *ps, const entity_state_t *pps, clientdata_t *pcd, const clientdata_t *ppcd,
 	weapon_data_t *wd, const weapon_data_t *pwd)

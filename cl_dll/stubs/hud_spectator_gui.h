@@ -7,4 +7,6 @@ class CHudSpectatorGui : public CHudBase
 {
 public:
 	int Init() override;
+
+	bool m_bBombPlanted = false;  // the radar's bomb message clears it
 };

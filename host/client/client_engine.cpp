@@ -145,9 +145,9 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-// A command the client sends to the server or runs on the client: "server: TEXT",
-// "client: TEXT".
-constexpr char kServer[] = "server", kClient[] = "client";
+// A command the client sends to the server, reliably or not, or runs on the client:
+// "server: TEXT", "server-unreliable: TEXT", "client: TEXT".
+constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", kClient[] = "client";
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
@@ -483,7 +483,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, ParseToken>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServerUnreliable>::Run>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
@@ -530,10 +530,10 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
-  // The entity records: any entity by number, the local player, the view model.
-  InstallEntitySlots(&table);
   // The engine's player records.
   InstallPlayerSlots(&table);
+  // The entity records: any entity by number, the local player, the view model.
+  InstallEntitySlots(&table);
   // View angles and keys: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
