@@ -29,6 +29,15 @@ wrect_t HUD_GetSpriteRect(int index)
 	return gHUD.GetSpriteRect(index);
 }
 
+CClientSprite CClientSprite::Find(const char *name)
+{
+	CClientSprite sprite;
+	sprite.index = gHUD.GetSpriteIndex(name);
+	sprite.spr = gHUD.GetSprite(sprite.index);
+	sprite.rect = gHUD.GetSpriteRect(sprite.index);
+	return sprite;
+}
+
 float *GetClientColor(int clientIndex)
 {
 	if (clientIndex < 1 || clientIndex > MAX_PLAYERS)

@@ -14,6 +14,10 @@ struct CClientSprite
 	int index = -1;
 	HSPRITE spr = 0;
 	wrect_t rect = {};
+
+	// Index, handle and rectangle of the HUD sprite of that name (-1, 0 and the empty
+	// rectangle, with the look-up's console line, when it is missing).
+	static CClientSprite Find(const char *name);
 };
 
 extern const wrect_t nullrc;

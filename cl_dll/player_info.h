@@ -25,6 +25,12 @@ struct extra_player_info_t
 	float radarflashtime;
 };
 
+// A player's entity number, 1 to 64: the only indices of these tables a message may name.
+inline bool IsPlayerIndex(int index)
+{
+	return index >= 1 && index <= MAX_PLAYERS;
+}
+
 extern extra_player_info_t g_PlayerExtraInfo[MAX_PLAYERS + 1];
 extern hud_player_info_t g_PlayerInfoList[MAX_PLAYERS + 1];
 
@@ -32,3 +38,5 @@ extern hud_player_info_t g_PlayerInfoList[MAX_PLAYERS + 1];
 extern int g_iUser1;
 extern int g_iUser2;
 extern int g_iUser3;
+// The local player's team number (0 until the team messages say otherwise).
+extern int g_iTeamNumber;

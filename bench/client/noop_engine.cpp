@@ -100,6 +100,25 @@ void Bind(int, unsigned int) { ++g_engine_calls; }
 void SelectTexture(int) { ++g_engine_calls; }
 int LoadTexture(const char *, const byte *, size_t, int) { return 1; }
 void NoFrame(double) {}
+// Console text measured as the engine's font draws it: 8 pixels a character, 16 high.
+void ConsoleStringLen(const char *text, int *width, int *height) {
+  ++g_engine_calls;
+  int w = 0;
+  for (const char *p = text; p && *p && *p != '\n'; ++p) w += 8;
+  if (width) *width = w;
+  if (height) *height = 16;
+}
+int ConsoleString(int x, int, char *text) {
+  int width = 0;
+  ConsoleStringLen(text, &width, nullptr);
+  return x + width;
+}
+// Every player slot has a name.
+void PlayerInfo(int, hud_player_info_t *info) {
+  ++g_engine_calls;
+  *info = hud_player_info_t{};
+  info->name = const_cast<char *>("Player");
+}
 
 event_api_t g_event;
 demo_api_t g_demo;
@@ -177,6 +196,10 @@ void BindNoOpEngine() {
   engine.COM_FreeFile = Count<void *>;
   engine.COM_ParseFile = ParseFile;
   engine.pfnTextMessageGet = TextMessageGet;
+  engine.pfnDrawConsoleStringLen = ConsoleStringLen;
+  engine.pfnDrawConsoleString = ConsoleString;
+  engine.pfnDrawSetTextColor = Count<float, float, float>;
+  engine.pfnGetPlayerInfo = PlayerInfo;
   g_event.EV_FindModelIndex = CountInt<1, const char *>;
   g_demo.IsRecording = CountInt<0>;
   g_demo.IsPlayingback = CountInt<0>;

@@ -1,8 +1,9 @@
 // The weapon step the engine runs for every unacknowledged command of every frame
 // (HUD_PostRunCmd), against an engine whose calls do nothing: the knife idling, the knife
-// slashing, and a re-prediction of 64 commands (63 without runfuncs, the last with).
-// Each command includes the engine's copy of `from` into `to`; the floor, in the same
-// run, is that copy alone.
+// slashing, a re-prediction of 64 commands (63 without runfuncs, the last with), the AK47
+// firing every command, and the M3's whole shell-by-shell reload, per command. Each
+// command includes the engine's copy of `from` into `to`; the floor, in the same run, is
+// that copy alone.
 #include <benchmark/benchmark.h>
 
 #include "cl_dll/cl_dll.h"
@@ -130,6 +131,55 @@ void BM_Reprediction64(benchmark::State &state) {
       benchmark::Counter(64, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Reprediction64);
+
+// Holding a firearm with a clip, on ground, the player free to shoot.
+local_state_t HoldingAFirearm(int id, int clip) {
+  local_state_t state = HoldingTheKnife(5.0f);
+  state.client.m_iId = id;
+  state.client.flags = 512;
+  state.weapondata[id].m_iId = id;
+  state.weapondata[id].m_iClip = clip;
+  state.weapondata[id].m_flTimeWeaponIdle = 5.0f;
+  return state;
+}
+
+// Every command fires: the state is the same before each, the clip full, the timers ready.
+void BM_AK47Fire(benchmark::State &state) { RunOneCommand(state, HoldingAFirearm(28, 30), BUTTON_ATTACK); }
+BENCHMARK(BM_AK47Fire);
+
+// The trigger on an empty tube, then the idle loading eight shells from the reserve and
+// pumping: 500 commands of 10 ms, each a final run, chained as the engine runs them.
+void BM_M3ReloadCycle(benchmark::State &state) {
+  constexpr int kCommands = 500;
+  BindNoOpEngine();
+  local_state_t empty = HoldingAFirearm(21, 0);
+  empty.client.ammo_shells = 10;
+  empty.client.vuser4[0] = 5;
+  empty.client.vuser4[1] = 10;
+  local_state_t states[2];
+  unsigned int seed = 0;
+  for (auto _ : state) {
+    states[0] = empty;
+    double time = 2.0;
+    for (int i = 0; i < kCommands; ++i) {
+      usercmd_t cmd = Command(i == 0 ? BUTTON_ATTACK : 0);
+      local_state_t &from = states[i & 1];
+      local_state_t &to = states[(i + 1) & 1];
+      to = from;
+      HUD_PostRunCmd(&from, &to, &cmd, 1, time, seed++);
+      to.playerstate.oldbuttons = cmd.buttons;
+      time += 0.01;
+    }
+    benchmark::ClobberMemory();
+  }
+  const local_state_t &last = states[kCommands & 1];
+  if (last.weapondata[21].m_iClip != 8 || last.weapondata[21].m_fInSpecialReload != 0) {
+    state.SkipWithError("the reload cycle did not fill the tube and pump");
+  }
+  state.counters["per_command"] =
+      benchmark::Counter(kCommands, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_M3ReloadCycle);
 
 }  // namespace
 

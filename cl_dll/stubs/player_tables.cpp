@@ -6,3 +6,4 @@ hud_player_info_t g_PlayerInfoList[MAX_PLAYERS + 1];
 int g_iUser1 = 0;
 int g_iUser2 = 0;
 int g_iUser3 = 0;
+int g_iTeamNumber = 0;

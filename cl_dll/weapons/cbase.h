@@ -41,8 +41,9 @@ struct MonsterEvent_t
 // entvars_t.effects: a muzzle flash; the entity is not drawn.
 #define EF_MUZZLEFLASH 2
 #define EF_NODRAW 128
-// entvars_t.flags: the entity stands on the ground.
+// entvars_t.flags: the entity stands on the ground; it is ducking.
 #define FL_ONGROUND 512
+#define FL_DUCKING 16384
 // entvars_t.solid and movetype of brush entities.
 #define SOLID_BSP 4
 #define MOVETYPE_PUSHSTEP 13

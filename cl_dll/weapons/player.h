@@ -29,7 +29,9 @@ public:
 	int m_afButtonReleased = 0;
 	float m_tSneaking = 0.0f;
 	int m_iFOV = 0;
-	int m_iWeaponVolume = 0;
+	int m_iWeaponVolume = 0;      // how far the last shot was heard
+	int m_iWeaponFlash = 0;       // how bright its muzzle flash was
+	float m_flEjectBrass = 0.0f;  // when a bolt-action shot's shell is thrown
 	CBasePlayerItem *m_pActiveItem = nullptr;
 	CBasePlayerItem *m_pLastItem = nullptr;
 	int m_rgAmmo[MAX_AMMO_SLOTS] = {};

@@ -19,6 +19,8 @@ inline int SaturatedInt(float value)
 
 // One less, staying at the bottom of the range.
 inline int StepDown(int value) { return value == INT_MIN ? value : value - 1; }
+// One more, staying at the top of the range.
+inline int StepUp(int value) { return value == INT_MAX ? value : value + 1; }
 // One more, wrapping from the top of the range to its bottom as two's complement does, so
 // that the parity still alternates.
 inline int StepUpWrapping(int value) { return static_cast<int>(static_cast<unsigned>(value) + 1u); }

@@ -1,5 +1,5 @@
-// Shotguns: each class's identity, item and resource tables, spawning,
-// deploying and idling. Their attacks and reloads are still the base's empty ones.
+// Shotguns: buckshot, loaded one shell at a time. The M3 is pumped, the XM1014
+// self-loading.
 #pragma once
 
 #include "cl_dll/weapons/weapons.h"
@@ -7,6 +7,9 @@
 enum m3_e
 {
 	M3_IDLE = 0,
+	M3_RELOAD = 3,
+	M3_PUMP = 4,
+	M3_START_RELOAD = 5,
 	M3_DRAW = 6
 };
 
@@ -19,6 +22,8 @@ public:
 	BOOL Deploy() override;
 	float GetMaxSpeed() override { return 230.0f; }
 	int iItemSlot() override { return PRIMARY_WEAPON_SLOT; }
+	void PrimaryAttack() override;
+	void Reload() override;
 	void WeaponIdle() override;
 	BOOL UseDecrement() override { return 1; }
 
@@ -30,6 +35,9 @@ public:
 enum xm1014_e
 {
 	XM1014_IDLE = 0,
+	XM1014_RELOAD = 3,
+	XM1014_PUMP = 4,
+	XM1014_START_RELOAD = 5,
 	XM1014_DRAW = 6
 };
 
@@ -42,6 +50,8 @@ public:
 	BOOL Deploy() override;
 	float GetMaxSpeed() override { return 240.0f; }
 	int iItemSlot() override { return PRIMARY_WEAPON_SLOT; }
+	void PrimaryAttack() override;
+	void Reload() override;
 	void WeaponIdle() override;
 	BOOL UseDecrement() override { return 1; }
 

@@ -43,11 +43,16 @@ BOOL DeployShapeWithShield(CBasePlayerWeapon *weapon, const WeaponShape &shape, 
 	return DeployShape(weapon, shape, drawAnim);
 }
 
-void FirearmIdle(CBasePlayerWeapon *weapon, int idleAnim, float autoaimSine)
+bool IdleTimeRanOut(CBasePlayerWeapon *weapon, float autoaimSine)
 {
 	weapon->ResetEmptySound();
 	weapon->m_pPlayer->GetAutoaimVector(autoaimSine);
-	if (weapon->m_flTimeWeaponIdle > 0)
+	return weapon->m_flTimeWeaponIdle <= 0;
+}
+
+void FirearmIdle(CBasePlayerWeapon *weapon, int idleAnim, float autoaimSine)
+{
+	if (!IdleTimeRanOut(weapon, autoaimSine))
 		return;
 	weapon->m_flTimeWeaponIdle = 20;
 	weapon->SendWeaponAnim(idleAnim, weapon->UseDecrement());

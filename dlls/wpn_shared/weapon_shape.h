@@ -31,8 +31,10 @@ BOOL DeployShape(CBasePlayerWeapon *weapon, const WeaponShape &shape, int drawAn
 // The shield form: lowers the shield (bit, speed 250, the player's flag), then deploys
 // with the shield models, animation and extension while the player holds a shield.
 BOOL DeployShapeWithShield(CBasePlayerWeapon *weapon, const WeaponShape &shape, int drawAnim, int shieldDrawAnim);
-// The firearms' idle: the empty sound reset, the auto-aim query (the sine of its cone,
-// result unused), then, once the idle time has run out, 20 more seconds and the idle
+// The start of every firearm's idle: the empty sound reset and the auto-aim query (the
+// sine of its cone, result unused); true once the idle time has run out.
+bool IdleTimeRanOut(CBasePlayerWeapon *weapon, float autoaimSine = 0.1736482f);
+// The firearms' idle: once the idle time has run out, 20 more seconds and the idle
 // animation.
 void FirearmIdle(CBasePlayerWeapon *weapon, int idleAnim, float autoaimSine = 0.1736482f);
 

@@ -1,3 +1,4 @@
+#include "dlls/wpn_shared/pistol_fire.h"
 #include "dlls/wpn_shared/pistols.h"
 #include "dlls/wpn_shared/weapon_shape.h"
 
@@ -6,11 +7,23 @@ namespace {
 const WeaponShape kShape = {WEAPON_FIVESEVEN, "weapon_fiveseven", 1, 6, "57mm", MAX_AMMO_57MM, 20, 20, 5, 0, "models/v_fiveseven.mdl",
 	"models/p_fiveseven.mdl", "onehanded", "models/shield/v_shield_fiveseven.mdl", "models/shield/p_shield_fiveseven.mdl", "shieldgun"};
 
+// not on ground, moving, ducking, standing; cycle time
+const PistolSpread kSpread = {1.5, 0.255, 0.075, 0.15, 0.2f};
+const PistolRules kRules = {
+	0.275, 0.25, 0.725f, 0.92f,                      // recovery, within these bounds
+	0.05f,                                           // cycle reduction
+	2048, 128,                                       // volume, flash
+	4096, 1, BULLET_PLAYER_57MM, 20, 0.885f, false,  // the bullets
+	2.0f,                                            // idle after a shot
+	false, true, true, true, true,                   // timers first; shield animation set, kick, reset; punch yaw in the event
+	&CBaseEntity::ammo_57mm, 2.7f, 0.92f};           // reload; accuracy
+
 }  // namespace
 
 void CFiveSeven::Spawn()
 {
 	SpawnShape(this, kShape);
+	m_flAccuracy = kRules.accuracy;
 	m_iWeaponState &= ~WPNSTATE_SHIELD_DRAWN;
 }
 
@@ -24,7 +37,25 @@ int CFiveSeven::GetItemInfo(ItemInfo *p) { return ItemInfoOfShape(this, kShape, 
 
 BOOL CFiveSeven::Deploy()
 {
-	return DeployShapeWithShield(this, kShape, FIVESEVEN_DRAW, FIVESEVEN_SHIELD_DRAW);
+	m_flAccuracy = kRules.accuracy;
+	return DeployShapeWithShield(this, kShape, FIVESEVEN_DRAW, SHIELDGUN_DRAW);
 }
 
-void CFiveSeven::WeaponIdle() { FirearmIdle(this, FIVESEVEN_IDLE); }
+void CFiveSeven::PrimaryAttack() { FiveSevenFire(PistolSpreadOf(this, kSpread), kSpread.cycleTime, 0); }
+
+void CFiveSeven::FiveSevenFire(float flSpread, float flCycleTime, BOOL fUseAutoAim)
+{
+	PistolFire(this, kRules, flSpread, flCycleTime, m_usFireFiveSeven);
+}
+
+void CFiveSeven::SecondaryAttack() { ShieldSecondaryFire(SHIELDGUN_UP, SHIELDGUN_DOWN); }
+
+void CFiveSeven::Reload() { PistolReload(this, kRules, FIVESEVEN_RELOAD); }
+
+void CFiveSeven::WeaponIdle()
+{
+	if (!IdleTimeRanOut(this) || ShieldIdle(this, SHIELDGUN_DRAWN_IDLE) || m_iClip == 0)
+		return;
+	m_flTimeWeaponIdle = 3.0625f;
+	SendWeaponAnim(FIVESEVEN_IDLE, UseDecrement());
+}

@@ -16,6 +16,7 @@
 #include "host/core/services.h"
 #include "host/touch/touch_buttons.h"
 #include "host/core/tokenizer.h"
+#include "host/players/players.h"
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
 #include "host/sprites/sprites.h"
@@ -252,6 +253,7 @@ void GetMousePosition(int *x, int *y) {
 float GetClientTime() { return St().client_time; }
 const char *GetGameDirectory() { return St().game_directory.c_str(); }
 const char *GetLevelName() { return St().level_name.c_str(); }
+int IsSpectateOnly() { return St().spectate_only ? 1 : 0; }
 
 // Files of the game folder: the engine's, whatever the mode.
 byte *COM_LoadFile(const char *name, int mode, int *length) { return services::LoadFile(name, length); }
@@ -339,6 +341,9 @@ void TouchAddClientButton(const char *name, const char *texture, const char *com
   TouchAddButton(false, name, texture, command, x1, y1, x2, y2, color, round, aspect, flags);
 }
 void TouchResetDefaultButtons() { TouchTable().ResetDefaults(); }
+void TouchRemoveButton(const char *name) { TouchTable().RemoveAsked(name ? name : ""); }
+void TouchSetClientOnly(unsigned char state) { TouchTable().SetClientOnly(state); }
+void Vibrate(float life, char flags) { St().vibrations.push_back(Format("%g %d", life, flags)); }
 int DrawScaledCharacter(int x, int y, int c, int r, int g, int b, float scale) {
   Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
   client_draw::Character(x, y, c, r, g, b, scale);
@@ -485,6 +490,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
   Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
   Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
+  Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
   // carried but never used by the client.
@@ -522,6 +528,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pVoiceTweak = nullptr;
   // The entity records: any entity by number, the local player, the view model.
   InstallEntitySlots(&table);
+  // The engine's player records.
+  InstallPlayerSlots(&table);
   // View angles and keys: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
@@ -548,6 +556,9 @@ mobile_engfuncs_t MakeClientMobileTable() {
   Serve<&mobile_engfuncs_t::pfnTouchAddDefaultButton, TouchAddDefaultButton>(table);
   Serve<&mobile_engfuncs_t::pfnTouchAddClientButton, TouchAddClientButton>(table);
   Serve<&mobile_engfuncs_t::pfnTouchResetDefaultButtons, TouchResetDefaultButtons>(table);
+  Serve<&mobile_engfuncs_t::pfnVibrate, Vibrate>(table);
+  Serve<&mobile_engfuncs_t::pfnTouchRemoveButton, TouchRemoveButton>(table);
+  Serve<&mobile_engfuncs_t::pfnTouchSetClientOnly, TouchSetClientOnly>(table);
   Serve<&mobile_engfuncs_t::pfnDrawScaledCharacter, DrawScaledCharacter>(table);
   Serve<&mobile_engfuncs_t::pfnSys_Warn, Sys_Warn>(table);
   Serve<&mobile_engfuncs_t::pfnGetNativeObject, GetNativeObject>(table);

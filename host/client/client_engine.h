@@ -74,6 +74,7 @@ struct ClientEngineState {
   // Player and level.
   int max_clients = 32;
   std::string level_name;
+  bool spectate_only = false;  // IsSpectateOnly
   std::string game_directory = "bmark";
   int mouse_x = 0, mouse_y = 0;
   float client_time = 0.0f;
@@ -87,7 +88,8 @@ struct ClientEngineState {
   int mobile_version = MOBILITY_API_VERSION;
   bool menu_factory = true;  // "MenuFactory" is there
   int menu_factory_requests = 0;
-  std::vector<std::string> warnings;  // pfnSys_Warn
+  std::vector<std::string> warnings;    // pfnSys_Warn
+  std::vector<std::string> vibrations;  // pfnVibrate: "LENGTH FLAGS"
   HostGameMenu menu;
 
   int next_texture = 1;

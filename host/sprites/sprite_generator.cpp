@@ -191,6 +191,70 @@ Canvas Reticle() {
   return c;
 }
 
+// The health cross: a plus with solid ink in the middle.
+Canvas HealthCross() {
+  Canvas c(24, 24);
+  c.Fill(8, 0, 8, 24);
+  c.Fill(0, 8, 24, 8);
+  return c;
+}
+
+// A vest, whole (the full armour) or as its outline (the empty part drawn over it).
+Canvas Suit(bool full, bool helmet) {
+  Canvas c(24, 24);
+  const int top = helmet ? 6 : 0;
+  if (helmet) c.Fill(8, 0, 8, 5);
+  if (full) {
+    c.Fill(2, top, 20, 24 - top);
+  } else {
+    c.Frame(2, top, 20, 24 - top, 2, 128);
+  }
+  return c;
+}
+
+enum class FlashPart { Empty, Full, Beam };
+
+Canvas Flashlight(FlashPart part) {
+  Canvas c(24, 16);
+  switch (part) {
+    case FlashPart::Empty: c.Frame(0, 2, 24, 12, 2, 128); break;
+    case FlashPart::Full: c.Fill(0, 2, 24, 12); break;
+    case FlashPart::Beam:
+      for (int x = 0; x < 24; ++x) c.Fill(x, 8 - x / 3, 1, 2 * (x / 3) + 1);
+      break;
+  }
+  return c;
+}
+
+// One pain arrow per side: the front and rear ones lie across, the side ones stand up.
+Canvas PainArrow(bool across) {
+  Canvas c(across ? 48 : 16, across ? 16 : 48);
+  c.Fill(0, 0, c.width, c.height);
+  return c;
+}
+
+// The train's speed setting: a frame with the setting's number.
+Canvas TrainSpeed(int n) {
+  Canvas c(48, 32);
+  c.Frame(0, 0, 48, 32, 2);
+  c.CentredText(std::to_string(n), 2);
+  return c;
+}
+
+SpriteFrame ToFrame(const Canvas &picture) {
+  SpriteFrame frame;
+  frame.width = picture.width;
+  frame.height = picture.height;
+  frame.rgba = picture.rgba;
+  return frame;
+}
+
+std::string MultiFrame(const std::vector<Canvas> &pictures) {
+  SpriteFile file;
+  for (const Canvas &picture : pictures) file.frames.push_back(ToFrame(picture));
+  return EncodeSpriteFile(file);
+}
+
 struct WeaponArt {
   int id;
   const char *name;
@@ -247,7 +311,44 @@ std::map<std::string, std::string> Generate() {
   list.push_back(Record("item_defuser", "640hud1", hud.Place(Labelled(56, 20, "DEFUSER"))));
   list.push_back(Record("secammo", "640hud1", hud.Place(Labelled(28, 20, "SEC"))));
   files["sprites/640hud1.spr"] = hud.File();
+
+  // The status elements' sprites in a second frame: the health cross, "dmg_bio" and the
+  // twelve damage tiles that follow it, the armour pairs, the flashlight, the death
+  // notices' icons, the game title's halves and the status icons.
+  Atlas status(512);
+  list.push_back(Record("cross", "640hud2", status.Place(HealthCross())));
+  list.push_back(Record("dmg_bio", "640hud2", status.Place(Labelled(32, 32, "BIO"))));
+  for (int tile = 1; tile <= 12; ++tile) {
+    list.push_back(
+        Record("dmg_" + std::to_string(tile), "640hud2", status.Place(Labelled(32, 32, std::to_string(tile)))));
+  }
+  list.push_back(Record("suit_empty", "640hud2", status.Place(Suit(false, false))));
+  list.push_back(Record("suit_full", "640hud2", status.Place(Suit(true, false))));
+  list.push_back(Record("suithelmet_empty", "640hud2", status.Place(Suit(false, true))));
+  list.push_back(Record("suithelmet_full", "640hud2", status.Place(Suit(true, true))));
+  list.push_back(Record("flash_empty", "640hud2", status.Place(Flashlight(FlashPart::Empty))));
+  list.push_back(Record("flash_full", "640hud2", status.Place(Flashlight(FlashPart::Full))));
+  list.push_back(Record("flash_beam", "640hud2", status.Place(Flashlight(FlashPart::Beam))));
+  list.push_back(Record("d_skull", "640hud2", status.Place(Labelled(48, 16, "SKULL"))));
+  list.push_back(Record("d_headshot", "640hud2", status.Place(Labelled(16, 16, "H"))));
+  list.push_back(Record("d_grenade", "640hud2", status.Place(Labelled(64, 16, "GRENADE"))));
+  for (const WeaponArt &weapon : kWeapons) {
+    const std::string icon = std::string("d_") + (weapon.name + 7);  // "weapon_" left out
+    list.push_back(Record(icon, "640hud2", status.Place(Labelled(64, 16, weapon.label))));
+  }
+  list.push_back(Record("title_dask", "640hud2", status.Place(Labelled(64, 32, "B"))));
+  list.push_back(Record("title_vorl", "640hud2", status.Place(Labelled(96, 32, "MARK"))));
+  list.push_back(Record("buyzone", "640hud2", status.Place(Labelled(32, 24, "BUY"))));
+  list.push_back(Record("c4", "640hud2", status.Place(Labelled(32, 24, "C4"))));
+  files["sprites/640hud2.spr"] = status.File();
   files["sprites/hud.txt"] = EncodeSpriteList(list);
+
+  // Sprites the elements load by file: the pain arrows (front, right, rear, left) and the
+  // train's five speed settings.
+  files["sprites/640_pain.spr"] = MultiFrame({PainArrow(true), PainArrow(false), PainArrow(true), PainArrow(false)});
+  std::vector<Canvas> train;
+  for (int n = 1; n <= 5; ++n) train.push_back(TrainSpeed(n));
+  files["sprites/640_train.spr"] = MultiFrame(train);
 
   // Ammunition icons and crosshairs, shared by the weapon lists.
   Atlas shared(256);

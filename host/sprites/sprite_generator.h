@@ -2,8 +2,9 @@
 // ("sprites/weapon_knife.txt", ...) and the sprite files they name, in the stand-in
 // engine's own formats. The pictures are our own, drawn with the engine's font: digits
 // that read as digits, bucket headers with their numbers, weapon pictures that carry
-// the weapon's name, ammunition icons, crosshairs and item pictures. Areas that need
-// more sprites add them here.
+// the weapon's name, ammunition icons, crosshairs and item pictures; the health cross,
+// the damage tiles, armour, flashlight, death-notice icons, the game title, status icons,
+// the pain arrows and the train's settings. Areas that need more sprites add them here.
 #pragma once
 
 #include <map>

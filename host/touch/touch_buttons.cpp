@@ -87,6 +87,16 @@ bool TouchButtons::Remove(const std::string &name) {
   return true;
 }
 
+void TouchButtons::RemoveAsked(const std::string &name) {
+  log.push_back("remove " + name);
+  Remove(name);
+}
+
+void TouchButtons::SetClientOnly(int state) {
+  log.push_back("clientonly " + std::to_string(state));
+  client_only = state != 0;
+}
+
 TouchButtons &TouchTable() {
   static TouchButtons table;
   return table;

@@ -33,11 +33,17 @@ struct TouchButtons {
   bool Remove(const std::string &name);
   void RemoveAll() { buttons.clear(); }
   void LoadDefaults() { buttons = defaults; }
+  // The client's requests, recorded: removing a button by name ("remove NAME"), and
+  // showing only the client's buttons or all ("clientonly 0|1").
+  void RemoveAsked(const std::string &name);
+  void SetClientOnly(int state);
 
   std::vector<TouchButton> buttons;   // shown, in order
   std::vector<TouchButton> defaults;  // in order
   int resets = 0;
-  std::vector<std::string> log;  // what the client did: "reset", "add NAME", "client NAME"
+  bool client_only = false;
+  // What the client did: "reset", "add NAME", "client NAME", "remove NAME", "clientonly N".
+  std::vector<std::string> log;
 };
 
 TouchButtons &TouchTable();

@@ -74,7 +74,19 @@ protected:
 	}
 
 	static std::vector<std::string> Console() { return host::Engine().console.Lines(); }
-	static std::string LastChat() { return gHUD.m_SayText.m_szLastLine; }
+	// The newest chat line, and the sender colour it was given.
+	static int LastChatLine()
+	{
+		int line = -1;
+		for (int i = 0; i < MAX_LINES; ++i)
+		{
+			if (g_szLineBuffer[i][0] != '\0')
+				line = i;
+		}
+		return line;
+	}
+	static std::string LastChat() { return LastChatLine() < 0 ? "" : g_szLineBuffer[LastChatLine()]; }
+	static const float *LastChatColor() { return LastChatLine() < 0 ? nullptr : g_pflNameColors[LastChatLine()]; }
 };
 
 TEST_F(TextMessage, ElementNeverDrawsOrThinks)
@@ -109,8 +121,10 @@ TEST_F(TextMessage, TalkReachesTheChatBehindByteTwo)
 
 	Send(Payload(HUD_PRINTTALK, {"<%s1> %s3", "#Bmark_Name", "", "#Go"}));
 	EXPECT_EQ(LastChat(), "\x02<Anna> Go go go!");
-	EXPECT_EQ(gHUD.m_SayText.m_iLastClient, -1);
-	EXPECT_EQ(Console().size(), before);
+	EXPECT_EQ(LastChatColor(), nullptr) << "no sender";
+	const std::vector<std::string> lines = Console();
+	ASSERT_EQ(lines.size(), before + 1);
+	EXPECT_EQ(lines.back(), "#Bmark_Joined<Anna> Go go go!") << "the chat echoes both without their marker bytes";
 }
 
 TEST_F(TextMessage, TitleWithNegativeEffectTurnsIntoTalk)
@@ -119,7 +133,8 @@ TEST_F(TextMessage, TitleWithNegativeEffectTurnsIntoTalk)
 	Send(Payload(HUD_PRINTCONSOLE, {"#TalkTitle", "#Bmark_Name"}));
 	EXPECT_EQ(LastChat(), "\x02"
 						  "Anna says hi");
-	EXPECT_EQ(Console().size(), before) << "nothing for the console";
+	ASSERT_EQ(Console().size(), before + 1) << "only the chat's echo";
+	EXPECT_EQ(Console().back(), "Anna says hi");
 }
 
 TEST_F(TextMessage, TitleThatIsAKeyIsLocalised)
@@ -135,7 +150,7 @@ TEST_F(TextMessage, RadioTakesTheSenderAndItsFirstArgumentAsFormat)
 	Send(Payload(HUD_PRINTRADIO, {"7", "#Radio_Fmt", "Anna", "#Go"}));
 	EXPECT_EQ(LastChat(), "\x02"
 						  "Anna (RADIO): Go go go!");
-	EXPECT_EQ(gHUD.m_SayText.m_iLastClient, 7);
+	EXPECT_EQ(LastChatColor(), GetClientColor(7)) << "the sender's colour";
 }
 
 TEST_F(TextMessage, CentreWithTheConsoleFont)
@@ -210,7 +225,8 @@ TEST_F(TextMessage, LongTextsAreCutToTheirSlots)
 	EXPECT_EQ(Console().back(), "\x01" + std::string(510, 'f')) << "one byte of the 512 is the marker, one the terminator";
 
 	Send(Payload(HUD_PRINTTALK, {"%s1", std::string(1500, 'a')}));
-	EXPECT_EQ(LastChat(), "\x02" + std::string(510, 'a'));
+	EXPECT_EQ(Console().back(), "\x01" + std::string(510, 'f') + std::string(510, 'a'))
+		<< "the chat's echo, without the marker byte, after the notice's unfinished line";
 }
 
 TEST_F(TextMessage, LocaliseTextStringReplacesTheFirstKey)

@@ -131,7 +131,8 @@ TEST_F(History, EntriesFadeOverTheirLastSeconds) {
   ASSERT_EQ(Send("WeapPickup", Msg().Byte(WEAPON_AK47)), 1);
   Carry(kSuit);
   Frame(5.5);  // 0.5 s left: 40 of 255, and red since the rifle has no ammunition
-  EXPECT_EQ(DrawsStartingWith("SPR_Set"), std::vector<std::string>{"SPR_Set 4 40 2 2"});
+  const std::string rifle = "SPR_Set " + std::to_string(gWR.rgWeapons[WEAPON_AK47].hInactive) + " ";
+  EXPECT_EQ(DrawsStartingWith(rifle), std::vector<std::string>{rifle + "40 2 2"});
 }
 
 class SecondaryAmmo : public WeaponHud {

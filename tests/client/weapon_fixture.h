@@ -22,6 +22,9 @@ class Msg {
   Msg &Byte(int v) { return Put(static_cast<uint32_t>(v), 1); }
   Msg &Char(int v) { return Put(static_cast<uint32_t>(v), 1); }
   Msg &Short(int v) { return Put(static_cast<uint32_t>(v), 2); }
+  Msg &Long(int v) { return Put(static_cast<uint32_t>(v), 4); }
+  // World units in eighths, as the server writes a coordinate.
+  Msg &Coord(float v) { return Short(static_cast<int>(v * 8.0f)); }
   Msg &Str(const std::string &text) {
     bytes_.insert(bytes_.end(), text.begin(), text.end());
     bytes_.push_back(0);

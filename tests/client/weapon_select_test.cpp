@@ -29,16 +29,19 @@ TEST_F(WeaponSelect, TheMenuTakesTheNumberKeys) {
   Cmd("slot7");
   EXPECT_EQ(gpActiveSel, nullptr);
   EXPECT_TRUE(Sounds().empty()) << "slot7 does nothing without a menu";
-  EXPECT_EQ(gHUD.m_Menu.m_iLastSelectedItem, 0);
+  const size_t sent = Commands().size();
 
   gHUD.m_Menu.m_fMenuDisplayed = 1;
+  gHUD.m_Menu.m_bitsValidSlots = -1;
   Cmd("slot3");
-  EXPECT_EQ(gHUD.m_Menu.m_iLastSelectedItem, 3);
+  ASSERT_EQ(Commands().size(), sent + 1);
+  EXPECT_EQ(Commands().back(), "client: menuselect 3\n");
   EXPECT_EQ(gpActiveSel, nullptr);
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(g_weaponselect, 0);
+  gHUD.m_Menu.m_fMenuDisplayed = 1;
   Cmd("slot10");
-  EXPECT_EQ(gHUD.m_Menu.m_iLastSelectedItem, 10);
+  EXPECT_EQ(Commands().back(), "client: menuselect 10\n");
 }
 
 TEST_F(WeaponSelect, NothingWithoutTheSuitOrWhileHidden) {

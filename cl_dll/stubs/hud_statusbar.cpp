@@ -1,7 +1,0 @@
-#include "cl_dll/hud.h"
-
-int CHudStatusBar::Init()
-{
-	gHUD.AddHudElem(this);
-	return 1;
-}

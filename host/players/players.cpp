@@ -1,0 +1,38 @@
+#include "host/players/players.h"
+
+#include "host/client/client_slots.h"
+
+namespace host {
+
+namespace {
+
+void GetPlayerInfo(int player, hud_player_info_t *info) { PlayerTable().Fill(player, info); }
+
+}  // namespace
+
+void Players::Fill(int index, hud_player_info_t *info) const {
+  if (info == nullptr) return;
+  *info = hud_player_info_t{};
+  if (!IsSlot(index)) return;
+  const HostPlayer &player = players_[static_cast<size_t>(index)];
+  // The engine hands out its own text; the client copies what it keeps.
+  info->name = player.name[0] == '\0' ? nullptr : const_cast<char *>(player.name);
+  info->thisplayer = player.thisplayer;
+}
+
+Players &PlayerTable() {
+  static Players table;
+  return table;
+}
+
+const scenario::RecordFields &PlayerFields() {
+  static const scenario::RecordFields fields = {
+      QORV_RECORD_FIELD(HostPlayer, name),
+      QORV_RECORD_FIELD(HostPlayer, thisplayer),
+  };
+  return fields;
+}
+
+void InstallPlayerSlots(cl_enginefunc_t *table) { Serve<&cl_enginefunc_t::pfnGetPlayerInfo, GetPlayerInfo>(*table); }
+
+}  // namespace host

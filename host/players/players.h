@@ -1,0 +1,45 @@
+// The engine's player table: one record per player slot (1 to 64), as the engine keeps
+// them for the client's pfnGetPlayerInfo. Scenarios set its fields by name through the
+// record-field kit ("player INDEX FIELD VALUE..."); a field the engine's record gains is
+// one more member here and one more line in PlayerFields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/cdll_int.h"
+#include "engine/client_records.h"
+#include "host/scenario/record_fields.h"
+
+namespace host {
+
+struct HostPlayer {
+  char name[128];  // empty: a free slot
+  uint8_t thisplayer;
+};
+
+class Players {
+ public:
+  static constexpr int kMaxPlayers = 64;
+
+  // A player slot, 1 to kMaxPlayers.
+  static bool IsSlot(int index) { return index >= 1 && index <= kMaxPlayers; }
+  HostPlayer &At(int index) { return players_[static_cast<size_t>(index)]; }
+
+  // The engine's record of a slot; a slot outside the table, or a free one, reads as an
+  // empty record (no name).
+  void Fill(int index, hud_player_info_t *info) const;
+
+ private:
+  std::array<HostPlayer, kMaxPlayers + 1> players_{};
+};
+
+Players &PlayerTable();
+
+// The fields of a player's record by name: "name", "thisplayer".
+const scenario::RecordFields &PlayerFields();
+
+// Serves the player slots of the client's engine table.
+void InstallPlayerSlots(cl_enginefunc_t *table);
+
+}  // namespace host
