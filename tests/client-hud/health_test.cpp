@@ -6,6 +6,7 @@
 #include "cl_dll/health/corpse_model.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/stubs/corpse.h"
+#include "host/entities/entities.h"
 #include "hud_fixture.h"
 
 namespace {
@@ -81,9 +82,9 @@ TEST_F(Health, TheScoreboardsHealthAboveTwoHundredFiftyFiveForTheLocalPlayer) {
   EXPECT_TRUE(Drew(Additive(54, 444, Rect("number_0")))) << "without a local player entity: the health, 100";
   EXPECT_TRUE(Drew(Additive(34, 444, Rect("number_1"))));
 
-  host::ClientInput().has_local_player = true;
-  host::ClientInput().local_player.index = 5;
+  host::Entities().SetLocalPlayer(5);
   Frame(1.0);
+  host::Entities().SetLocalPlayer(-1);
   EXPECT_TRUE(Drew(Additive(34, 444, Rect("number_3")))) << "300 as wide as it is";
 }
 
