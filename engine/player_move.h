@@ -65,6 +65,15 @@ enum
 	CONT_LADDER = -16 /* a ladder brush, in a physics entity's skin */
 };
 
+/* Flags of a player trace: what it passes through. */
+enum
+{
+	PM_STUDIO_IGNORE = 1, /* studio-model entities (players) */
+	PM_STUDIO_BOX = 2,    /* studio models by their hit boxes */
+	PM_GLASS_IGNORE = 4,  /* entities drawn with a render mode */
+	PM_WORLD_ONLY = 8     /* every entity but the world */
+};
+
 /* A solid or moving thing near the player, as the movement code sees it. */
 struct physent_s
 {

@@ -10,6 +10,7 @@
 #include "host/client/client_slots.h"
 #include "host/client_input/input_engine.h"
 #include "host/entities/entities.h"
+#include "host/events/event_engine.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
@@ -534,6 +535,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
   InstallWeaponSlots(&table);
+  // Event traces, hooks and effects: the events side.
+  InstallEventSlots(&table);
   return table;
 }
 

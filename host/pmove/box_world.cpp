@@ -150,7 +150,15 @@ bool BoxWorld::Reaches(const Solid &solid, const double *start, const double *en
   return true;
 }
 
-pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &hull, int ignore) const {
+bool BoxWorld::PassesThrough(size_t index, int ignore, int traceflags) const {
+  if (static_cast<int>(index) == ignore) return true;
+  if (index == 0) return false;
+  const WorldEntity &entity = entities_[index];
+  return (traceflags & PM_WORLD_ONLY) != 0 || ((traceflags & PM_STUDIO_IGNORE) != 0 && entity.player != 0) ||
+         ((traceflags & PM_GLASS_IGNORE) != 0 && entity.rendermode != kRenderNormal);
+}
+
+pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &hull, int ignore, int traceflags) const {
   double s[3], e[3];
   ToDouble(start, s);
   ToDouble(end, e);
@@ -162,7 +170,7 @@ pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &h
   int best_entity = -1;
 
   for (size_t index = 0; index < entities_.size() && first_inside < 0; ++index) {
-    if (static_cast<int>(index) == ignore) continue;
+    if (PassesThrough(index, ignore, traceflags)) continue;
     for (size_t b : entities_[index].brushes) {
       const Solid &solid = solids_[b];
       if (!Reaches(solid, s, e, hull)) continue;
@@ -180,7 +188,7 @@ pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &h
 
   if (first_inside >= 0) {
     trace.startsolid = 1;
-    trace.allsolid = StaysInSolid(s, e, hull, ignore) ? 1 : 0;
+    trace.allsolid = StaysInSolid(s, e, hull, ignore, traceflags) ? 1 : 0;
     trace.fraction = 0.0f;
     for (int i = 0; i < 3; ++i) trace.endpos[i] = start[i];
     trace.ent = first_inside;
@@ -203,10 +211,11 @@ pmtrace_t BoxWorld::Trace(const float *start, const float *end, const HullBox &h
   return trace;
 }
 
-bool BoxWorld::StaysInSolid(const double *start, const double *end, const HullBox &hull, int ignore) const {
+bool BoxWorld::StaysInSolid(const double *start, const double *end, const HullBox &hull, int ignore,
+                            int traceflags) const {
   std::vector<std::pair<double, double>> parts;
   for (size_t index = 0; index < entities_.size(); ++index) {
-    if (static_cast<int>(index) == ignore) continue;
+    if (PassesThrough(index, ignore, traceflags)) continue;
     for (size_t b : entities_[index].brushes) {
       const Sweep sweep = SweepSolid(solids_[b], start, end, hull);
       if (sweep.starts_inside) parts.emplace_back(0.0, sweep.leave);
@@ -341,7 +350,7 @@ WorldEntity *BoxWorld::EntityNumbered(int number) {
   return nullptr;
 }
 
-std::string BoxWorld::AddBrush(const Brush &brush, int number, int player) {
+std::string BoxWorld::AddBrush(const Brush &brush, int number, int player, const EntityKeys &keys) {
   for (int i = 0; i < 3; ++i) {
     if (!(brush.mins[i] < brush.maxs[i])) return "a brush has a size on every axis";
   }
@@ -360,11 +369,16 @@ std::string BoxWorld::AddBrush(const Brush &brush, int number, int player) {
     made.player = player;
     made.mins = brush.mins;
     made.maxs = brush.maxs;
+    made.solid = player != 0 ? kSolidSlideBox : kSolidBrush;
     if (player == 0) made.model = NextBrushModel();
     entities_.push_back(made);
     entity = &entities_.back();
   }
 
+  if (keys.solid) entity->solid = *keys.solid;
+  if (keys.movetype) entity->movetype = *keys.movetype;
+  if (keys.rendermode) entity->rendermode = *keys.rendermode;
+  if (keys.classnumber) entity->classnumber = *keys.classnumber;
   entity->brushes.push_back(brushes_.size());
   brushes_.push_back(brush);
   solids_.push_back(SolidOf(brush));

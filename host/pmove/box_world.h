@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@
 namespace host {
 
 using Vec3 = std::array<float, 3>;
+
+// Solid types of a physics entity.
+constexpr int kSolidSlideBox = 3;
+constexpr int kSolidBrush = 4;
 
 // The side toward which a ramp's top rises, from the box's bottom on the opposite side
 // to its top.
@@ -43,6 +48,17 @@ struct WorldEntity {
   Vec3 origin{};             // a player's centre; 0 for brushes, which are placed absolutely
   Vec3 mins{}, maxs{};       // the entity's bounds around its origin
   std::vector<size_t> brushes;
+  // What the event interface reads of it: the solid type is 4 (a brush) for brushes and
+  // 3 (a sliding box) for players.
+  int solid = kSolidBrush;
+  int movetype = 0;
+  int rendermode = 0;
+  int classnumber = 0;
+};
+
+// Keys of an entity given with one of its brushes; unset ones keep their value.
+struct EntityKeys {
+  std::optional<int> solid, movetype, rendermode, classnumber;
 };
 
 struct Liquid {
@@ -68,7 +84,7 @@ class BoxWorld {
 
   // Adds a brush to the entity numbered `number` (0: the world), which is made on first
   // use. A player entity is one box. An empty answer on success, else why not.
-  std::string AddBrush(const Brush &brush, int number, int player);
+  std::string AddBrush(const Brush &brush, int number, int player, const EntityKeys &keys = {});
   std::string AddLiquid(const Vec3 &mins, const Vec3 &maxs, int contents);
   std::string AddLadder(const Vec3 &mins, const Vec3 &maxs);
 
@@ -80,8 +96,11 @@ class BoxWorld {
   unsigned Generation() const { return generation_; }
 
   // Sweeps the hull from start to end against every entity but `ignore` (an index into
-  // Entities(), -1 for none). `ent` of the answer is the entity index hit, -1 for none.
-  pmtrace_t Trace(const float *start, const float *end, const HullBox &hull, int ignore) const;
+  // Entities(), -1 for none) and those the trace flags pass through (PM_WORLD_ONLY,
+  // PM_STUDIO_IGNORE: the players, PM_GLASS_IGNORE: entities with a render mode;
+  // PM_STUDIO_BOX answers as 0, there being no studio models). `ent` of the answer is the
+  // entity index hit, -1 for none.
+  pmtrace_t Trace(const float *start, const float *end, const HullBox &hull, int ignore, int traceflags = 0) const;
   // The index of the first entity the hull at pos overlaps, else -1; fills trace (when
   // not null) as a trace that starts and stays there.
   int Overlapping(const float *pos, const HullBox &hull, pmtrace_t *trace) const;
@@ -122,7 +141,8 @@ class BoxWorld {
   static bool Inside(const Solid &solid, const double *point, const HullBox &hull, bool faces_count);
   static bool Reaches(const Solid &solid, const double *start, const double *end, const HullBox &hull);
   // Whether a segment that starts in solid never leaves it (rare: only then is this asked).
-  bool StaysInSolid(const double *start, const double *end, const HullBox &hull, int ignore) const;
+  bool StaysInSolid(const double *start, const double *end, const HullBox &hull, int ignore, int traceflags) const;
+  bool PassesThrough(size_t index, int ignore, int traceflags) const;
   WorldEntity *EntityNumbered(int number);
   model_t *NextBrushModel();
 

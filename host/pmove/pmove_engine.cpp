@@ -260,6 +260,10 @@ void RefreshEntityLists() {
     pe.player = entity.player;
     pe.info = entity.number;
     pe.model = entity.model;
+    pe.solid = entity.solid;
+    pe.movetype = entity.movetype;
+    pe.rendermode = entity.rendermode;
+    pe.classnumber = entity.classnumber;
     for (int k = 0; k < 3; ++k) {
       pe.origin[k] = entity.origin[k];
       pe.mins[k] = entity.mins[k];

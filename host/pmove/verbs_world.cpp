@@ -46,9 +46,22 @@ std::map<std::string, long long> Keys(const Args &args, size_t first, std::initi
   return keys;
 }
 
-int Key(const std::map<std::string, long long> &keys, const char *name, int fallback) {
+std::optional<int> OptionalKey(const std::map<std::string, long long> &keys, const char *name) {
   const auto it = keys.find(name);
-  return it == keys.end() ? fallback : static_cast<int>(it->second);
+  return it == keys.end() ? std::nullopt : std::optional<int>(static_cast<int>(it->second));
+}
+
+int Key(const std::map<std::string, long long> &keys, const char *name, int fallback) {
+  return OptionalKey(keys, name).value_or(fallback);
+}
+
+EntityKeys EntityKeysOf(const std::map<std::string, long long> &keys) {
+  EntityKeys entity;
+  entity.solid = OptionalKey(keys, "solid");
+  entity.movetype = OptionalKey(keys, "movetype");
+  entity.rendermode = OptionalKey(keys, "rendermode");
+  entity.classnumber = OptionalKey(keys, "class");
+  return entity;
 }
 
 void Changed(const std::string &error) {
@@ -61,10 +74,13 @@ void WorldBox(Run &run, const Args &args) {
   Brush brush;
   Corners(args, 0, &brush.mins, &brush.maxs);
   brush.texture = args.Text(6);
-  const auto keys = Keys(args, 7, {"entity", "player"});
-  Changed(World().AddBrush(brush, Key(keys, "entity", 0), Key(keys, "player", 0)));
+  const auto keys = Keys(args, 7, {"entity", "player", "solid", "movetype", "rendermode", "class"});
+  Changed(World().AddBrush(brush, Key(keys, "entity", 0), Key(keys, "player", 0), EntityKeysOf(keys)));
 }
-const VerbRegistrar kWorldBox("world box", "world box X1 Y1 Z1 X2 Y2 Z2 TEXTURE [entity N] [player 0|1]", WorldBox);
+const VerbRegistrar kWorldBox("world box",
+                              "world box X1 Y1 Z1 X2 Y2 Z2 TEXTURE [entity N] [player 0|1] [solid S] [movetype M] "
+                              "[rendermode R] [class C]",
+                              WorldBox);
 
 Rise RiseOf(const std::string &word) {
   if (word == "+x") return Rise::PlusX;

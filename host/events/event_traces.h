@@ -1,0 +1,21 @@
+// The event interface's traces: the box world swept with the hull the client chose, with
+// the trace flags and the entity to ignore, and the questions asked of what a trace hit.
+#pragma once
+
+#include "engine/player_move.h"
+
+namespace host::event_traces {
+
+void SetTraceHull(int hull);
+void PlayerTrace(float *start, float *end, int traceflags, int ignore_pe, pmtrace_t *trace);
+int IndexFromTrace(pmtrace_t *trace);
+physent_t *GetPhysent(int index);
+const char *TraceTexture(int ground, const float *start, const float *end);
+int PointContents(float *point, int *truecontents);
+
+void SetUpPlayerPrediction(int dopred, int include_local);
+void PushPMStates();
+void PopPMStates();
+void SetSolidPlayers(int player);
+
+}  // namespace host::event_traces
