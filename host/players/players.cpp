@@ -1,6 +1,7 @@
 #include "host/players/players.h"
 
 #include "host/client/client_slots.h"
+#include "host/entities/entity_fields.h"
 
 namespace host {
 
@@ -26,10 +27,20 @@ Players &PlayerTable() {
 }
 
 const scenario::RecordFields &PlayerFields() {
-  static const scenario::RecordFields fields = {
-      QORV_RECORD_FIELD(HostPlayer, name),
-      QORV_RECORD_FIELD(HostPlayer, thisplayer),
-  };
+  static const scenario::RecordFields fields = [] {
+    scenario::RecordFields all = {
+        QORV_RECORD_FIELD(HostPlayer, name),
+        QORV_RECORD_FIELD(HostPlayer, thisplayer),
+    };
+#define I(member) QORV_RECORD_FIELD(player_info_t, member)
+    all.Nest(
+        "", offsetof(HostPlayer, info),
+        scenario::RecordFields{I(userid), I(spectator), I(ping), I(packet_loss), I(model), I(topcolor), I(bottomcolor),
+                               I(renderframe), I(gaitsequence), I(gaitframe), I(gaityaw), I(prevgaitorigin)});
+#undef I
+    all.Nest("state.", offsetof(HostPlayer, state), EntityStateFields());
+    return all;
+  }();
   return fields;
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
+#include "engine/entity_state.h"
+#include "engine/player_info.h"
 #include "host/scenario/record_fields.h"
 
 namespace host {
@@ -16,6 +18,8 @@ namespace host {
 struct HostPlayer {
   char name[128];  // empty: a free slot
   uint8_t thisplayer;
+  player_info_t info;    // the studio table's record of the slot; its name follows `name`
+  entity_state_t state;  // the player's current state, as the studio pass hands it over
 };
 
 class Players {
@@ -36,7 +40,8 @@ class Players {
 
 Players &PlayerTable();
 
-// The fields of a player's record by name: "name", "thisplayer".
+// The fields of a player's record by name: "name", "thisplayer", the fields of its
+// player_info_t ("model", "topcolor", "gaityaw", ...) and of its state ("state.sequence").
 const scenario::RecordFields &PlayerFields();
 
 // Serves the player slots of the client's engine table.
