@@ -475,10 +475,7 @@ int CGameStudioModelRenderer::_StudioDrawPlayer(int flags, entity_state_t *pplay
 
 	alight_t lighting;
 	vec3_t dir;
-	lighting.plightvec = dir;
-	IEngineStudio.StudioDynamicLight(e, &lighting);
-	IEngineStudio.StudioEntityLight(&lighting);
-	IEngineStudio.StudioSetupLighting(&lighting);
+	StudioLightEntity(&lighting, dir);
 
 	m_pPlayerInfo = IEngineStudio.PlayerInfo(m_nPlayerIndex);
 	if (m_pPlayerInfo != nullptr)

@@ -88,6 +88,14 @@ studiohdr_t *CStudioModelRenderer::StudioCheckedHeader(model_t *model)
 	return header;
 }
 
+void CStudioModelRenderer::StudioLightEntity(alight_t *lighting, float *direction)
+{
+	lighting->plightvec = direction;
+	IEngineStudio.StudioDynamicLight(m_pCurrentEntity, lighting);
+	IEngineStudio.StudioEntityLight(lighting);
+	IEngineStudio.StudioSetupLighting(lighting);
+}
+
 void CStudioModelRenderer::StudioCopyAttachmentsToEngine()
 {
 	if (m_pCurrentEntity->index <= 0)
@@ -173,10 +181,7 @@ int CStudioModelRenderer::StudioDrawModel(int flags)
 	{
 		alight_t lighting;
 		vec3_t dir;
-		lighting.plightvec = dir;
-		IEngineStudio.StudioDynamicLight(m_pCurrentEntity, &lighting);
-		IEngineStudio.StudioEntityLight(&lighting);
-		IEngineStudio.StudioSetupLighting(&lighting);
+		StudioLightEntity(&lighting, dir);
 		m_nTopColor = m_pCurrentEntity->curstate.colormap & 0xFF;
 		m_nBottomColor = (m_pCurrentEntity->curstate.colormap & 0xFF00) >> 8;
 		IEngineStudio.StudioSetRemapColors(m_nTopColor, m_nBottomColor);

@@ -123,6 +123,9 @@ protected:
 	void StudioBuildTransforms(float pos[][3], vec4_t *q, bool mirror_view_model, const bool *skip);
 	// The end of the data an animation block lies in, for the stream walk.
 	const byte *StudioAnimDataEnd(const mstudioanim_t *panim) const;
+	// The entity's light from the engine's three lighting steps; `direction` receives the
+	// light vector.
+	void StudioLightEntity(alight_t *lighting, float *direction);
 	// Attachments into the engine's entity record.
 	void StudioCopyAttachmentsToEngine();
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "public/mathlib.h"
+
 void AngleQuaternion(const float *angles, float *q)
 {
 	const float sr = std::sin(angles[0] * 0.5f), cr = std::cos(angles[0] * 0.5f);
@@ -27,37 +29,7 @@ void QuaternionSlerp(const float *p, float *q, float t, float *qt)
 			q[i] = -q[i];
 	}
 
-	const float cosom = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] + p[3] * q[3];
-	if (1.0f + cosom > 1e-6f)
-	{
-		float sclp, sclq;
-		if (1.0f - cosom > 1e-6f)
-		{
-			const float omega = std::acos(cosom);
-			const float sinom = std::sin(omega);
-			sclp = std::sin((1.0f - t) * omega) / sinom;
-			sclq = std::sin(t * omega) / sinom;
-		}
-		else
-		{
-			sclp = 1.0f - t;
-			sclq = t;
-		}
-		for (int i = 0; i < 4; ++i)
-			qt[i] = sclp * p[i] + sclq * q[i];
-		return;
-	}
-
-	// Opposite rotations: go through the perpendicular one.
-	qt[0] = -q[1];
-	qt[1] = q[0];
-	qt[2] = -q[3];
-	qt[3] = q[2];
-	const float half_pi = static_cast<float>(M_PI) * 0.5f;
-	const float sclp = std::sin((1.0f - t) * half_pi);
-	const float sclq = std::sin(t * half_pi);
-	for (int i = 0; i < 3; ++i)
-		qt[i] = sclp * p[i] + sclq * qt[i];
+	QuaternionSlerpNoAlign(p, q, t, qt);
 }
 
 void QuaternionMatrix(const float *q, float (*matrix)[4])
