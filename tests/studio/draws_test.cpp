@@ -231,3 +231,55 @@ TEST_F(HandFlip, AHalfReadsAHalfAfterwards)
 }
 
 }  // namespace
+
+namespace {
+
+class Effects : public Draws
+{
+protected:
+	// Entity 5 turned by nothing (sequence 1, blend 0) with render effect `fx`.
+	cl_entity_t &WithEffect(int fx)
+	{
+		cl_entity_t &e = Entity(5, twobone);
+		e.curstate.sequence = 1;
+		e.curstate.renderfx = fx;
+		return e;
+	}
+};
+
+TEST_F(Effects, DistortionStretchesOneRowOnAOneIn50Draw)
+{
+	WithEffect(16);
+	for (double answer : {0.0, 1.0, 1.25, 1.5, 1.125})
+		host::Engine().random.Script(answer);
+	ASSERT_EQ(Draw(5), 1);
+	EXPECT_EQ(host::Engine().random.ScriptedLeft(), 0u);
+	const float row2[3] = {0, 0, 1.125f};  // axis 1: row 2, each entry by its own factor
+	for (int k = 0; k < 3; ++k)
+		EXPECT_NEAR(Bone(0)[2][k], row2[k], 1e-5) << k;
+	EXPECT_NEAR(Bone(0)[0][0], 1.0f, 1e-5) << "row 0 untouched";
+	EXPECT_NEAR(host::StudioEngine().lights[0][2][2], 1.0f, 1e-5) << "the light transform is not distorted";
+}
+
+TEST_F(Effects, DistortionShiftsOneRowOnTheSecondDraw)
+{
+	WithEffect(15);
+	for (double answer : {3.0, 0.0, -7.5, 1.0})
+		host::Engine().random.Script(answer);
+	ASSERT_EQ(Draw(5), 1);
+	EXPECT_NEAR(Bone(0)[1][3], -7.5f, 1e-5);
+	EXPECT_NEAR(Bone(1)[1][3], -7.5f, 1e-5) << "children follow the root";
+}
+
+TEST_F(Effects, ExplodeShrinksToAThousandthAfterTwoSeconds)
+{
+	WithEffect(18);
+	At(1.0);
+	ASSERT_EQ(Draw(5), 1);
+	EXPECT_NEAR(Bone(0)[0][0], 0.5f, 1e-5) << "1 s: half";
+	At(3.0);
+	ASSERT_EQ(Draw(5), 1);
+	EXPECT_NEAR(Bone(0)[0][0], 0.001f, 1e-6);
+}
+
+}  // namespace
