@@ -66,7 +66,7 @@ float Clamped01(double value)
 // A yaw reduced by whole turns, as the gait code keeps it.
 float WholeTurnsOff(float yaw)
 {
-	return yaw - static_cast<int>(yaw / 360.0f) * 360.0f;
+	return yaw - std::trunc(yaw / 360.0f) * 360.0f;
 }
 
 }  // namespace
@@ -214,13 +214,14 @@ void CGameStudioModelRenderer::StudioFxTransform(cl_entity_t *ent, float transfo
 
 void CGameStudioModelRenderer::StudioPlayerBlend(mstudioseqdesc_t *pseqdesc, int *pBlend, float *pPitch)
 {
-	const int pitch = static_cast<int>(*pPitch * 3.0f);
-	if (pitch <= -45)
+	// Compared before truncating, so that no pitch a server sends is out of an int's range.
+	const float scaled = *pPitch * 3.0f;
+	if (!(scaled > -45.0f))
 		*pBlend = 255;
-	else if (pitch >= 45)
+	else if (scaled >= 45.0f)
 		*pBlend = 0;
 	else
-		*pBlend = static_cast<int>((45.0f - pitch) * 255.0f / 90.0f);
+		*pBlend = static_cast<int>((45.0f - static_cast<int>(scaled)) * 255.0f / 90.0f);
 	*pPitch = 0;
 }
 
@@ -336,7 +337,7 @@ void CGameStudioModelRenderer::StudioProcessGait(entity_state_t *pplayer)
 		frame += m_flGaitMovement / gait->linearmovement[0] * gait->numframes;
 	else
 		frame += gait->fps * dt * m_pCurrentEntity->curstate.framerate;
-	frame = frame - static_cast<int>(frame / gait->numframes) * gait->numframes;
+	frame = frame - std::trunc(frame / gait->numframes) * gait->numframes;
 	if (frame < 0)
 		frame += gait->numframes;
 }

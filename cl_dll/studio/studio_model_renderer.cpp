@@ -160,7 +160,8 @@ int CStudioModelRenderer::StudioDrawModel(int flags)
 		gHUD.GetGameType() != 1)
 	{
 		saved_righthand = gHUD.cl_righthand->value;
-		gHUD.cl_righthand->value = static_cast<int>(saved_righthand) == 0 ? 1.0f : 0.0f;
+		// A value that truncates to 0 counts as left-handed.
+		gHUD.cl_righthand->value = std::fabs(saved_righthand) < 1.0f ? 1.0f : 0.0f;
 		flipped = true;
 	}
 
@@ -248,7 +249,7 @@ float CStudioModelRenderer::StudioEstimateFrame(mstudioseqdesc_t *pseqdesc)
 	if (pseqdesc->flags & STUDIOSEQ_LOOPING)
 	{
 		if (pseqdesc->numframes > 1)
-			f -= static_cast<int>(f / (pseqdesc->numframes - 1)) * (pseqdesc->numframes - 1);
+			f -= std::trunc(f / (pseqdesc->numframes - 1)) * (pseqdesc->numframes - 1);
 		if (f < 0)
 			f += (pseqdesc->numframes - 1);
 	}
@@ -438,7 +439,8 @@ void CStudioModelRenderer::StudioCalcBonePosition(int frame, float s, mstudiobon
 void CStudioModelRenderer::StudioCalcRotations(float pos[][3], vec4_t *q, mstudioseqdesc_t *pseqdesc,
 	mstudioanim_t *panim, float f)
 {
-	if (f > pseqdesc->numframes - 1)
+	// Past the last frame, or not a number at all: the first frame.
+	if (!(f <= pseqdesc->numframes - 1))
 		f = 0;
 	int frame;
 	if (f < -0.01f)

@@ -1,5 +1,6 @@
 // Models from servers and players: a file that breaks a rule of the format is refused
 // once, with one console line naming it and the defect, and nothing reads outside it.
+#include <cmath>
 #include <functional>
 
 #include "studio_fixture.h"
@@ -99,6 +100,33 @@ TEST_F(Corrupt, FileShorterThanItsLengthIsRefusedByTheEngine)
 	Entity(9, PutFiles(files, "models/bad.mdl"));
 	EXPECT_EQ(Draw(9), 0);
 	EXPECT_TRUE(ConsoleHas("Mod_LoadStudioModel: models/bad.mdl is refused"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudioTest, ValuesAServerSendsOutOfAnyRangeDrawWithoutFault)
+{
+	const float nan = std::nanf(""), huge = 1e30f;
+	const int twobone = PutModel("twobone", "models/twobone.mdl");
+	const int player = PutModel("player", "models/player.mdl");
+	for (float value : {nan, huge, -huge})
+	{
+		SCOPED_TRACE(value);
+		cl_entity_t &e = Entity(5, twobone);
+		e.curstate.sequence = 3;  // looping
+		e.curstate.frame = value;
+		EXPECT_EQ(Draw(5), 1);
+		cl_entity_t &p = Entity(2, player);
+		p.player = 1;
+		p.angles[0] = value;
+		p.angles[1] = value;
+		Player(2).info.gaityaw = value;
+		Player(2).info.gaitframe = value;
+		Player(2).state.gaitsequence = 2;
+		EXPECT_EQ(DrawPlayer(2), 1);
+	}
 }
 
 }  // namespace
