@@ -19,6 +19,10 @@ void Players::Fill(int index, hud_player_info_t *info) const {
   // The engine hands out its own text; the client copies what it keeps.
   info->name = player.name[0] == '\0' ? nullptr : const_cast<char *>(player.name);
   info->thisplayer = player.thisplayer;
+  // The same record's model and colours as the studio table gives them.
+  info->model = player.info.model[0] == '\0' ? nullptr : const_cast<char *>(player.info.model);
+  info->topcolor = static_cast<short>(player.info.topcolor);
+  info->bottomcolor = static_cast<short>(player.info.bottomcolor);
 }
 
 Players &PlayerTable() {
