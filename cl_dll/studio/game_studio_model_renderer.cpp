@@ -33,12 +33,6 @@ bool SameBoneName(const char *a, const char *b)
 	return std::strncmp(a, b, 32) == 0;
 }
 
-template <typename T>
-T *At(const studiohdr_t *header, int offset)
-{
-	return reinterpret_cast<T *>(reinterpret_cast<byte *>(const_cast<studiohdr_t *>(header)) + offset);
-}
-
 // A console variable's value truncated toward zero; values no model number can have read as 0.
 int Truncated(const cvar_t *var)
 {
@@ -113,7 +107,7 @@ void CGameStudioModelRenderer::StudioSetupBones()
 	cl_entity_t *e = m_pCurrentEntity;
 	if (e->curstate.sequence < 0 || e->curstate.sequence >= m_pStudioHeader->numseq)
 		e->curstate.sequence = 0;
-	auto *seqs = At<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex);
+	auto *seqs = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex);
 	mstudioseqdesc_t *pseqdesc = seqs + e->curstate.sequence;
 	const float f = StudioEstimateFrame(pseqdesc);
 
@@ -147,7 +141,7 @@ void CGameStudioModelRenderer::StudioSetupBones()
 		StudioCalcRotations(g_pos2, g_q2, gait, StudioGetAnim(m_pRenderModel, gait), m_pPlayerInfo->gaitframe);
 
 		// The bones before the spine and those hanging from the pelvis are the legs.
-		const auto *bones = At<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
+		const auto *bones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 		bool copy = true;
 		for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 		{
@@ -313,7 +307,7 @@ void CGameStudioModelRenderer::CalculateYawBlend(entity_state_t *pplayer)
 void CGameStudioModelRenderer::CalculatePitchBlend(entity_state_t *pplayer)
 {
 	int blend = 0;
-	auto *pseqdesc = At<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
+	auto *pseqdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
 		m_pCurrentEntity->curstate.sequence;
 	StudioPlayerBlend(pseqdesc, &blend, &m_pCurrentEntity->angles[PITCH]);
 	m_pCurrentEntity->latched.prevangles[PITCH] = m_pCurrentEntity->angles[PITCH];
@@ -330,7 +324,7 @@ void CGameStudioModelRenderer::StudioProcessGait(entity_state_t *pplayer)
 		return;
 
 	const float dt = Clamped01(m_clTime - m_clOldTime);
-	const mstudioseqdesc_t *gait = At<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
+	const mstudioseqdesc_t *gait = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
 		pplayer->gaitsequence;
 	float &frame = m_pPlayerInfo->gaitframe;
 	if (gait->linearmovement[0] > 0)

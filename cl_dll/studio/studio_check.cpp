@@ -16,7 +16,7 @@ const char *Say(char *out, size_t size, const char *format, long long a = 0, lon
 
 const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
 {
-	const auto *bones = reinterpret_cast<const mstudiobone_t *>(reinterpret_cast<const byte *>(h) + h->boneindex);
+	const auto *bones = StudioAt<const mstudiobone_t>(h, h->boneindex);
 	for (int i = 0; i < h->numbones; ++i)
 	{
 		if (bones[i].parent < -1 || bones[i].parent >= i)
@@ -28,8 +28,7 @@ const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
 				return Say(out, size, "bone %lld names controller %lld", i, controller);
 		}
 	}
-	const auto *controllers = reinterpret_cast<const mstudiobonecontroller_t *>(
-		reinterpret_cast<const byte *>(h) + h->bonecontrollerindex);
+	const auto *controllers = StudioAt<const mstudiobonecontroller_t>(h, h->bonecontrollerindex);
 	for (int i = 0; i < h->numbonecontrollers; ++i)
 	{
 		if (controllers[i].bone < 0 || controllers[i].bone >= h->numbones)
@@ -37,8 +36,7 @@ const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
 		if (controllers[i].index < 0)
 			return Say(out, size, "controller %lld has index %lld", i, controllers[i].index);
 	}
-	const auto *attachments = reinterpret_cast<const mstudioattachment_t *>(
-		reinterpret_cast<const byte *>(h) + h->attachmentindex);
+	const auto *attachments = StudioAt<const mstudioattachment_t>(h, h->attachmentindex);
 	for (int i = 0; i < h->numattachments; ++i)
 	{
 		if (attachments[i].bone < 0 || attachments[i].bone >= h->numbones)
@@ -49,7 +47,7 @@ const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
 
 const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
 {
-	const auto *seqs = reinterpret_cast<const mstudioseqdesc_t *>(reinterpret_cast<const byte *>(h) + h->seqindex);
+	const auto *seqs = StudioAt<const mstudioseqdesc_t>(h, h->seqindex);
 	for (int i = 0; i < h->numseq; ++i)
 	{
 		const mstudioseqdesc_t &s = seqs[i];
@@ -71,7 +69,7 @@ const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
 
 const char *BodyDefect(const studiohdr_t *h, char *out, size_t size)
 {
-	const auto *parts = reinterpret_cast<const mstudiobodyparts_t *>(reinterpret_cast<const byte *>(h) + h->bodypartindex);
+	const auto *parts = StudioAt<const mstudiobodyparts_t>(h, h->bodypartindex);
 	for (int i = 0; i < h->numbodyparts; ++i)
 	{
 		if (parts[i].base == 0 || parts[i].nummodels < 1 ||

@@ -15,6 +15,13 @@ const char *StudioModelDefect(const studiohdr_t *header, char *out, size_t size)
 // and prints one console line naming the model and the defect when it fails.
 bool StudioModelIsSound(const model_t *model, const studiohdr_t *header);
 
+// The record of type T at a byte offset from the header.
+template <typename T>
+T *StudioAt(const studiohdr_t *header, long long offset)
+{
+	return reinterpret_cast<T *>(reinterpret_cast<byte *>(const_cast<studiohdr_t *>(header)) + offset);
+}
+
 // Whether `count` records of `size` bytes at `offset` lie inside a file of `length` bytes.
 inline bool StudioRecordsInside(long long offset, long long count, long long size, long long length)
 {

@@ -20,12 +20,6 @@
 
 namespace {
 
-template <typename T>
-T *At(const studiohdr_t *header, int offset)
-{
-	return reinterpret_cast<T *>(reinterpret_cast<byte *>(const_cast<studiohdr_t *>(header)) + offset);
-}
-
 constexpr int kMoveTypeFollow = 12;  // an attached model
 
 void VectorCopy(const float *in, float *out)
@@ -269,7 +263,7 @@ mstudioanim_t *CStudioModelRenderer::StudioGetAnim(model_t *pSubModel, mstudiose
 {
 	m_pAnimModel = pSubModel;
 	if (pseqdesc->seqgroup == 0)
-		return At<mstudioanim_t>(m_pStudioHeader, pseqdesc->animindex);
+		return StudioAt<mstudioanim_t>(m_pStudioHeader, pseqdesc->animindex);
 
 	// Groups above 0 live in files of their own, kept in the engine's cache through an
 	// array of 16 entries hung on the model.
@@ -284,7 +278,7 @@ mstudioanim_t *CStudioModelRenderer::StudioGetAnim(model_t *pSubModel, mstudiose
 		pSubModel->submodels = reinterpret_cast<dmodel_t *>(cache);
 	}
 	const mstudioseqgroup_t *group =
-		At<mstudioseqgroup_t>(m_pStudioHeader, m_pStudioHeader->seqgroupindex) + pseqdesc->seqgroup;
+		StudioAt<mstudioseqgroup_t>(m_pStudioHeader, m_pStudioHeader->seqgroupindex) + pseqdesc->seqgroup;
 	cache_user_t *entry = &cache[pseqdesc->seqgroup];
 	if (IEngineStudio.Cache_Check(entry) == nullptr)
 	{
@@ -328,7 +322,7 @@ const byte *CStudioModelRenderer::StudioAnimDataEnd(const mstudioanim_t *panim) 
 void CStudioModelRenderer::StudioCalcBoneAdj(float dadt, float *adj, const byte *pcontroller1,
 	const byte *pcontroller2, byte mouthopen)
 {
-	const auto *controllers = At<mstudiobonecontroller_t>(m_pStudioHeader, m_pStudioHeader->bonecontrollerindex);
+	const auto *controllers = StudioAt<mstudiobonecontroller_t>(m_pStudioHeader, m_pStudioHeader->bonecontrollerindex);
 	for (int j = 0; j < m_pStudioHeader->numbonecontrollers; ++j)
 	{
 		const mstudiobonecontroller_t &c = controllers[j];
@@ -461,7 +455,7 @@ void CStudioModelRenderer::StudioCalcRotations(float pos[][3], vec4_t *q, mstudi
 
 	m_pAnimEnd = panim != nullptr ? StudioAnimDataEnd(panim) : nullptr;
 	m_nAnimFrames = pseqdesc->numframes;
-	auto *pbone = At<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
+	auto *pbone = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 	{
 		mstudioanim_t *bone_anim = panim != nullptr ? panim + i : nullptr;
@@ -497,7 +491,7 @@ void CStudioModelRenderer::StudioSlerpBones(vec4_t q1[], float pos1[][3], vec4_t
 
 void CStudioModelRenderer::StudioBuildTransforms(float pos[][3], vec4_t *q, bool mirror_view_model, const bool *skip)
 {
-	const auto *pbones = At<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
+	const auto *pbones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	const bool mirror = mirror_view_model && m_pCurrentEntity == gEngfuncs.GetViewModel() &&
 		gHUD.cl_righthand != nullptr && gHUD.cl_righthand->value > 0;
 	const bool hardware = IEngineStudio.IsHardware() != 0;
@@ -540,7 +534,7 @@ void CStudioModelRenderer::StudioSetupBones()
 {
 	if (m_pCurrentEntity->curstate.sequence < 0 || m_pCurrentEntity->curstate.sequence >= m_pStudioHeader->numseq)
 		m_pCurrentEntity->curstate.sequence = 0;
-	auto *pseqdesc = At<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
+	auto *pseqdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
 		m_pCurrentEntity->curstate.sequence;
 	const float f = StudioEstimateFrame(pseqdesc);
 	const int numbones = m_pStudioHeader->numbones;
@@ -572,7 +566,7 @@ void CStudioModelRenderer::StudioSetupBones()
 		latched.prevsequence >= 0 && latched.prevsequence < m_pStudioHeader->numseq)
 	{
 		// The previous sequence fades out over 0.2 s.
-		auto *prevdesc = At<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) + latched.prevsequence;
+		auto *prevdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) + latched.prevsequence;
 		mstudioanim_t *prevanim = StudioGetAnim(m_pRenderModel, prevdesc);
 		StudioCalcRotations(g_pos1b, g_q1b, prevdesc, prevanim, latched.prevframe);
 		if (prevdesc->numblends > 1 && prevanim != nullptr)
@@ -602,7 +596,7 @@ void CStudioModelRenderer::StudioSetupBones()
 void CStudioModelRenderer::StudioSaveBones()
 {
 	m_nCachedBones = m_pStudioHeader->numbones;
-	const auto *pbones = At<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
+	const auto *pbones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 	{
 		std::memcpy(m_nCachedBoneNames[i], pbones[i].name, sizeof(m_nCachedBoneNames[i]));
@@ -617,14 +611,14 @@ void CStudioModelRenderer::StudioMergeBones(model_t *pSubModel)
 		return;
 	if (m_pCurrentEntity->curstate.sequence < 0 || m_pCurrentEntity->curstate.sequence >= m_pStudioHeader->numseq)
 		m_pCurrentEntity->curstate.sequence = 0;
-	auto *pseqdesc = At<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
+	auto *pseqdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
 		m_pCurrentEntity->curstate.sequence;
 	const float f = StudioEstimateFrame(pseqdesc);
 	mstudioanim_t *panim = StudioGetAnim(pSubModel, pseqdesc);
 	StudioCalcRotations(g_pos, g_q, pseqdesc, panim, f);
 
 	// Bones named as a bone of the model drawn before take its transforms as they are.
-	const auto *pbones = At<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
+	const auto *pbones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	bool merged[MAXSTUDIOBONES] = {};
 	for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 	{
@@ -650,7 +644,7 @@ void CStudioModelRenderer::StudioCalcAttachments()
 		gEngfuncs.Con_DPrintf("Too many attachments on %.64s\n", m_pStudioHeader->name);
 		count = MAXSTUDIOATTACHMENTS_ENTITY;
 	}
-	const auto *attachments = At<mstudioattachment_t>(m_pStudioHeader, m_pStudioHeader->attachmentindex);
+	const auto *attachments = StudioAt<mstudioattachment_t>(m_pStudioHeader, m_pStudioHeader->attachmentindex);
 	for (int i = 0; i < count; ++i)
 		VectorTransform(attachments[i].org, (*m_plighttransform)[attachments[i].bone], m_pCurrentEntity->attachment[i]);
 }
