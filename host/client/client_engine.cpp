@@ -22,6 +22,7 @@
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
 #include "host/sprites/sprites.h"
+#include "host/studio/studio_engine.h"
 
 namespace host {
 
@@ -222,9 +223,10 @@ void AngleVectors(const float *angles, float *forward, float *right, float *up) 
 
 // Models and events: the engine's tables (host/core).
 model_t *CL_LoadModel(const char *path, int *index) {
-  const int found = path ? Engine().models.Find(path) : 0;
-  if (index) *index = found;
-  return Engine().models.Get(found);
+  // A model the game folder holds joins the table on first use.
+  model_t *model = StudioModelForName(path);
+  if (index) *index = model != nullptr ? Engine().models.Find(model->name) : 0;
+  return model;
 }
 unsigned short PrecacheEvent(int type, const char *path) { return Engine().events.Precache(path); }
 void PlaybackEvent(int flags, const edict_t *invoker, unsigned short event, float delay, float *origin, float *angles,
@@ -281,7 +283,9 @@ void TriVertex3fv(float *v) {
   if (v != nullptr) Triangles<&triangleapi_t::Vertex3fv>(v);
 }
 int TriSpriteTexture(model_t *model, int frame) {
-  Draw(Format("Tri SpriteTexture %d", frame));
+  const std::string call = Format("SpriteTexture %s %d", model != nullptr ? model->name : "null", frame);
+  Draw("Tri " + call);
+  NoteStudioCall(call);
   return model != nullptr ? 1 : 0;
 }
 void TriFog(float *color, float start, float end, int on) {
@@ -534,6 +538,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallPlayerSlots(&table);
   // The entity records: any entity by number, the local player, the view model.
   InstallEntitySlots(&table);
+  // The engine's player records.
+  InstallPlayerSlots(&table);
   // View angles and keys: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
@@ -574,6 +580,6 @@ mobile_engfuncs_t MakeClientMobileTable() {
   return table;
 }
 
-engine_studio_api_t MakeClientStudioTable() { return StudioApiSlots::Stubbed(); }
+engine_studio_api_t MakeClientStudioTable() { return MakeStudioTable(); }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/client/client_slots.h"
+#include "host/entities/entity_fields.h"
 
 namespace host {
 
@@ -37,7 +38,11 @@ void Players::Fill(int index, hud_player_info_t *info) const {
   // The engine hands out its own text; the client copies what it keeps.
   info->name = player.name[0] == '\0' ? nullptr : const_cast<char *>(player.name);
   info->thisplayer = player.thisplayer;
-  info->ping = player.ping;
+  info->ping = static_cast<short>(player.info.ping);
+  // The same record's model and colours as the studio table gives them.
+  info->model = player.info.model[0] == '\0' ? nullptr : const_cast<char *>(player.info.model);
+  info->topcolor = static_cast<short>(player.info.topcolor);
+  info->bottomcolor = static_cast<short>(player.info.bottomcolor);
 }
 
 bool Players::UniqueID(int index, unsigned char id[16]) const {
@@ -60,11 +65,21 @@ Players &PlayerTable() {
 }
 
 const scenario::RecordFields &PlayerFields() {
-  static const scenario::RecordFields fields = {
-      QORV_RECORD_FIELD(HostPlayer, name),     QORV_RECORD_FIELD(HostPlayer, thisplayer),
-      QORV_RECORD_FIELD(HostPlayer, ping),     QORV_RECORD_FIELD(HostPlayer, bot),
-      QORV_RECORD_FIELD(HostPlayer, bmcl_ver), QORV_RECORD_FIELD(HostPlayer, id),
-  };
+  static const scenario::RecordFields fields = [] {
+    scenario::RecordFields all = {
+        QORV_RECORD_FIELD(HostPlayer, name), QORV_RECORD_FIELD(HostPlayer, thisplayer),
+        QORV_RECORD_FIELD(HostPlayer, bot),  QORV_RECORD_FIELD(HostPlayer, bmcl_ver),
+        QORV_RECORD_FIELD(HostPlayer, id),
+    };
+#define I(member) QORV_RECORD_FIELD(player_info_t, member)
+    all.Nest(
+        "", offsetof(HostPlayer, info),
+        scenario::RecordFields{I(userid), I(spectator), I(ping), I(packet_loss), I(model), I(topcolor), I(bottomcolor),
+                               I(renderframe), I(gaitsequence), I(gaitframe), I(gaityaw), I(prevgaitorigin)});
+#undef I
+    all.Nest("state.", offsetof(HostPlayer, state), EntityStateFields());
+    return all;
+  }();
   return fields;
 }
 

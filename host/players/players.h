@@ -9,6 +9,8 @@
 
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
+#include "engine/entity_state.h"
+#include "engine/player_info.h"
 #include "host/scenario/record_fields.h"
 
 namespace host {
@@ -16,12 +18,13 @@ namespace host {
 struct HostPlayer {
   char name[128];  // empty: a free slot
   uint8_t thisplayer;
-  int16_t ping;
   // Info keys PlayerInfo_ValueForKey answers: "*bot" and "bmcl_ver" ("" when unset).
   char bot[8];
   char bmcl_ver[32];
   // The unique ID GetPlayerUniqueID hands out: 32 hexadecimal digits; "" = none known.
   char id[33];
+  player_info_t info;    // the studio table's record of the slot; its name follows `name`
+  entity_state_t state;  // the player's current state, as the studio pass hands it over
 };
 
 class Players {
@@ -45,7 +48,9 @@ class Players {
 
 Players &PlayerTable();
 
-// The fields of a player's record by name: "name", "thisplayer", "ping", "bot", "bmcl_ver", "id".
+// The fields of a player's record by name: "name", "thisplayer", "bot", "bmcl_ver", "id", the
+// fields of its player_info_t ("ping", "model", "topcolor", "gaityaw", ...) and of its state
+// ("state.sequence").
 const scenario::RecordFields &PlayerFields();
 
 // Serves the player slots of the client's engine table (pfnGetPlayerInfo,

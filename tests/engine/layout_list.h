@@ -16,6 +16,12 @@
 	SIZE(colorVec)                                     \
 	SIZE(engine_studio_api_t)                          \
 	SIZE(r_studio_interface_t)                         \
+	SIZE(alight_t)                                     \
+	SIZE(player_info_t)                                \
+	SIZE(studiohdr_t)                                  \
+	SIZE(mstudioseqdesc_t)                             \
+	SIZE(mstudioanimvalue_t)                           \
+	OFFSET(mstudioseqdesc_t, seqgroup)                 \
 	SIZE(cl_enginefunc_t)                              \
 	SIZE(cldll_func_t)                                 \
 	SIZE(triangleapi_t)                                \
