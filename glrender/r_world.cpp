@@ -332,7 +332,8 @@ void R_DrawWorld(void) {
     R_DrawWorldTopView(tr.worldmodel->nodes, RI.frustum.clipFlags);
   else
     R_RecursiveWorldNode(tr.worldmodel->nodes, RI.frustum.clipFlags);
-  (void)start;
+  const double walked = gEngfuncs.pfnTime();
+  r_stats.t_world_node = walked - start;
 
   pglColor4ub(255, 255, 255, 255);
   R_LoadIdentity();
@@ -375,6 +376,7 @@ void R_DrawWorld(void) {
 
   tr.num_draw_decals = 0;
   skychain = nullptr;
+  r_stats.t_world_draw = gEngfuncs.pfnTime() - walked;
   gEngfuncs.R_DrawWorldHull();
 }
 
