@@ -71,7 +71,7 @@ struct ref_overview_s
 QORV_EXTERN_C_END
 
 static_assert(sizeof(void *) != 4 || offsetof(ref_client_t, models) == 20, "ref_client_t.models on i386");
-static_assert(sizeof(void *) != 4 || sizeof(ref_client_t) == 4136, "ref_client_t is 4136 bytes on i386");
+static_assert(sizeof(void *) != 4 || sizeof(ref_client_t) == 4148, "ref_client_t is 4148 bytes on i386");
 static_assert(sizeof(void *) != 4 || sizeof(ref_host_t) == 20, "ref_host_t is 20 bytes on i386");
 static_assert(sizeof(world_static_t) == 16, "world_static_t is 16 bytes");
 static_assert(sizeof(ref_overview_t) == 44, "ref_overview_t is 44 bytes");

@@ -11,6 +11,8 @@ namespace {
 
 // A little beyond the world's bounds on every side, so that every box plane splits.
 constexpr float kMargin = 1.0f;
+// The side of the squares the solids are bucketed by, for the faces' covering test.
+constexpr float kBucket = 512.0f;
 constexpr int kModelLargeLayout = 0x10000000;
 constexpr uint32_t kVersionBsp2 = 'B' | ('S' << 8) | ('P' << 16) | ('2' << 24);
 
@@ -79,21 +81,17 @@ const TextureDef *FindTexture(const std::string &name) {
 
 int BspWorld::TextureIndex(const std::string &name) {
   for (size_t i = 0; i < texture_defs_.size(); ++i) {
-    if (texture_defs_[i]->name == name) return static_cast<int>(i);
+    if (texture_defs_[i].name == name) return static_cast<int>(i);
   }
-  const TextureDef *def = FindTexture(name);
-  if (def == nullptr) {
-    // A name used but never described: grey, 64 x 64.
+  if (const TextureDef *def = FindTexture(name)) {
+    texture_defs_.push_back(*def);
+  } else {
+    // A name used but never described: grey, 64 x 64; water without a lightmap.
     TextureDef grey;
     grey.name = name;
-    if (name == kWaterTexture) {
-      grey.r = 40, grey.g = 80, grey.b = 160;
-      grey.flags = 0x10 | 0x20;
-    }
-    g_textures.push_back(grey);
-    return TextureIndex(name);
+    if (name == kWaterTexture) grey.flags = 0x10 | 0x20;
+    texture_defs_.push_back(grey);
   }
-  texture_defs_.push_back(def);
   return static_cast<int>(texture_defs_.size()) - 1;
 }
 
@@ -124,10 +122,30 @@ int BspWorld::PlaneFor(int axis, float coord) {
   return static_cast<int>(planes_.size()) - 1;
 }
 
+void BspWorld::IndexSolids(const std::vector<Volume> &solids) {
+  buckets_.clear();
+  for (size_t i = 0; i < solids.size(); ++i) {
+    if (solids[i].contents != CONT_SOLID) continue;
+    ForEachBucket(solids[i].mins, solids[i].maxs, [&](int64_t key) { buckets_[key].push_back(i); });
+  }
+}
+
+template <typename Each>
+void BspWorld::ForEachBucket(const Vec3 &mins, const Vec3 &maxs, Each each) {
+  const int64_t x0 = static_cast<int64_t>(std::floor(mins[0] / kBucket)),
+                x1 = static_cast<int64_t>(std::floor(maxs[0] / kBucket));
+  const int64_t y0 = static_cast<int64_t>(std::floor(mins[1] / kBucket)),
+                y1 = static_cast<int64_t>(std::floor(maxs[1] / kBucket));
+  for (int64_t x = x0; x <= x1; ++x) {
+    for (int64_t y = y0; y <= y1; ++y)
+      each(static_cast<int64_t>((static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y)));
+  }
+}
+
 void BspWorld::AddBoxFaces(const std::vector<Volume> &solids, size_t self, const Vec3 &bounds_mins,
                            const Vec3 &bounds_maxs, const Brush &brush, bool clip_to_bounds) {
   const int texture = TextureIndex(brush.texture);
-  const int flags = texture_defs_[texture]->flags;
+  const int flags = texture_defs_[texture].flags;
   for (int axis = 0; axis < 3; ++axis) {
     for (int side = 0; side < 2; ++side) {
       const bool back = side == 0;  // the min side faces -axis
@@ -135,7 +153,18 @@ void BspWorld::AddBoxFaces(const std::vector<Volume> &solids, size_t self, const
       if (clip_to_bounds && (back ? c <= bounds_mins[axis] : c >= bounds_maxs[axis])) continue;
       const int u = Udim(axis), v = Vdim(axis);
       std::vector<Rect> parts{{{brush.mins[u], brush.mins[v]}, {brush.maxs[u], brush.maxs[v]}}};
-      for (size_t j = 0; j < solids.size() && !parts.empty(); ++j) {
+      // The solids that may lie on the face: those sharing a bucket with it.
+      Vec3 fmins = brush.mins, fmaxs = brush.maxs;
+      fmins[axis] = fmaxs[axis] = c;
+      std::vector<size_t> near;
+      ForEachBucket(fmins, fmaxs, [&](int64_t key) {
+        const auto it = buckets_.find(key);
+        if (it != buckets_.end()) near.insert(near.end(), it->second.begin(), it->second.end());
+      });
+      std::sort(near.begin(), near.end());
+      near.erase(std::unique(near.begin(), near.end()), near.end());
+      for (size_t j : near) {
+        if (parts.empty()) break;
         if (j == self || solids[j].contents != CONT_SOLID) continue;
         const Volume &o = solids[j];
         const bool covers = back ? (o.mins[axis] < c && o.maxs[axis] >= c) : (o.mins[axis] <= c && o.maxs[axis] > c);
@@ -350,13 +379,19 @@ void BspWorld::ConnectLeaves(int first_leaf, int last_leaf) {
       sides[{k, leaf_build_[i].cell.mins[k]}].second.push_back(i);
     }
   }
-  for (const auto &[plane, lists] : sides) {
+  for (auto &[plane, lists] : sides) {
     const int k = plane.first, u = Udim(k), v = Vdim(k);
+    // Low sides in order of where they start along u: the search for one high side's
+    // neighbours stops at the first that starts beyond it.
+    std::vector<int> &lows = lists.second;
+    std::sort(lows.begin(), lows.end(),
+              [&](int a, int b) { return leaf_build_[a].cell.mins[u] < leaf_build_[b].cell.mins[u]; });
     for (int a : lists.first) {
       const Cell &ca = leaf_build_[a].cell;
       const Rect ra{{ca.mins[u], ca.mins[v]}, {ca.maxs[u], ca.maxs[v]}};
-      for (int b : lists.second) {
+      for (int b : lows) {
         const Cell &cb = leaf_build_[b].cell;
+        if (cb.mins[u] >= ca.maxs[u]) break;
         if (Overlaps(ra, Rect{{cb.mins[u], cb.mins[v]}, {cb.maxs[u], cb.maxs[v]}}))
           parent[Root(parent, a)] = Root(parent, b);
       }
@@ -393,6 +428,7 @@ std::string BspWorld::Build(const BoxWorld &box, const BuildOptions &options, mo
   // Every described texture is in the world's list, in order, then those only used.
   for (const TextureDef &def : g_textures) TextureIndex(def.name);
 
+  IndexSolids(volumes_);
   for (size_t i = 0; i < world_brushes.size(); ++i)
     AddBoxFaces(volumes_, i, bounds_mins_, bounds_maxs_, *world_brushes[i], true);
   for (size_t i = world_brushes.size(); i < volumes_.size(); ++i) {
@@ -415,7 +451,7 @@ std::string BspWorld::Build(const BoxWorld &box, const BuildOptions &options, mo
       face.lo[0] = r.lo[0], face.lo[1] = r.lo[1];
       face.hi[0] = r.hi[0], face.hi[1] = r.hi[1];
       face.texture = texture;
-      face.flags = texture_defs_[texture]->flags | 0x10;
+      face.flags = texture_defs_[texture].flags | 0x10;
       faces_.push_back(face);
     }
   }
@@ -458,6 +494,7 @@ std::string BspWorld::Build(const BoxWorld &box, const BuildOptions &options, mo
       brushes.push_back(&box.Brushes()[b]);
       volumes_.push_back({box.Brushes()[b].mins, box.Brushes()[b].maxs, CONT_SOLID});
     }
+    IndexSolids(volumes_);
     for (size_t i = 0; i < brushes.size(); ++i) AddBoxFaces(volumes_, i, entity.mins, entity.maxs, *brushes[i], false);
     TreeInput sub;
     sub.volumes.resize(volumes_.size());
@@ -526,9 +563,9 @@ std::string BspWorld::Finish(const BuildOptions &options, model_t *world, poolha
   for (size_t i = 0; i < texture_defs_.size(); ++i) {
     texture_t &t = textures_[i];
     t = texture_t{};
-    std::strncpy(t.name, texture_defs_[i]->name.c_str(), sizeof(t.name) - 1);
-    t.width = static_cast<unsigned>(texture_defs_[i]->width);
-    t.height = static_cast<unsigned>(texture_defs_[i]->height);
+    std::strncpy(t.name, texture_defs_[i].name.c_str(), sizeof(t.name) - 1);
+    t.width = static_cast<unsigned>(texture_defs_[i].width);
+    t.height = static_cast<unsigned>(texture_defs_[i].height);
   }
   for (texture_t &t : textures_) texture_ptrs_.push_back(&t);
   for (mtexinfo_t &info : texinfo_) info.texture = &textures_[reinterpret_cast<intptr_t>(info.texture)];

@@ -61,6 +61,8 @@ class BspWorld {
   // The PVS of the leaves near a point: every leaf connected through open space with a
   // leaf within `radius` of it (bit i = leaf i + 1); `full` marks every leaf.
   int FatPVS(const float *org, float radius, uint8_t *buffer, bool merge, bool full) const;
+  // The texture records' descriptions, by index of the world's texture list.
+  const std::vector<TextureDef> &TextureDefs() const { return texture_defs_; }
   int VisBytes() const { return (world_ != nullptr ? world_->numleafs + 7 : 7) / 8; }
   // The face a line from start to end meets first on a model, or null.
   msurface_t *TraceSurface(const model_t *model, const float *start, const float *end) const;
@@ -89,6 +91,9 @@ class BspWorld {
   };
 
   int TextureIndex(const std::string &name);
+  void IndexSolids(const std::vector<Volume> &solids);
+  template <typename Each>
+  static void ForEachBucket(const Vec3 &mins, const Vec3 &maxs, Each each);
   int TexinfoFor(int texture, int axis);
   int PlaneFor(int axis, float coord);
   void AddBoxFaces(const std::vector<Volume> &solids, size_t self, const Vec3 &bounds_mins, const Vec3 &bounds_maxs,
@@ -100,12 +105,13 @@ class BspWorld {
   std::string Finish(const BuildOptions &options, model_t *world, poolhandle_t pool);
 
   // Build scratch.
+  std::map<int64_t, std::vector<size_t>> buckets_;  // solids by the squares they touch
   std::vector<Volume> volumes_;
   std::vector<Face> faces_;
   Vec3 bounds_mins_{}, bounds_maxs_{};
 
   // The records.
-  std::vector<const TextureDef *> texture_defs_;
+  std::vector<TextureDef> texture_defs_;
   std::vector<texture_t> textures_;
   std::vector<texture_t *> texture_ptrs_;
   std::vector<mtexinfo_t> texinfo_;

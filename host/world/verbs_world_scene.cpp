@@ -7,11 +7,13 @@
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
 #include "host/entities/entity_fields.h"
+#include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/pmove/pmove_fields.h"
 #include "host/scenario/field_verbs.h"
 #include "host/scenario/verbs.h"
 #include "host/ref/renderer.h"
+#include "host/world/room_grid.h"
 #include "host/world/world_scene.h"
 
 namespace host::scenario {
@@ -66,6 +68,10 @@ void WorldBuild(Run &run, const Args &args) {
       options.bsp2 = true;
     } else if (word == "features" && i + 1 < args.Size()) {
       features = static_cast<int>(args.Integer(++i));
+    } else if (word == "grid" && i + 1 < args.Size()) {
+      const long long rooms = args.Integer(++i);
+      if (rooms < 1 || rooms > 100) throw BadInput{"a grid has 1 to 100 rooms a side"};
+      world::MakeRoomGrid(World(), static_cast<int>(rooms));
     } else {
       args.BadUsage();
     }
@@ -77,7 +83,8 @@ void WorldBuild(Run &run, const Args &args) {
           " leaves, " + std::to_string(model->numnodes) + " nodes, " +
           std::to_string(Scene().bsp.EntityModels().size()) + " brush entities");
 }
-const VerbRegistrar kWorldBuild("world build", "world build [large] [nolight] [bsp2] [features BITS]", WorldBuild);
+const VerbRegistrar kWorldBuild("world build", "world build [large] [nolight] [bsp2] [features BITS] [grid ROOMS]",
+                                WorldBuild);
 
 void WorldEntity(Run &run, const Args &args) {
   args.ExpectAtLeast(2);

@@ -62,14 +62,13 @@ void CL_DrawEFX(float time, qboolean fTrans) {
 void SetLocalLightLevel(int level) { Engine().calls.Record("SetLocalLightLevel " + std::to_string(level)); }
 
 // One texture of the world: a solid colour at its size.
-int UploadTexture(const ref_interface_t &f, const texture_t &t) {
-  const TextureDef *def = FindTexture(t.name);
+int UploadTexture(const ref_interface_t &f, const texture_t &t, const TextureDef &def) {
   const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = def != nullptr ? def->r : 128;
-    pixels[i + 1] = def != nullptr ? def->g : 128;
-    pixels[i + 2] = def != nullptr ? def->b : 128;
+    pixels[i] = def.r;
+    pixels[i + 1] = def.g;
+    pixels[i + 2] = def.b;
     pixels[i + 3] = 255;
   }
   rgbdata_t image{};
@@ -139,8 +138,9 @@ std::string BuildWorld(const BuildOptions &options, int features) {
     return error;
   }
 
-  for (int i = 0; i < world->numtextures; ++i)
-    world->textures[i]->gl_texturenum = UploadTexture(f, *world->textures[i]);
+  for (int i = 0; i < world->numtextures; ++i) {
+    world->textures[i]->gl_texturenum = UploadTexture(f, *world->textures[i], scene.bsp.TextureDefs()[i]);
+  }
   SubdivideWater(f, world);
   for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
 

@@ -74,3 +74,36 @@ TEST_F(GlrenderWorldMap, FacesTooBigForTheSubdivisionAreReportedAndGetNoPolygon)
 }
 
 }  // namespace
+
+namespace {
+
+using glrender_test::WorldTest;
+
+class GlrenderWorldPages : public WorldTest {};
+
+TEST_F(GlrenderWorldPages, LargePagesComeWithTheFeatureBSP2OrTheSetting) {
+  const struct {
+    const char *options;
+    int block;
+  } cases[] = {{"", 128}, {"bsp2", 1024}, {"features 16", 1024}, {"large", 128}};
+  for (const auto &c : cases) {
+    BuildStandardWorld(c.options);
+    EXPECT_EQ(tr.block_size, c.block) << c.options;
+  }
+}
+
+TEST_F(GlrenderWorldPages, TheTranslucentWaterPassLeavesNoLightmapChainsBehind) {
+  BuildStandardWorld();
+  RunLines({"world view 0 400 64 90 0 0"});
+  const auto opaque = SceneFrame().At(128, 128);
+  const int opaque_blue = opaque[2];
+
+  RunLines({"world parm wateralpha 0.5"});
+  const auto half = SceneFrame().At(128, 128);
+  EXPECT_NE(half[2], opaque_blue);  // the pool's bottom shows through
+  // The pass collected no lit water; the world pass's chains were dropped before it.
+  EXPECT_EQ(gl_lms.dynamic_surfaces, nullptr);
+  for (msurface_t *chain : gl_lms.lightmap_surfaces) EXPECT_EQ(chain, nullptr);
+}
+
+}  // namespace
