@@ -6,6 +6,7 @@
 
 #include "engine/basetypes.h"
 #include "engine/records.h"
+#include "engine/studio_api.h" /* alight_t */
 
 QORV_EXTERN_C_BEGIN
 
@@ -41,6 +42,15 @@ struct dlight_s
 	float minlight;
 	int key;
 	qboolean dark;
+};
+
+/* The light of a model entity, as the alias and studio drawers take it. */
+struct alight_s
+{
+	int ambientlight; /* 0 .. 128 */
+	int shadelight;   /* directional part */
+	vec3_t color;     /* 0 .. 1, the largest component 1 */
+	float *plightvec; /* where the unit light direction is written */
 };
 
 QORV_EXTERN_C_END

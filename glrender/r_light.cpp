@@ -260,3 +260,157 @@ colorVec R_LightPoint(const vec3_t point) {
   end[2] -= 2048.0f;
   return R_LightVecInternal(point, end, nullptr, nullptr);
 }
+
+namespace {
+
+// Model flags read for the entity light: a studio model lit by the sky alone, and one
+// whose directional light is softened.
+constexpr int STUDIO_FORCE_SKYLIGHT = 0x400;
+constexpr int STUDIO_AMBIENT_LIGHT = 0x100;
+constexpr int EF_INVLIGHT = 0x10;
+constexpr float kLightSampleStep = 16.0f;
+
+float R_Brightness(const vec3_t start, const vec3_t end, float dx, float dy) {
+  vec3_t s, e;
+  VectorCopy(start, s);
+  VectorCopy(end, e);
+  s[0] += dx, s[1] += dy, e[0] += dx, e[1] += dy;
+  const colorVec c = R_LightVec(s, e, nullptr, nullptr);
+  return static_cast<float>(c.r + c.g + c.b) / 768.0f;
+}
+
+}  // namespace
+
+void R_EntityDynamicLight(cl_entity_t *ent, alight_t *plight, qboolean drawWorld, double time, vec3_t lightspot,
+                          vec3_t lightvec) {
+  if (plight == nullptr || ent == nullptr) return;
+  vec3_t light_dir;
+  if (!drawWorld || r_fullbright->value != 0.0f || (ent->curstate.effects & EF_FULLBRIGHT) != 0) {
+    plight->ambientlight = 192;
+    plight->shadelight = 0;
+    VectorSet(plight->color, 1.0f, 1.0f, 1.0f);
+    if (plight->plightvec != nullptr) VectorSet(plight->plightvec, 0.0f, 0.0f, -1.0f);
+    return;
+  }
+
+  const bool from_above = (ent->curstate.effects & EF_INVLIGHT) != 0;
+  const float dist = from_above ? 2048.0f : -2048.0f, sign = from_above ? 1.0f : -1.0f,
+              lift = from_above ? 8.0f : -8.0f;
+  vec3_t start, end;
+  VectorCopy(ent->origin, start);
+  start[2] -= lift;
+  VectorCopy(start, end);
+  end[2] += dist;
+  VectorSet(light_dir, 0.0f, 0.0f, sign);
+
+  vec3_t scratch_spot, scratch_vec;
+  float *spot = lightspot != nullptr ? lightspot : scratch_spot;
+  float *vec = lightvec != nullptr ? lightvec : scratch_vec;
+  float color[3] = {0, 0, 0};
+  unsigned int alpha = 0;
+  bool sky_only = false;
+  float gradient_z = sign;
+
+  const movevars_t *mv = gp_movevars;
+  if (mv != nullptr && mv->skycolor_r + mv->skycolor_g + mv->skycolor_b != 0.0f) {
+    const vec3_t skyvec = {mv->skyvec_x, mv->skyvec_y, mv->skyvec_z};
+    vec3_t far;
+    VectorMA(start, (R_HostFeatures() & ENGINE_WRITE_LARGE_COORD) != 0 ? -65536.0f : -8192.0f, skyvec, far);
+    pmtrace_t trace = gEngfuncs.CL_TraceLine(start, far, 8);
+    msurface_t *surf = gEngfuncs.EV_TraceSurface(trace.ent > 0 ? trace.ent : 0, start, far);
+    const bool forced =
+        ent->model != nullptr && ent->model->type == mod_studio && (ent->model->flags & STUDIO_FORCE_SKYLIGHT) != 0;
+    if (forced || (surf != nullptr && (surf->flags & SURF_DRAWSKY) != 0)) {
+      color[0] = static_cast<float>(static_cast<int>(mv->skycolor_r));
+      color[1] = static_cast<float>(static_cast<int>(mv->skycolor_g));
+      color[2] = static_cast<float>(static_cast<int>(mv->skycolor_b));
+      if (color[0] + color[1] + color[2] != 0.0f) {
+        VectorCopy(skyvec, light_dir);
+        sky_only = true;
+      } else {
+        VectorMA(start, 2048.0f, skyvec, end);
+        gradient_z = skyvec[2];
+      }
+    }
+  }
+
+  if (!sky_only) {
+    const colorVec c = R_LightVec(start, end, spot, vec);
+    color[0] = static_cast<float>(c.r);
+    color[1] = static_cast<float>(c.g);
+    color[2] = static_cast<float>(c.b);
+    alpha = c.a;
+    if (VectorIsNull(vec)) {
+      const float A = R_Brightness(start, end, -kLightSampleStep, -kLightSampleStep);
+      const float B = R_Brightness(start, end, kLightSampleStep, -kLightSampleStep);
+      const float C = R_Brightness(start, end, kLightSampleStep, kLightSampleStep);
+      const float D = R_Brightness(start, end, -kLightSampleStep, kLightSampleStep);
+      VectorSet(light_dir, A - B - C + D, A + B - C - D, gradient_z);
+      const float length = sqrtf(DotProduct(light_dir, light_dir));
+      if (length > 0.0f) VectorScale(light_dir, 1.0f / length, light_dir);
+    } else {
+      VectorCopy(vec, light_dir);
+    }
+  }
+
+  if (ent->curstate.renderfx == kRenderFxLightMultiplier && ent->curstate.iuser[3] != 10) {
+    for (float &channel : color)
+      channel = static_cast<float>(static_cast<int>(ent->curstate.iuser[3] / 10.0f * channel));
+  }
+  ent->cvFloorColor.r = static_cast<unsigned int>(color[0]);
+  ent->cvFloorColor.g = static_cast<unsigned int>(color[1]);
+  ent->cvFloorColor.b = static_cast<unsigned int>(color[2]);
+  ent->cvFloorColor.a = alpha;
+
+  float total = fmaxf(fmaxf(color[0], color[1]), color[2]);
+  if (total != 0.0f)
+    VectorScale(light_dir, total, light_dir);
+  else
+    total = 1.0f;
+
+  if (gp_dlights != nullptr && r_dynamic->value != 0.0f) {
+    for (int i = 0; i < MAX_DLIGHTS; ++i) {
+      const dlight_t *l = &gp_dlights[i];
+      if (l->die < time) continue;
+      vec3_t v;
+      VectorSubtract(ent->origin, l->origin, v);
+      const float len = sqrtf(DotProduct(v, v));
+      const float add = l->radius - len;
+      if (add <= 0.0f) continue;
+      total += add;
+      VectorMA(light_dir, len > 1.0f ? add / len : add, v, light_dir);
+      color[0] += l->color.r * add / 256.0f;
+      color[1] += l->color.g * add / 256.0f;
+      color[2] += l->color.b * add / 256.0f;
+    }
+  }
+
+  float scale;
+  if (ent->model != nullptr && ent->model->type == mod_alias) {
+    scale = 0.9f;
+  } else if (ent->model != nullptr && ent->model->type == mod_studio &&
+             (ent->model->flags & STUDIO_AMBIENT_LIGHT) != 0) {
+    scale = 0.6f;
+  } else {
+    scale = fmaxf(v_direct->value, 0.75f);  // below 0.75 raised to it, anything else as it is
+  }
+  VectorScale(light_dir, scale, light_dir);
+
+  const float length = sqrtf(DotProduct(light_dir, light_dir));
+  plight->shadelight = static_cast<int>(length);
+  plight->ambientlight = static_cast<int>(total - plight->shadelight);
+  if (plight->ambientlight > 128) plight->ambientlight = 128;
+  if (plight->ambientlight + plight->shadelight >= 256) plight->shadelight = 255 - plight->ambientlight;
+
+  const float top = fmaxf(fmaxf(color[0], color[1]), color[2]);
+  if (top == 0.0f)
+    VectorSet(plight->color, 1.0f, 1.0f, 1.0f);
+  else
+    VectorSet(plight->color, color[0] / top, color[1] / top, color[2] / top);
+  if (plight->plightvec != nullptr) {
+    if (length > 0.0f)
+      VectorScale(light_dir, 1.0f / length, plight->plightvec);
+    else
+      VectorClear(plight->plightvec);
+  }
+}

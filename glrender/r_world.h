@@ -115,6 +115,8 @@ void R_RunEngineLightStyles(void);  // CL_RunLightStyles with the engine's table
 int R_PushDlights(model_t *model, int framecount);
 void R_MarkLights(const dlight_t *light, int bit, const mnode_t *node, model_t *model, int dlightframecount);
 colorVec R_LightVecInternal(const vec3_t start, const vec3_t end, vec3_t lspot, vec3_t lvec);
+void R_EntityDynamicLight(cl_entity_t *ent, alight_t *plight, qboolean drawWorld, double time, vec3_t lightspot,
+                          vec3_t lightvec);
 
 // ---------------------------------------------------------------------------------
 // Lightmaps (r_lightmap.cpp)

@@ -18,6 +18,12 @@ static inline void VectorCopy(const float *in, float *out)
 	out[2] = in[2];
 }
 static inline void VectorClear(float *v) { v[0] = v[1] = v[2] = 0.0f; }
+static inline void VectorSet(float *v, float x, float y, float z)
+{
+	v[0] = x;
+	v[1] = y;
+	v[2] = z;
+}
 static inline void VectorAdd(const float *a, const float *b, float *out)
 {
 	out[0] = a[0] + b[0];

@@ -120,4 +120,40 @@ TEST_F(GlrenderWorldLight, AWorldWithoutLightDataIsWhiteEverywhere) {
   EXPECT_EQ(c.a, 0u);
 }
 
+TEST_F(GlrenderWorldLight, AnEntityIsLitFromTheFloorAndItsMultiplier) {
+  StyleAt(0, 0.0f);
+  cl_entity_t ent{};
+  ent.origin[2] = 64.0f;
+  vec3_t dir;
+  alight_t light{};
+  light.plightvec = dir;
+  R_EntityDynamicLight(&ent, &light, true, 0.0, nullptr, nullptr);
+  EXPECT_EQ(ent.cvFloorColor.r, 128u);
+  // An even floor lights straight down; "direct" 0.9 takes a tenth of it to the ambient.
+  EXPECT_EQ(light.shadelight, 115);
+  EXPECT_EQ(light.ambientlight, 13);
+  EXPECT_NEAR(dir[2], -1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(light.color[0], 1.0f);
+
+  ent.curstate.renderfx = kRenderFxLightMultiplier;
+  ent.curstate.iuser[3] = 20;
+  R_EntityDynamicLight(&ent, &light, true, 0.0, nullptr, nullptr);
+  EXPECT_EQ(ent.cvFloorColor.r, 256u);
+  EXPECT_LE(light.ambientlight, 128);
+  EXPECT_FLOAT_EQ(light.color[1], 1.0f);
+}
+
+TEST_F(GlrenderWorldLight, ALightCloserThanOneUnitIsNotDividedByItsDistance) {
+  // Far outside the world no sample lights the entity: only the dynamic light does.
+  RunLines({"world light 0 2000.5 0 64 100 255 255 255"});
+  cl_entity_t ent{};
+  ent.origin[0] = 2000.0f;
+  ent.origin[2] = 64.0f;
+  alight_t light{};
+  R_EntityDynamicLight(&ent, &light, true, 0.0, nullptr, nullptr);
+  EXPECT_EQ(ent.cvFloorColor.r, 0u);
+  EXPECT_EQ(light.shadelight, 44);  // 0.9 x |(0, 0, -1) + 99.5 x (-0.5, 0, 0)|
+  EXPECT_LE(light.ambientlight, 128);
+}
+
 }  // namespace
