@@ -9,7 +9,14 @@
 #include "cl_dll/ammo/ammo_secondary.h"
 #include "cl_dll/deathnotice/hud_deathnotice.h"
 #include "cl_dll/health/hud_health.h"
+#include "cl_dll/hud/hud_money.h"
+#include "cl_dll/hud/hud_motd.h"
+#include "cl_dll/hud/hud_radar.h"
+#include "cl_dll/hud/hud_radio.h"
+#include "cl_dll/hud/hud_scenario.h"
 #include "cl_dll/hud/hud_scoreboard.h"
+#include "cl_dll/hud/hud_sniperscope.h"
+#include "cl_dll/hud/hud_timer.h"
 #include "cl_dll/hud_base.h"
 #include "cl_dll/menu/hud_menu.h"
 #include "cl_dll/status/hud_battery.h"
@@ -25,17 +32,8 @@
 #include "engine/cvar.h"
 #include "public/crtlib.h"
 
-#include "cl_dll/stubs/hud_motd.h"
-#include "cl_dll/stubs/hud_money.h"
-#include "cl_dll/stubs/hud_nvg.h"
-#include "cl_dll/stubs/hud_progressbar.h"
-#include "cl_dll/stubs/hud_radar.h"
-#include "cl_dll/stubs/hud_radio.h"
-#include "cl_dll/stubs/hud_scenario.h"
-#include "cl_dll/stubs/hud_sniperscope.h"
 #include "cl_dll/stubs/hud_spectator.h"
 #include "cl_dll/stubs/hud_spectator_gui.h"
-#include "cl_dll/stubs/hud_timer.h"
 
 // m_iHideHUDDisplay bits.
 enum

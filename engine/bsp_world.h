@@ -12,12 +12,6 @@
 
 QORV_EXTERN_C_BEGIN
 
-/* One light sample. */
-struct color24_s
-{
-	byte r, g, b;
-};
-
 struct mvertex_s
 {
 	vec3_t position;

@@ -1,10 +1,11 @@
 /*
  * The engine's light records: the 256 light styles the renderer animates each
- * frame, and the 32 dynamic lights it reads.
+ * frame, and how many dynamic lights it reads (the light itself: engine/dlight.h).
  */
 #pragma once
 
 #include "engine/basetypes.h"
+#include "engine/dlight.h"
 #include "engine/records.h"
 #include "engine/studio_api.h" /* alight_t: the light of a model entity, for the alias and studio drawers */
 
@@ -26,27 +27,7 @@ struct lightstyle_s
 	float time;      /* accumulated style time in seconds */
 };
 
-/* Three colour bytes, as the light carries them. */
-typedef struct dlight_color_s
-{
-	byte r, g, b;
-} dlight_color_t;
-
-struct dlight_s
-{
-	vec3_t origin;
-	float radius;
-	dlight_color_t color;
-	float die; /* client time after which the light is dead */
-	float decay;
-	float minlight;
-	int key;
-	qboolean dark;
-};
-
 QORV_EXTERN_C_END
 
 static_assert(sizeof(lightstyle_t) == 1296, "lightstyle_t is 1296 bytes");
 static_assert(offsetof(lightstyle_t, time) == 1292, "lightstyle_t.time");
-static_assert(sizeof(dlight_t) == 40, "dlight_t is 40 bytes");
-static_assert(offsetof(dlight_t, die) == 20, "dlight_t.die");

@@ -9,6 +9,7 @@
 #include "cl_dll/cl_util.h"
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
+#include "cl_dll/hud/hud_panel.h"
 #include "cl_dll/hud/hud_scoreboard.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/player_info.h"
@@ -113,6 +114,15 @@ void SafeArea(float area[4])
 	area[3] = 1.0f - in[1] - in[3];
 }
 
+// A forced edge in pixels: the command's fractions can be anything, so the box stays within
+// a range whose sizes cannot overflow.
+int ForcedEdge(float pixels)
+{
+	constexpr int kLimit = 1 << 20;
+	const int edge = HUD_TruncateToInt(pixels);
+	return edge < -kLimit ? -kLimit : (edge > kLimit ? kLimit : edge);
+}
+
 bool IsSpectatorTeam(const char *name)
 {
 	return strncasecmp(name, "SPECTATOR", MAX_TEAM_NAME) == 0;
@@ -141,10 +151,10 @@ void CHudScoreboard::ComputeBox()
 
 	if (m_bForceDraw)
 	{
-		xstart = HUD_TruncateToInt(X + W * m_flForceRect[0] + 0.5f);
-		xend = HUD_TruncateToInt(X + W * m_flForceRect[1] + 0.5f);
-		ystart = HUD_TruncateToInt(Y + H * m_flForceRect[2] + 0.5f);
-		yend = HUD_TruncateToInt(Y + H * m_flForceRect[3] + 0.5f);
+		xstart = ForcedEdge(X + W * m_flForceRect[0] + 0.5f);
+		xend = ForcedEdge(X + W * m_flForceRect[1] + 0.5f);
+		ystart = ForcedEdge(Y + H * m_flForceRect[2] + 0.5f);
+		yend = ForcedEdge(Y + H * m_flForceRect[3] + 0.5f);
 		return;
 	}
 	m_colors[0] = m_colors[1] = m_colors[2] = 0;
@@ -175,12 +185,7 @@ int CHudScoreboard::DrawScoreboard(float flTime)
 	const int w = xend - xstart, h = yend - ystart;
 	gEngfuncs.pfnFillRGBABlend(xstart, ystart, w, h, m_colors[0], m_colors[1], m_colors[2], m_colors[3]);
 	if (m_bDrawStroke)
-	{
-		gEngfuncs.pfnFillRGBA(xstart + 1, ystart, w - 1, 1, kOrange[0], kOrange[1], kOrange[2], 255);
-		gEngfuncs.pfnFillRGBA(xstart, ystart, 1, h - 1, kOrange[0], kOrange[1], kOrange[2], 255);
-		gEngfuncs.pfnFillRGBA(xend - 1, ystart + 1, 1, h - 1, kOrange[0], kOrange[1], kOrange[2], 255);
-		gEngfuncs.pfnFillRGBA(xstart, yend - 1, w - 1, 1, kOrange[0], kOrange[1], kOrange[2], 255);
-	}
+		HUD_DrawPanelFrame(xstart, ystart, w, h);
 
 	const int y = ystart + 5;
 	char title[80];

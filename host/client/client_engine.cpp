@@ -8,6 +8,7 @@
 
 #include "host/client/client_draw.h"
 #include "host/client/client_slots.h"
+#include "host/client/match_engine.h"
 #include "host/client_input/input_engine.h"
 #include "host/entities/entities.h"
 #include "host/view/view_engine.h"
@@ -302,28 +303,10 @@ void DemoWriteBuffer(int size, unsigned char *buffer) {
   St().demo_writes.emplace_back(buffer, buffer + size);
 }
 
-// Render table: the engine's texture and parameter entries reach the bound renderer;
-// without one, textures are numbered by the engine.
-int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
-  if (const ref_interface_t *ref = CurrentRendererFuncs())
-    return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
-  return St().next_texture++;
-}
+// Render table: the engine's texture look-up reaches the bound renderer.
 int GL_FindTexture(const char *name) {
   const ref_interface_t *ref = CurrentRendererFuncs();
   return ref && ref->GL_FindTexture ? ref->GL_FindTexture(name) : 0;
-}
-void GL_FreeTexture(unsigned int texnum) {
-  const ref_interface_t *ref = CurrentRendererFuncs();
-  if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
-}
-void GL_Bind(int tmu, unsigned int texnum) {
-  const ref_interface_t *ref = CurrentRendererFuncs();
-  if (ref && ref->GL_Bind) ref->GL_Bind(tmu, texnum);
-}
-intptr_t RenderGetParm(int parm, int arg) {
-  const ref_interface_t *ref = CurrentRendererFuncs();
-  return ref && ref->RefGetParm ? ref->RefGetParm(parm, arg) : 0;
 }
 
 // Mobile table.
@@ -368,7 +351,7 @@ IBaseInterface *MenuFactory(const char *name, int *code) {
 void *GetNativeObject(const char *name) {
   if (St().menu_factory && name != nullptr && std::strcmp(name, "MenuFactory") == 0)
     return reinterpret_cast<void *>(&MenuFactory);
-  return nullptr;
+  return MatchNativeObject(name);
 }
 
 triangleapi_t g_tri;
@@ -518,6 +501,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   ServeDraw<&triangleapi_t::FogParams, TriFogParams>(g_tri);
 
   g_efx = EfxApiSlots::Stubbed();
+  InstallMatchEfxSlots(g_efx);
   g_event = EventApiSlots::Stubbed();
   g_event.version = 1;
   Serve<&event_api_t::EV_PrecacheEvent, PrecacheEvent>(g_event);
@@ -554,11 +538,9 @@ cl_enginefunc_t MakeClientEngineTable() {
 render_api_t MakeClientRenderTable() {
   render_api_t table = RenderApiSlots::Stubbed();
   InstallEngineServices(table);
-  Serve<&render_api_t::GL_LoadTexture, GL_LoadTexture>(table);
   Serve<&render_api_t::GL_FindTexture, GL_FindTexture>(table);
-  Serve<&render_api_t::GL_FreeTexture, GL_FreeTexture>(table);
-  Serve<&render_api_t::GL_Bind, GL_Bind>(table);
-  Serve<&render_api_t::RenderGetParm, RenderGetParm>(table);
+  // Textures, binds and their sizes: the match HUD's services (match_engine.h).
+  InstallMatchRenderSlots(table);
   // The renderer's own entries, as the engine fills them in for the client.
   if (const ref_interface_t *ref = CurrentRendererFuncs(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
   InstallEventRenderSlots(&table);

@@ -145,6 +145,38 @@ Canvas Labelled(int w, int h, const std::string &label) {
   return c;
 }
 
+// The radar's round background, 128 across: a dim disc with a bright rim, or solid.
+Canvas RadarDisc(bool opaque) {
+  Canvas c(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const int d2 = (2 * x - 127) * (2 * x - 127) + (2 * y - 127) * (2 * y - 127);
+      if (d2 > 128 * 128) continue;
+      const bool rim = d2 > 120 * 120;
+      c.Dot(x, y, rim || opaque ? 255 : 96);
+    }
+  return c;
+}
+
+// One large character in a 24 x 24 cell.
+Canvas Glyph24(const std::string &text) {
+  Canvas c(24, 24);
+  c.CentredText(text, 3);
+  return c;
+}
+
+Canvas Stopwatch() {
+  Canvas c(24, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const int d2 = (2 * x - 23) * (2 * x - 23) + (2 * y - 25) * (2 * y - 25);
+      if (d2 <= 20 * 20 && d2 >= 16 * 16) c.Dot(x, y);
+    }
+  c.Fill(10, 0, 4, 3);
+  c.Fill(11, 6, 2, 7);
+  return c;
+}
+
 enum class AmmoIcon { Bullet, Shell, Grenade };
 
 Canvas Ammo(AmmoIcon kind) {
@@ -368,6 +400,18 @@ std::map<std::string, std::string> Generate() {
   list.push_back(Record("buyzone", "640hud2", status.Place(Labelled(32, 24, "BUY"))));
   list.push_back(Record("c4", "640hud2", status.Place(Labelled(32, 24, "C4"))));
   files["sprites/640hud2.spr"] = status.File();
+
+  // The match HUD's sprites in a third frame: the radar's two backgrounds, the money's
+  // dollar and change signs, the round clock's stopwatch and a scenario icon.
+  Atlas match(256);
+  list.push_back(Record("radar", "640hud3", match.Place(RadarDisc(false))));
+  list.push_back(Record("radaropaque", "640hud3", match.Place(RadarDisc(true))));
+  list.push_back(Record("dollar", "640hud3", match.Place(Glyph24("$"))));
+  list.push_back(Record("plus", "640hud3", match.Place(Glyph24("+"))));
+  list.push_back(Record("minus", "640hud3", match.Place(Glyph24("-"))));
+  list.push_back(Record("stopwatch", "640hud3", match.Place(Stopwatch())));
+  list.push_back(Record("hostage", "640hud3", match.Place(Labelled(32, 32, "HOST"))));
+  files["sprites/640hud3.spr"] = match.File();
   files["sprites/hud.txt"] = EncodeSpriteList(list);
 
   // Sprites the elements load by file: the pain arrows (front, right, rear, left) and the

@@ -2,6 +2,7 @@
 // screen, with the suit on, and helpers to read what the status elements drew.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ class HudTest : public weapon_test::WeaponHud {
       return set.substr(set.find(' ') + 1);
     }
     return "";
+  }
+  // The bytes of a table, to see that a message changed none of them.
+  template <typename T, size_t N>
+  static std::vector<uint8_t> Bytes(const T (&table)[N]) {
+    const auto *first = reinterpret_cast<const uint8_t *>(table);
+    return std::vector<uint8_t>(first, first + sizeof(table));
   }
   // Subclasses for another screen set this in their constructor.
   int screen_width_ = 640;

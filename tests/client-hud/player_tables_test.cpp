@@ -15,10 +15,9 @@ class PlayerTables : public HudTest {
  protected:
   static int Team(int player, const char *name) { return Send("TeamInfo", Msg().Byte(player).Str(name)); }
   static std::vector<uint8_t> Snapshot() {
-    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t *>(g_PlayerExtraInfo),
-                               reinterpret_cast<const uint8_t *>(g_PlayerExtraInfo) + sizeof(g_PlayerExtraInfo));
-    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t *>(g_TeamInfo),
-                 reinterpret_cast<const uint8_t *>(g_TeamInfo) + sizeof(g_TeamInfo));
+    std::vector<uint8_t> bytes = Bytes(g_PlayerExtraInfo);
+    const std::vector<uint8_t> teams = Bytes(g_TeamInfo);
+    bytes.insert(bytes.end(), teams.begin(), teams.end());
     return bytes;
   }
 };

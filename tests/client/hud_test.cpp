@@ -93,7 +93,7 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   const auto special = std::find(commands.begin(), commands.end(), "special");
   ASSERT_LT(special + 1, commands.end());
   EXPECT_EQ(special[1], "gunsmoke");
-  EXPECT_EQ(special[2], "slot1") << "the weapon element is the first to register commands";
+  EXPECT_EQ(special[2], "+nvgadjust") << "the night vision is the first element to register commands";
 }
 
 TEST_F(ClientHud, HudColour) {
