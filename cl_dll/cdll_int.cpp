@@ -11,7 +11,7 @@
 #include "cl_dll/stubs/input.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/stubs/particleman.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status.h"
 #include "cl_dll/stubs/weather.h"
 #include "cl_dll/touch_buttons.h"
 #include "common/interface.h"

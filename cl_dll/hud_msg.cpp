@@ -9,7 +9,7 @@
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/stubs/camera.h"
 #include "cl_dll/events/events.h"
-#include "cl_dll/stubs/studio.h"
+#include "cl_dll/studio/game_studio_model_renderer.h"
 #include "cl_dll/stubs/weather.h"
 
 FogParameters g_FogParameters;
@@ -158,7 +158,7 @@ int CHud::MsgFunc_ServerName(const char *pszName, int iSize, void *pbuf)
 int CHud::MsgFunc_ShadowIdx(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
-	StudioSetShadowSprite(reader.ReadLong());
+	g_StudioRenderer.StudioSetShadowSprite(reader.ReadLong());
 	return 1;
 }
 

@@ -9,7 +9,7 @@
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status_hud.h"
 #include "engine/image.h"
 #include "engine/triangleapi.h"
 #include "public/crtlib.h"

@@ -5,9 +5,9 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/tempent.h"
 #include "engine/efx_api.h"
 #include "engine/event_api.h"
+#include "engine/tempent.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ int __MsgFunc_BotVoice(const char *pszName, int iSize, void *pbuf) { return gHUD
 // The talking icon ends as soon as its player stops talking.
 void VoiceIconThink(TEMPENTITY *ent, float frametime, float currenttime)
 {
-	const int player = TempEnt_ClientIndex(ent);
+	const int player = ent->clientIndex;
 	if (!IsPlayerIndex(player) || !g_PlayerExtraInfo[player].talking)
-		TempEnt_End(ent);
+		ent->die = 0.0f;
 }
 
 // Highest entity number a talking icon may follow.
@@ -104,5 +104,12 @@ void CHudRadio::Voice(int entindex, bool talking)
 	if (icon == nullptr)
 		return;
 	info.talking = true;
-	TempEnt_Apply(icon, {0x98000, {0.0f, 0.0f, 40.0f}, entindex, 0.6f, kRenderTransAdd, gHUD.m_flTime + 60.0f, VoiceIconThink});
+	icon->callback = VoiceIconThink;
+	icon->flags = 0x98000;
+	icon->tentOffset[0] = icon->tentOffset[1] = 0.0f;
+	icon->tentOffset[2] = 40.0f;
+	icon->clientIndex = static_cast<short>(entindex);
+	icon->entity.curstate.scale = 0.6f;
+	icon->entity.curstate.rendermode = kRenderTransAdd;
+	icon->die = gHUD.m_flTime + 60.0f;
 }

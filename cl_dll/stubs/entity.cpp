@@ -5,6 +5,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
 #include "engine/cl_entity.h"
+#include "game_shared/voice_status_hud.h"
 
 int HUD_AddEntity(int type, cl_entity_t *ent, const char *modelname)
 {
@@ -13,7 +14,11 @@ int HUD_AddEntity(int type, cl_entity_t *ent, const char *modelname)
 	return 1;
 }
 
-void HUD_CreateEntities(void) {}
+// Until the entity hooks are built, only the voice HUD adds entities: the head icons.
+void HUD_CreateEntities(void)
+{
+	GetClientVoiceHud()->CreateEntities();
+}
 
 void HUD_StudioEvent(const mstudioevent_t *event, cl_entity_t *entity) {}
 

@@ -24,6 +24,7 @@
 #include "host/ref/renderer.h"
 #include "host/spectator/spectator_engine.h"
 #include "host/sprites/sprites.h"
+#include "host/studio/studio_engine.h"
 
 namespace host {
 
@@ -147,10 +148,11 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-// A command the client sends to the server or runs on the client, by the entry it used:
-// "server: TEXT" (reliable), "unreliable: TEXT", "client: TEXT", "filtered: TEXT" (the
-// console text the engine filters).
-constexpr char kServer[] = "server", kUnreliable[] = "unreliable", kClient[] = "client", kFiltered[] = "filtered";
+// A command the client sends to the server, reliably or not, or runs on the client, by
+// the entry it used: "server: TEXT", "server-unreliable: TEXT", "client: TEXT", and
+// "filtered: TEXT" for the console text the engine filters.
+constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", kClient[] = "client",
+               kFiltered[] = "filtered";
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
@@ -225,9 +227,10 @@ void AngleVectors(const float *angles, float *forward, float *right, float *up) 
 
 // Models and events: the engine's tables (host/core).
 model_t *CL_LoadModel(const char *path, int *index) {
-  const int found = path ? Engine().models.Find(path) : 0;
-  if (index) *index = found;
-  return Engine().models.Get(found);
+  // A model the game folder holds joins the table on first use.
+  model_t *model = StudioModelForName(path);
+  if (index) *index = model != nullptr ? Engine().models.Find(model->name) : 0;
+  return model;
 }
 unsigned short PrecacheEvent(int type, const char *path) { return Engine().events.Precache(path); }
 void PlaybackEvent(int flags, const edict_t *invoker, unsigned short event, float delay, float *origin, float *angles,
@@ -285,7 +288,9 @@ void TriVertex3fv(float *v) {
 }
 // Recorded with the model's name; a bound renderer binds the frame.
 int TriSpriteTexture(model_t *model, int frame) {
-  Draw(Format("Tri SpriteTexture %s %d", model ? model->name : "null", frame));
+  const std::string call = Format("SpriteTexture %s %d", model != nullptr ? model->name : "null", frame);
+  Draw("Tri " + call);
+  NoteStudioCall(call);
   const triangleapi_t *tri = EngineTriangles();
   if (model != nullptr && tri != nullptr && tri->SpriteTexture != nullptr) return tri->SpriteTexture(model, frame);
   return model != nullptr ? 1 : 0;
@@ -471,7 +476,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, ParseToken>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kUnreliable>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServerUnreliable>::Run>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
@@ -519,6 +524,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
+  // The engine's player records.
+  InstallPlayerSlots(&table);
   // The entity records: any entity by number, the local player, the view model.
   InstallEntitySlots(&table);
   // The engine's player records.
@@ -563,6 +570,6 @@ mobile_engfuncs_t MakeClientMobileTable() {
   return table;
 }
 
-engine_studio_api_t MakeClientStudioTable() { return StudioApiSlots::Stubbed(); }
+engine_studio_api_t MakeClientStudioTable() { return MakeStudioTable(); }
 
 }  // namespace host

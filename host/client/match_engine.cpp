@@ -6,6 +6,7 @@
 #include "host/client/client_slots.h"
 #include "host/core/services.h"
 #include "host/ref/renderer.h"
+#include "host/world/world_scene.h"
 
 namespace host {
 
@@ -68,7 +69,8 @@ intptr_t GetParm(int parm, int arg) {
 
 dlight_t *AllocDlight(int key) {
   const float now = ClientEngine().client_time;
-  auto &lights = St().lights;
+  // One set of lights: the scene's, which the renderer reads.
+  auto &lights = world::Scene().dlights;
   dlight_t *slot = &lights[0];
   for (dlight_t &light : lights) {
     if (key != 0 && light.key == key) {
@@ -95,7 +97,7 @@ MatchEngineState &MatchEngine() {
 
 std::vector<std::string> LiveLights(float now) {
   std::vector<std::string> out;
-  for (const dlight_t &l : St().lights) {
+  for (const dlight_t &l : world::Scene().dlights) {
     if (l.die < now || l.radius <= 0.0f) continue;
     out.push_back(Format("%g %g %g radius %g colour %d %d %d die %g", l.origin[0], l.origin[1], l.origin[2], l.radius,
                          l.color.r, l.color.g, l.color.b, l.die));

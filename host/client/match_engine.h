@@ -1,6 +1,6 @@
 // The engine services the match HUD reaches beyond the classic HUD's: the render
 // table's textures when no renderer is bound (named textures with sizes, textures the
-// client makes, frees counted), the engine's dynamic lights, and the mobile table's
+// client makes, frees counted), the allocation of the scene's dynamic lights, and the mobile table's
 // "WindowInsets".
 #pragma once
 
@@ -33,8 +33,8 @@ struct MatchEngineState {
   int next_texture = 1;
   int frees = 0;
 
-  // The engine's dynamic lights; a light lives until the client time passes its die.
-  std::array<dlight_t, 32> lights{};
+  // CL_AllocDlight calls; the lights themselves are the scene's (world::Scene().dlights),
+  // each alive until the client time passes its die.
   int light_allocations = 0;
 
   bool has_insets = false;

@@ -287,6 +287,33 @@ std::string MultiFrame(const std::vector<Canvas> &pictures) {
   return EncodeSpriteFile(file);
 }
 
+// An uncompressed 32-bit TGA of a picture, rows from the top: the HUD's textures.
+std::string Tga(const Canvas &picture) {
+  std::string out(18, '\0');
+  out[2] = 2;  // true colour
+  out[12] = static_cast<char>(picture.width & 0xFF);
+  out[13] = static_cast<char>(picture.width >> 8);
+  out[14] = static_cast<char>(picture.height & 0xFF);
+  out[15] = static_cast<char>(picture.height >> 8);
+  out[16] = 32;
+  out[17] = 0x28;  // top-down, 8 alpha bits
+  for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+    const uint8_t *p = &picture.rgba[i];
+    out += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0]), static_cast<char>(p[3])};
+  }
+  return out;
+}
+
+// The voice pictures: a speaker in a frame, inside every talking player's label and, larger,
+// as the talk icon while we talk.
+Canvas Speaker(int side) {
+  Canvas picture(side, side);
+  picture.Frame(0, 0, side, side, 2);
+  picture.Fill(side / 4, side * 3 / 8, side / 4, side / 4);
+  for (int x = 0; x < side / 4; ++x) picture.Fill(side / 2 + x, side * 3 / 8 - x, 1, side / 4 + 2 * x);
+  return picture;
+}
+
 struct WeaponArt {
   int id;
   const char *name;
@@ -393,6 +420,11 @@ std::map<std::string, std::string> Generate() {
   std::vector<Canvas> train;
   for (int n = 1; n <= 5; ++n) train.push_back(TrainSpeed(n));
   files["sprites/640_train.spr"] = MultiFrame(train);
+  // The speaker floated above the head of a player who talks, and the voice HUD's
+  // textures (not sprites, but the same pictures).
+  files["sprites/voiceicon.spr"] = MultiFrame({Speaker(32)});
+  files["gfx/mgui/icntlk_pl.tga"] = Tga(Speaker(32));
+  files["gfx/mgui/speaker4.tga"] = Tga(Speaker(16));
 
   // Ammunition icons and crosshairs, shared by the weapon lists.
   Atlas shared(256);

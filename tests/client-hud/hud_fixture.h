@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/client_input/input_engine.h"
+#include "host/entities/entities.h"
 #include "host/players/players.h"
 #include "host/touch/touch_buttons.h"
 #include "tests/client/weapon_fixture.h"
@@ -68,6 +69,10 @@ class HudTest : public weapon_test::WeaponHud {
     host::HostPlayer &record = host::PlayerTable().At(player);
     std::snprintf(record.name, sizeof(record.name), "%s", name.c_str());
     record.thisplayer = local ? 1 : 0;
+    if (local) {
+      host::Entities().Make(player);
+      host::Entities().SetLocalPlayer(player);
+    }
   }
 };
 

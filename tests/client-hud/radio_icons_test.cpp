@@ -6,6 +6,7 @@
 #include "engine/dlight.h"
 #include "engine/efx_api.h"
 #include "engine/event_api.h"
+#include "engine/tempent.h"
 #include "host/client/match_engine.h"
 #include "host/core/engine.h"
 #include "hud_fixture.h"
@@ -99,8 +100,8 @@ int VoiceIconModel(const char *name) {
 }
 TEMPENTITY *VoiceIconSprite(float *origin, int model, float framerate) {
   ++g_sprites_made;
-  alignas(16) static unsigned char entity[4096];
-  return model == 7 && framerate == 0.0f ? reinterpret_cast<TEMPENTITY *>(entity) : nullptr;
+  static TEMPENTITY entity;
+  return model == 7 && framerate == 0.0f ? &entity : nullptr;
 }
 
 TEST_F(RadioIcons, TalkingIconsForPlayersOneToSixtyThree) {
@@ -117,10 +118,22 @@ TEST_F(RadioIcons, TalkingIconsForPlayersOneToSixtyThree) {
   EXPECT_TRUE(g_PlayerExtraInfo[63].talking);
   EXPECT_EQ(g_model_lookups, 1);
   EXPECT_EQ(g_sprites_made, 1);
+  TEMPENTITY *icon = VoiceIconSprite(nullptr, 7, 0.0f);
+  EXPECT_EQ(icon->clientIndex, 63);
+  EXPECT_EQ(icon->flags, 0x98000);
+  EXPECT_FLOAT_EQ(icon->tentOffset[2], 40.0f);
+  EXPECT_FLOAT_EQ(icon->entity.curstate.scale, 0.6f);
+  EXPECT_EQ(icon->entity.curstate.rendermode, kRenderTransAdd);
+  EXPECT_FLOAT_EQ(icon->die, gHUD.m_flTime + 60.0f);
+  icon->callback(icon, 0.0f, 0.0f);
+  EXPECT_NE(icon->die, 0.0f) << "kept while talking";
+  g_sprites_made = 1;
   gHUD.m_Radio.Voice(63, true);
   EXPECT_EQ(g_sprites_made, 1) << "already talking";
   gHUD.m_Radio.Voice(63, false);
   EXPECT_FALSE(g_PlayerExtraInfo[63].talking);
+  icon->callback(icon, 0.0f, 0.0f);
+  EXPECT_EQ(icon->die, 0.0f) << "ends once its player is silent";
 }
 
 TEST_F(RadioIcons, NoTalkingIconWithoutItsModel) {

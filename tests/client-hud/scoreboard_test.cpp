@@ -124,12 +124,12 @@ TEST_F(Scoreboard, PlayersSortByFragsThenDeathsThenNumber) {
 TEST_F(Scoreboard, BotsShowBotUnlessThePingIsHigh) {
   host::HostPlayer &bot = host::PlayerTable().At(2);
   Name(2, "bot");
-  bot.ping = 3;
+  bot.info.ping = 3;
   std::snprintf(bot.bot, sizeof(bot.bot), "1");
   Name(3, "human");
-  host::PlayerTable().At(3).ping = 3;
+  host::PlayerTable().At(3).info.ping = 3;
   Name(4, "laggy");
-  host::PlayerTable().At(4).ping = 40;
+  host::PlayerTable().At(4).info.ping = 40;
   std::snprintf(host::PlayerTable().At(4).bot, sizeof(bot.bot), "1");
   Cmd("+showscores");
   Frame(1.0);
