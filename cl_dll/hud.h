@@ -32,8 +32,8 @@
 #include "engine/cvar.h"
 #include "public/crtlib.h"
 
-#include "cl_dll/stubs/hud_spectator.h"
-#include "cl_dll/stubs/hud_spectator_gui.h"
+#include "cl_dll/hud/hud_spectator.h"
+#include "cl_dll/hud/hud_spectator_gui.h"
 
 // m_iHideHUDDisplay bits.
 enum

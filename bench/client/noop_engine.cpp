@@ -188,6 +188,7 @@ void BindNoOpEngine() {
   engine.pfnGetCvarPointer = CvarPointer;
   engine.pfnAddCommand = CountInt<1, const char *, void (*)(void)>;
   engine.pfnHookUserMsg = CountInt<1, const char *, pfnUserMsgHook>;
+  engine.pfnHookEvent = Count<const char *, void (*)(event_args_t *)>;
   engine.pfnServerCmd = CountInt<1, const char *>;
   engine.pfnClientCmd = CountInt<1, const char *>;
   engine.pfnPlaySoundByName = Count<const char *, float>;

@@ -1,11 +1,16 @@
-// Stand-in for the entity hooks and temporary entities until they are built.
+// Stand-in for the entity hooks and temporary entities until they are built; a
+// spectator's overview map already gets its markers from the entities offered.
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/exports.h"
+#include "cl_dll/hud.h"
+#include "cl_dll/player_info.h"
 #include "engine/cl_entity.h"
 #include "game_shared/voice_status_hud.h"
 
 int HUD_AddEntity(int type, cl_entity_t *ent, const char *modelname)
 {
+	if (g_iUser1)
+		gHUD.m_Spectator.AddOverviewEntity(type, ent, modelname);
 	return 1;
 }
 

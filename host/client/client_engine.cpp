@@ -22,6 +22,7 @@
 #include "host/players/players.h"
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
+#include "host/spectator/spectator_engine.h"
 #include "host/sprites/sprites.h"
 #include "host/studio/studio_engine.h"
 
@@ -147,9 +148,11 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-// A command the client sends to the server, reliably or not, or runs on the client:
-// "server: TEXT", "server-unreliable: TEXT", "client: TEXT".
-constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", kClient[] = "client";
+// A command the client sends to the server, reliably or not, or runs on the client, by
+// the entry it used: "server: TEXT", "server-unreliable: TEXT", "client: TEXT", and
+// "filtered: TEXT" for the console text the engine filters.
+constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", kClient[] = "client",
+               kFiltered[] = "filtered";
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
@@ -283,10 +286,13 @@ void TriVertex3fv(float *v) {
   Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
   if (v != nullptr) Triangles<&triangleapi_t::Vertex3fv>(v);
 }
+// Recorded with the model's name; a bound renderer binds the frame.
 int TriSpriteTexture(model_t *model, int frame) {
   const std::string call = Format("SpriteTexture %s %d", model != nullptr ? model->name : "null", frame);
   Draw("Tri " + call);
   NoteStudioCall(call);
+  const triangleapi_t *tri = EngineTriangles();
+  if (model != nullptr && tri != nullptr && tri->SpriteTexture != nullptr) return tri->SpriteTexture(model, frame);
   return model != nullptr ? 1 : 0;
 }
 void TriFog(float *color, float start, float end, int on) {
@@ -478,7 +484,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
   Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
-  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kFiltered>::Run>(table);
   Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
@@ -532,6 +538,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallViewSlots(&table);
   // Event traces, hooks and effects: the events side.
   InstallEventSlots(&table);
+  // The spectator's: map pictures and the projection onto the screen.
+  InstallSpectatorSlots(&table);
   return table;
 }
 
