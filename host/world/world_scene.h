@@ -52,6 +52,9 @@ bool RunScene();
 
 // What the world area serves in the renderer's engine table.
 void ServeWorld(ref_api_t &table);
+// Mod_BoxVisible: whether a leaf of the built world the box touches is in the visibility
+// bits; every box is visible without a world or without bits.
+bool BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits);
 // The state block EngineGetParm answers for a parameter, or null for another one.
 void *StateBlock(int parm);
 
