@@ -14,52 +14,14 @@
 #include "host/efx/efx_engine.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/world/world_scene.h"
-#include "tests/glrender/world_fixture.h"
+#include "tests/glrender/world_efx_fixture.h"
 
 namespace {
 
-using glrender_test::WorldTest;
-
 constexpr float kLongLife = 1.0e6f;
 
-// The engine's dot sprite as a test sets it: a sprite model with data whose frame 0 is
-// the white texture, or nothing.
-struct DotSprite {
-  bool present = true;
-  model_t model{};
-  mspriteframe_t frame{};
-  int data = 0;
-};
-DotSprite g_dot;
-
-model_t *FakeGetDefaultSprite(ref_defaultsprite_t) { return g_dot.present ? &g_dot.model : nullptr; }
-mspriteframe_t *FakeGetSpriteFrame(const model_t *model, int, float) {
-  return model == &g_dot.model ? &g_dot.frame : nullptr;
-}
-
-class GlrenderEfxParticles : public WorldTest {
+class GlrenderEfxParticles : public glrender_test::EfxTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    RunLines({"world file standard.world", "world build", "world view 0 0 64 0 0 0"});
-    host::efx::Clear();
-    host::efx::Efx().partsize = 2.0f;
-    g_dot = DotSprite{};
-    g_dot.model.type = mod_sprite;
-    g_dot.model.cache.data = &g_dot.data;
-    g_dot.frame.gl_texturenum = tr.whiteTexture;
-    saved_default_sprite_ = gEngfuncs.GetDefaultSprite;
-    saved_sprite_frame_ = gEngfuncs.R_GetSpriteFrame;
-    gEngfuncs.GetDefaultSprite = FakeGetDefaultSprite;
-    gEngfuncs.R_GetSpriteFrame = FakeGetSpriteFrame;
-    SceneFrame();  // the view of the scene is set up in RI
-  }
-  void TearDown() override {
-    gEngfuncs.GetDefaultSprite = saved_default_sprite_;
-    gEngfuncs.R_GetSpriteFrame = saved_sprite_frame_;
-    host::efx::Clear();
-    WorldTest::TearDown();
-  }
   static particle_t Particle(float x, float y, float z, int color, float die = kLongLife) {
     particle_t p{};
     p.org[0] = x;
@@ -70,10 +32,6 @@ class GlrenderEfxParticles : public WorldTest {
     p.type = pt_grav;
     return p;
   }
-  static double Now() { return host::world::Scene().client.time; }
-
-  decltype(ref_api_t::GetDefaultSprite) saved_default_sprite_ = nullptr;
-  decltype(ref_api_t::R_GetSpriteFrame) saved_sprite_frame_ = nullptr;
 };
 
 TEST_F(GlrenderEfxParticles, SizeGrowsWithDistanceFrom20UnitsOn) {
@@ -167,13 +125,13 @@ TEST_F(GlrenderEfxParticles, AGravityTracerFallsAndSlows) {
 }
 
 TEST_F(GlrenderEfxParticles, WithoutADotSpriteNoTracerMoves) {
-  g_dot.present = false;
+  glrender_test::g_sprites.dot_present = false;
   particle_t t = Particle(60, 0, 64, 1);
   t.vel[0] = 100.0f;
   Ref().CL_DrawTracers(0.1, &t);
   EXPECT_FLOAT_EQ(t.org[0], 60.0f);
-  g_dot.present = true;
-  g_dot.frame.gl_texturenum = 0;
+  glrender_test::g_sprites.dot_present = true;
+  glrender_test::g_sprites.frame.gl_texturenum = 0;
   Ref().CL_DrawTracers(0.1, &t);
   EXPECT_FLOAT_EQ(t.org[0], 60.0f);
 }
