@@ -5,6 +5,7 @@
 #include "host/entities/entities.h"
 #include "host/ref/ref_slots.h"
 #include "host/ref/renderer.h"
+#include "host/sprites/sprites.h"
 #include "host/world/world_scene.h"
 
 namespace host::efx {
@@ -81,6 +82,19 @@ void DrawEffects(float frametime, bool translucent) {
   if (!translucent) return;
   if (f.CL_DrawParticles != nullptr) f.CL_DrawParticles(frametime, Link(lists.particles), lists.partsize);
   if (f.CL_DrawTracers != nullptr) f.CL_DrawTracers(frametime, Link(lists.tracers));
+}
+
+int ClientSpriteIndex(const std::string &path) {
+  model_t *model = const_cast<model_t *>(sprites::Model(sprites::Load(path.c_str())));
+  if (model == nullptr) return 0;
+  ref_client_t &client = world::Scene().client;
+  for (int i = 1; i < client.nummodels; ++i) {
+    if (client.models[i] == model) return i;
+  }
+  if (client.nummodels < 1) client.nummodels = 1;
+  if (client.nummodels > MAX_CLIENT_MODELS) return 0;
+  client.models[client.nummodels] = model;
+  return client.nummodels++;
 }
 
 void ServeEfx(ref_api_t &table) {

@@ -445,6 +445,10 @@ std::map<std::string, std::string> Generate() {
   files["gfx/mgui/speaker4.tga"] = Tga(Speaker(16));
   files[kDotSpritePath] = MultiFrame({DefaultDot()});
   files[kChromeSpritePath] = MultiFrame({DefaultChrome()});
+  // A plain white frame for beams that take their whole colour from the beam.
+  Canvas white(16, 16);
+  white.Fill(0, 0, 16, 16);
+  files["sprites/white.spr"] = MultiFrame({white});
 
   // Ammunition icons and crosshairs, shared by the weapon lists.
   Atlas shared(256);

@@ -217,7 +217,7 @@ bool RunScene() {
   f->R_ClearScene();
   for (int number : scene.entities) {
     cl_entity_t *entity = Entities().Find(number);
-    if (entity != nullptr) f->R_AddEntity(entity, 0);
+    if (entity != nullptr) f->R_AddEntity(entity, scene.beam_entities.count(number) != 0 ? 3 : 0);
   }
   f->GL_RenderFrame(&view);
   f->GL_BackendEndFrame();

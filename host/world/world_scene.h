@@ -30,7 +30,8 @@ struct WorldScene {
   std::vector<sortedface_t> sort_buffer;
   std::vector<physent_t> physents;  // 0 the world, then the brush entities
 
-  std::set<int> entities;  // entity numbers in the scene, besides the world
+  std::set<int> entities;       // entity numbers in the scene, besides the world
+  std::set<int> beam_entities;  // those added as custom beams (kind 3)
   ref_viewpass_t view{};
   double last_time = 0.0;  // the clock at the last frame
 };
