@@ -37,15 +37,8 @@ void FastNormalize(vec3_t v) {
 
 // Side of a strip point from the screen direction between two points.
 void ScreenNormal(const vec3_t from, const vec3_t to, bool up_first, vec3_t normal) {
-  vec3_t a, b;
-  TriWorldToScreen(from, a);
-  TriWorldToScreen(to, b);
-  float tx = b[0] - a[0], ty = b[1] - a[1];
-  const float length = sqrtf(tx * tx + ty * ty);
-  if (length != 0.0f) {
-    tx /= length;
-    ty /= length;
-  }
+  float tx, ty;
+  R_ScreenDirection(from, to, &tx, &ty);
   for (int i = 0; i < 3; ++i)
     normal[i] = up_first ? RI.vup[i] * tx + RI.vright[i] * ty : RI.vright[i] * ty - RI.vup[i] * tx;
 }
@@ -64,6 +57,27 @@ void EmitSide(float s, float t, const vec3_t pos, const vec3_t normal, float sca
 }
 
 }  // namespace
+
+void R_ScreenDirection(const vec3_t from, const vec3_t to, float *tx, float *ty) {
+  vec3_t a, b;
+  TriWorldToScreen(from, a);
+  TriWorldToScreen(to, b);
+  *tx = b[0] - a[0];
+  *ty = b[1] - a[1];
+  const float length = sqrtf(*tx * *tx + *ty * *ty);
+  if (length != 0.0f) {
+    *tx /= length;
+    *ty /= length;
+  }
+}
+
+void R_SegmentBox(const vec3_t start, const vec3_t end, float thickness, vec3_t mins, vec3_t maxs) {
+  for (int i = 0; i < 3; ++i) {
+    mins[i] = start[i] < end[i] ? start[i] : end[i];
+    maxs[i] = start[i] < end[i] ? end[i] : start[i];
+    if (mins[i] == maxs[i]) maxs[i] = start[i] + thickness;
+  }
+}
 
 void R_BeamComputePerpendicular(const vec3_t delta, vec3_t perp) {
   vec3_t dir;
@@ -226,22 +240,22 @@ int R_DrawTorus(vec3_t source, vec3_t delta, float width, float scale, float fre
   return emitted;
 }
 
-int R_DrawDisk(vec3_t source, vec3_t delta, float width, float scale, float freq, float speed, int segments) {
-  (void)scale;
-  RoundShape r;
-  if (!RoundSetup(delta, freq, speed, segments, &r)) return 0;
-  const float period = width * 0.1f;
-  const float w = (period != 0.0f ? fmodf(freq, period) : 0.0f) * delta[2];
+namespace {
+
+// The strip of a disk or cylinder: an inner and an outer point per step round the circle,
+// each with its brightness.
+template <typename Points>
+int RoundStrip(RoundShape r, float inner_brightness, Points points) {
   int emitted = 0;
   pglBegin(GL_TRIANGLE_STRIP);
   for (int i = 0; i < r.segments; ++i) {
     const float fraction = i * r.div;
+    vec3_t inner, outer;
+    points(sinf(fraction * 2.0f * kPi), cosf(fraction * 2.0f * kPi), inner, outer);
+    TriBrightness(inner_brightness);
+    Vertex(1.0f, r.vLast, inner);
     TriBrightness(1.0f);
-    Vertex(1.0f, r.vLast, source);
-    const vec3_t rim = {sinf(fraction * 2.0f * kPi) * w + source[0], cosf(fraction * 2.0f * kPi) * w + source[1],
-                        source[2]};
-    TriBrightness(1.0f);
-    Vertex(0.0f, r.vLast, rim);
+    Vertex(0.0f, r.vLast, outer);
     r.vLast += r.vStep;
     emitted += 2;
   }
@@ -249,27 +263,29 @@ int R_DrawDisk(vec3_t source, vec3_t delta, float width, float scale, float freq
   return emitted;
 }
 
+}  // namespace
+
+int R_DrawDisk(vec3_t source, vec3_t delta, float width, float scale, float freq, float speed, int segments) {
+  (void)scale;
+  RoundShape r;
+  if (!RoundSetup(delta, freq, speed, segments, &r)) return 0;
+  const float period = width * 0.1f;
+  const float w = (period != 0.0f ? fmodf(freq, period) : 0.0f) * delta[2];
+  return RoundStrip(r, 1.0f, [&](float s, float c, vec3_t inner, vec3_t outer) {
+    VectorCopy(source, inner);
+    VectorSet(outer, s * w + source[0], c * w + source[1], source[2]);
+  });
+}
+
 int R_DrawCylinder(vec3_t source, vec3_t delta, float width, float scale, float freq, float speed, int segments) {
   (void)scale;
   RoundShape r;
   if (!RoundSetup(delta, freq, speed, segments, &r)) return 0;
-  int emitted = 0;
-  pglBegin(GL_TRIANGLE_STRIP);
-  for (int i = 0; i < r.segments; ++i) {
-    const float fraction = i * r.div;
-    const float s = sinf(fraction * 2.0f * kPi), c = cosf(fraction * 2.0f * kPi);
-    const vec3_t top = {s * freq * delta[2] + source[0], c * freq * delta[2] + source[1], source[2] + width};
-    const vec3_t bottom = {s * freq * (delta[2] + width) + source[0], c * freq * (delta[2] + width) + source[1],
-                           source[2] - width};
-    TriBrightness(0.0f);
-    Vertex(1.0f, r.vLast, top);
-    TriBrightness(1.0f);
-    Vertex(0.0f, r.vLast, bottom);
-    r.vLast += r.vStep;
-    emitted += 2;
-  }
-  pglEnd();
-  return emitted;
+  return RoundStrip(r, 0.0f, [&](float s, float c, vec3_t top, vec3_t bottom) {
+    VectorSet(top, s * freq * delta[2] + source[0], c * freq * delta[2] + source[1], source[2] + width);
+    VectorSet(bottom, s * freq * (delta[2] + width) + source[0], c * freq * (delta[2] + width) + source[1],
+              source[2] - width);
+  });
 }
 
 int R_DrawRing(vec3_t source, vec3_t delta, float width, float scale, float freq, float speed, int segments) {

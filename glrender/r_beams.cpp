@@ -62,33 +62,32 @@ int BeamTexture(BEAM *b, model_t *model) {
   return picture->gl_texturenum;
 }
 
-void DrawGeometry(BEAM *b, float frametime) {
-  switch (b->type) {
-    case TE_BEAMPOINTS:
-    case TE_BEAMHOSE:
-      R_DrawSegs(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments, b->flags);
-      break;
+using RoundGeometry = int (*)(vec3_t, vec3_t, float, float, float, float, int);
+
+// The round shapes are seen from both sides: culling off while they draw.
+RoundGeometry RoundShapeOf(int type) {
+  switch (type) {
     case TE_BEAMTORUS:
-      GL_Cull(0);
-      R_DrawTorus(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments);
-      break;
+      return R_DrawTorus;
     case TE_BEAMDISK:
-      GL_Cull(0);
-      R_DrawDisk(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments);
-      break;
+      return R_DrawDisk;
     case TE_BEAMCYLINDER:
-      GL_Cull(0);
-      R_DrawCylinder(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments);
-      break;
+      return R_DrawCylinder;
     case TE_BEAMRING:
-      GL_Cull(0);
-      R_DrawRing(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments);
-      break;
-    case TE_BEAMFOLLOW:
-      R_DrawBeamFollow(b, frametime);
-      break;
+      return R_DrawRing;
     default:
-      break;
+      return nullptr;
+  }
+}
+
+void DrawGeometry(BEAM *b, float frametime) {
+  if (RoundGeometry round = RoundShapeOf(b->type)) {
+    GL_Cull(0);
+    round(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments);
+  } else if (b->type == TE_BEAMPOINTS || b->type == TE_BEAMHOSE) {
+    R_DrawSegs(b->source, b->delta, b->width, b->amplitude, b->freq, b->speed, b->segments, b->flags);
+  } else if (b->type == TE_BEAMFOLLOW) {
+    R_DrawBeamFollow(b, frametime);
   }
 }
 
@@ -164,11 +163,7 @@ qboolean R_BeamRecomputeEndpoints(BEAM *b) {
 qboolean R_BeamCull(const vec3_t start, const vec3_t end, qboolean pvsOnly) {
   (void)pvsOnly;
   vec3_t mins, maxs;
-  for (int i = 0; i < 3; ++i) {
-    mins[i] = start[i] < end[i] ? start[i] : end[i];
-    maxs[i] = start[i] < end[i] ? end[i] : start[i];
-    if (mins[i] == maxs[i]) maxs[i] += 1.0f;
-  }
+  R_SegmentBox(start, end, 1.0f, mins, maxs);
   if (!gEngfuncs.Mod_BoxVisible(mins, maxs, BeamVisBits())) return true;
   return GL_FrustumCullBox(&RI.frustum, mins, maxs, 0);
 }

@@ -35,6 +35,11 @@ static inline void CrossProduct(const float *a, const float *b, float *out) {
   out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// The normalised screen direction from one point to another (0, 0 when they meet).
+void R_ScreenDirection(const vec3_t from, const vec3_t to, float *tx, float *ty);
+// The box of a segment; on an axis where both ends agree it is `thickness` thick.
+void R_SegmentBox(const vec3_t start, const vec3_t end, float thickness, vec3_t mins, vec3_t maxs);
+
 // A particle's half-size in the current view and its alpha now.
 float R_ParticleSize(const particle_t *p, float partsize);
 int R_ParticleAlpha(const particle_t *p);

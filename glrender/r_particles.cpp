@@ -31,27 +31,16 @@ void EmitParticle(particle_t *p, float partsize) {
   if (p->color < 0) p->color = 0;
   if (p->color > 255) p->color = 255;
   const color24 &c = tr.palette[p->color];
-  vec3_t right, up, v;
-  VectorScale(RI.cull_vright, size, right);
-  VectorScale(RI.cull_vup, size, up);
-
+  // Corners as multiples of right and up, with their texture coordinates.
+  static const float kCorners[4][4] = {{-1, 1, 0, 1}, {1, 1, 0, 0}, {1, -1, 1, 0}, {-1, -1, 1, 1}};
   pglColor4ub(c.r, c.g, c.b, static_cast<GLubyte>(R_ParticleAlpha(p)));
-  pglTexCoord2f(0.0f, 1.0f);
-  VectorSubtract(p->org, right, v);
-  VectorAdd(v, up, v);
-  pglVertex3fv(v);
-  pglTexCoord2f(0.0f, 0.0f);
-  VectorAdd(p->org, right, v);
-  VectorAdd(v, up, v);
-  pglVertex3fv(v);
-  pglTexCoord2f(1.0f, 0.0f);
-  VectorAdd(p->org, right, v);
-  VectorSubtract(v, up, v);
-  pglVertex3fv(v);
-  pglTexCoord2f(1.0f, 1.0f);
-  VectorSubtract(p->org, right, v);
-  VectorSubtract(v, up, v);
-  pglVertex3fv(v);
+  for (const auto &k : kCorners) {
+    vec3_t v;
+    VectorMA(p->org, size * k[0], RI.cull_vright, v);
+    VectorMA(v, size * k[1], RI.cull_vup, v);
+    pglTexCoord2f(k[2], k[3]);
+    pglVertex3fv(v);
+  }
   r_stats.c_particle_count++;
 }
 

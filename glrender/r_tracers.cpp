@@ -54,22 +54,12 @@ void DrawTracer(particle_t *p, double now) {
   VectorScale(p->vel, life * p->ramp, delta);
   VectorCopy(p->org, start);
   VectorAdd(p->org, delta, end);
-  for (int i = 0; i < 3; ++i) {
-    mins[i] = start[i] < end[i] ? start[i] : end[i];
-    maxs[i] = start[i] < end[i] ? end[i] : start[i];
-    if (mins[i] == maxs[i]) maxs[i] = start[i] + size * 2.0f;
-  }
+  R_SegmentBox(start, end, size * 2.0f, mins, maxs);
   if (GL_FrustumCullBox(&RI.frustum, mins, maxs, 0)) return;
 
-  vec3_t screen_start, screen_end, normal, corner[4];
-  TriWorldToScreen(start, screen_start);
-  TriWorldToScreen(end, screen_end);
-  float tx = screen_start[0] - screen_end[0], ty = screen_start[1] - screen_end[1];
-  const float length = sqrtf(tx * tx + ty * ty);
-  if (length != 0.0f) {
-    tx /= length;
-    ty /= length;
-  }
+  vec3_t normal, corner[4];
+  float tx, ty;
+  R_ScreenDirection(end, start, &tx, &ty);
   for (int i = 0; i < 3; ++i) normal[i] = (RI.cull_vup[i] * tx + RI.cull_vright[i] * ty) * size;
   VectorSubtract(start, normal, corner[0]);
   VectorAdd(start, normal, corner[1]);

@@ -81,7 +81,12 @@ void BM_ParticlesThroughTheRenderer(benchmark::State &state) {
   }
   Report(state, count);
 }
-BENCHMARK(BM_ParticlesThroughTheRenderer)->Arg(1000)->Arg(10000)->Arg(32768)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesThroughTheRenderer)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32768)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: the renderer's quads (corners, texture coordinates, colours) computed once
 // into one vertex buffer and one index buffer, drawn with one call and the same state.
@@ -187,7 +192,12 @@ void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {
   }
   Report(state, count);
 }
-BENCHMARK(BM_SameQuadsFromOnePrebuiltBuffer)->Arg(1000)->Arg(10000)->Arg(32768)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameQuadsFromOnePrebuiltBuffer)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32768)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
