@@ -84,6 +84,24 @@ TEST_F(GlrenderEfxBeams, ARingWalksOnePastAFullTurn) {
   EXPECT_EQ(R_DrawRing(source, tiny, 2.0f, 0.0f, 0.0f, 0.0f, 0), 0);
 }
 
+TEST_F(GlrenderEfxBeams, ADisksRadiusStartsAgainEachWidthTenth) {
+  // A disk lying 34 units below the eye, 100 ahead: the picture's middle column below
+  // the middle shows it while its radius is not 0.
+  auto red_at_disk = [&](float freq) {
+    host::efx::Clear();
+    BEAM b = Beam(TE_BEAMDISK, 100, 0, 30, 100, 0, 50);  // delta.z 20
+    b.width = 20.0f;                                     // period 2
+    b.freq = freq;
+    b.g = b.b = 0.0f;
+    host::efx::Efx().beams.push_back(b);
+    return static_cast<int>(SceneFrame().At(128, 171)[0]);
+  };
+  const int floor = red_at_disk(2.0f);  // radius 0
+  EXPECT_GT(red_at_disk(1.0f), floor + 50);
+  EXPECT_GT(red_at_disk(3.0f), floor + 50);
+  EXPECT_EQ(red_at_disk(4.0f), floor);
+}
+
 TEST_F(GlrenderEfxBeams, AFollowTrailAddsPointsEvery32UnitsAndLivesWithoutFreeOnes) {
   BEAM b = Beam(TE_BEAMFOLLOW, 80, 0, 64, 80, 0, 64);
   b.flags = FBEAM_STARTENTITY;
@@ -116,6 +134,28 @@ TEST_F(GlrenderEfxBeams, APointBeamAlongOneAxisCullsWithAUnitThickBox) {
   EXPECT_FLOAT_EQ(g_boxes[0].second[0], 61.0f);
   EXPECT_FLOAT_EQ(g_boxes[0].first[1], -10.0f);
   EXPECT_FLOAT_EQ(g_boxes[0].second[1], 10.0f);
+}
+
+TEST_F(GlrenderEfxBeams, TheEngineAnswersBoxVisibilityFromTheWorldsLeaves) {
+  std::vector<byte> bits(16384, 0);
+  const vec3_t eye = {0, 0, 64};
+  ASSERT_GT(gEngfuncs.R_FatPVS(eye, 8.0f, bits.data(), false, false), 0);
+  struct Case {
+    vec3_t mins, maxs;
+    bool visible;
+  } cases[] = {
+      {{-10, -10, 50}, {10, 10, 60}, true},      // room A
+      {{-350, -10, 50}, {-340, 10, 60}, false},  // the sealed closet
+      {{-350, -10, 50}, {0, 10, 60}, true},      // reaching from the closet into room A
+  };
+  for (const Case &c : cases) EXPECT_EQ(gEngfuncs.Mod_BoxVisible(c.mins, c.maxs, bits.data()) != 0, c.visible);
+  EXPECT_TRUE(gEngfuncs.Mod_BoxVisible(cases[1].mins, cases[1].maxs, nullptr)) << "no bits: everything is visible";
+
+  // A point beam in the closet is culled and dropped for this frame.
+  BEAM b = Beam(TE_BEAMPOINTS, -350, -10, 50, -350, 10, 50);
+  std::memcpy(RI.visbytes, bits.data(), sizeof(RI.visbytes));
+  EXPECT_EQ(Counted(&b), 0u);
+  EXPECT_EQ(b.flags & FBEAM_ISACTIVE, 0);
 }
 
 TEST_F(GlrenderEfxBeams, AHoseDrawsOnlyFacingAndNearItsAxis) {

@@ -137,17 +137,38 @@ TEST_F(GlrenderEfxParticles, WithoutADotSpriteNoTracerMoves) {
 }
 
 TEST_F(GlrenderEfxParticles, AStreakAlongOneAxisCullsWithABoxTwiceItsSizeThick) {
-  particle_t t = Particle(60, 0, 64, 0);
-  t.type = 0;  // size 1.5: the box is 3 units thick on y and z
+  const vec3_t start = {60, 0, 64}, end = {70, 0, 64};
+  vec3_t mins, maxs;
+  R_SegmentBox(start, end, 2.0f * gTracerSize[0], mins, maxs);
+  EXPECT_FLOAT_EQ(maxs[0] - mins[0], 10.0f);
+  EXPECT_FLOAT_EQ(maxs[1] - mins[1], 3.0f);
+  EXPECT_FLOAT_EQ(maxs[2] - mins[2], 3.0f);
+
+  // Behind the viewer the streak is culled and not drawn, yet it moves.
+  particle_t t = Particle(-60, 0, 64, 0);
+  t.type = 0;
   t.vel[0] = 100.0f;
   t.ramp = 1.0f;
-  t.unused = 255;
-  vec3_t mins = {60.0f, 0.0f, 64.0f}, maxs = {70.0f, 3.0f, 67.0f};
-  EXPECT_FALSE(GL_FrustumCullBox(&RI.frustum, mins, maxs, 0));
-  // Behind the viewer the same streak is culled and not drawn, yet it moves.
-  t.org[0] = -60.0f;
   Ref().CL_DrawTracers(0.1, &t);
   EXPECT_FLOAT_EQ(t.org[0], -50.0f);
+}
+
+TEST_F(GlrenderEfxParticles, ATracersAlphaIsItsLowByteAndANegativeOneIsDark) {
+  // A red streak upwards to the right of the middle, over the dark half of the east wall.
+  auto brightness = [&](short unused, int type) {
+    host::efx::Clear();
+    particle_t t = Particle(60, -30, 50, 1);
+    t.type = type;
+    t.vel[2] = 200.0f;
+    t.ramp = 1.0f;
+    t.unused = unused;
+    host::efx::Efx().tracers.push_back(t);
+    return static_cast<int>(SceneFrame().At(192, 140)[0]);
+  };
+  const int wall = brightness(0, 0);
+  EXPECT_GT(brightness(255, 0), wall + 150);
+  EXPECT_GT(brightness(255, 42), wall + 150) << "a type past the size table draws at size 1";
+  EXPECT_EQ(brightness(-1, 0), wall) << "-1 would be 255 in its low byte";
 }
 
 TEST_F(GlrenderEfxParticles, TheClientsViewDrawsTheEffectsAndLeavesTheViewAsItWas) {
