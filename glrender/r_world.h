@@ -205,11 +205,18 @@ void R_DrawEntitiesOnList(void);
 qboolean R_OpaqueEntity(cl_entity_t *ent);
 
 // ---------------------------------------------------------------------------------
-// Later parts: stand-ins under stubs/ until they are built.
+// Scene fog (r_fog.cpp)
 
 void R_CheckFog(void);
 void R_CheckGLFog(void);
 void R_DrawFog(void);
+// The water texture of the liquid leaf nearest below `node`, searching up the tree
+// unless `down`; `ignore` is the child already searched.
+gl_texture_t *R_RecursiveFindWaterTexture(const mnode_t *node, const mnode_t *ignore, qboolean down);
+
+// ---------------------------------------------------------------------------------
+// Later parts: stand-ins under stubs/ until they are built.
+
 void R_AnimateRipples(void);
 void R_ResetRipples(void);
 qboolean R_UploadRipples(texture_t *image);

@@ -29,6 +29,7 @@ struct TextureDef {
   int width = 64, height = 64;
   uint8_t r = 128, g = 128, b = 128;
   int flags = 0;
+  uint8_t fog[4] = {};  // the texture's fog: red, green, blue, density
 };
 
 // The textures named so far (`world texture`), in order; a name used by a box but never

@@ -40,9 +40,16 @@ void WorldTexture(Run &run, const Args &args) {
   def.r = static_cast<uint8_t>(Byte(args, 3));
   def.g = static_cast<uint8_t>(Byte(args, 4));
   def.b = static_cast<uint8_t>(Byte(args, 5));
-  for (size_t i = 6; i < args.Size(); i += 2) {
-    if (args.Word(i) != "flags" || i + 1 >= args.Size()) args.BadUsage();
-    def.flags = static_cast<int>(args.Integer(i + 1));
+  for (size_t i = 6; i < args.Size();) {
+    if (args.Word(i) == "flags" && i + 1 < args.Size()) {
+      def.flags = static_cast<int>(args.Integer(i + 1));
+      i += 2;
+    } else if (args.Word(i) == "fog" && i + 4 < args.Size()) {
+      for (size_t c = 0; c < 4; ++c) def.fog[c] = static_cast<uint8_t>(Byte(args, i + 1 + c));
+      i += 5;
+    } else {
+      args.BadUsage();
+    }
   }
   for (world::TextureDef &known : world::Textures()) {
     if (known.name == def.name) {
@@ -52,7 +59,8 @@ void WorldTexture(Run &run, const Args &args) {
   }
   world::Textures().push_back(def);
 }
-const VerbRegistrar kWorldTexture("world texture", "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS]",
+const VerbRegistrar kWorldTexture("world texture",
+                                  "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS] [fog R G B DENSITY]",
                                   WorldTexture);
 
 void WorldBuild(Run &run, const Args &args) {

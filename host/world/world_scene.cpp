@@ -53,6 +53,22 @@ msurface_t *EV_TraceSurface(int ground, float *vstart, float *vend) {
   return Scene().bsp.TraceSurface(pe->model, vstart, vend);
 }
 
+// A scene entity with a brush model and liquid contents (a negative skin) round the
+// point, or null.
+cl_entity_t *CL_GetWaterEntity(const float *point) {
+  if (point == nullptr) return nullptr;
+  for (int number : Scene().entities) {
+    cl_entity_t *e = Entities().Find(number);
+    if (e == nullptr || e->model == nullptr || e->model->type != mod_brush || e->curstate.skin >= 0) continue;
+    bool inside = true;
+    for (int i = 0; i < 3 && inside; ++i) {
+      inside = point[i] >= e->origin[i] + e->model->mins[i] && point[i] <= e->origin[i] + e->model->maxs[i];
+    }
+    if (inside) return e;
+  }
+  return nullptr;
+}
+
 // The calls whose argument matters to the scene order are recorded with it.
 void CL_DrawEFX(float time, qboolean fTrans) {
   (void)time;
@@ -77,6 +93,7 @@ int UploadTexture(const ref_interface_t &f, const texture_t &t, const TextureDef
   image.type = PF_RGBA_32;
   image.buffer = pixels.data();
   image.size = pixels.size();
+  std::memcpy(image.fogParams, def.fog, sizeof(image.fogParams));
   return f.GL_LoadTextureFromBuffer(t.name, &image, static_cast<texFlags_t>(0), false);
 }
 
@@ -234,6 +251,13 @@ void ServeWorld(ref_api_t &table) {
   Serve<&ref_api_t::EV_TraceSurface, EV_TraceSurface>(table);
   Serve<&ref_api_t::CL_DrawEFX, CL_DrawEFX>(table);
   Serve<&ref_api_t::SetLocalLightLevel, SetLocalLightLevel>(table);
+  Serve<&ref_api_t::CL_GetWaterEntity, CL_GetWaterEntity>(table);
+}
+
+int WaterLevel() {
+  const float *eye = Scene().view.vieworigin;
+  if (World().PointContents(eye, nullptr) <= CONT_WATER || CL_GetWaterEntity(eye) != nullptr) return 3;
+  return 0;
 }
 
 void *StateBlock(int parm) {

@@ -50,6 +50,10 @@ std::string SetLightStyle(int index, const std::string &pattern, bool interp);
 // list, the view. Nothing without a built world or a bound renderer.
 bool RunScene();
 
+// The water level of the view: 3 with the eye in a liquid of the box world or of a water
+// brush entity (`CL_GetWaterEntity`), else 0.
+int WaterLevel();
+
 // What the world area serves in the renderer's engine table.
 void ServeWorld(ref_api_t &table);
 // The state block EngineGetParm answers for a parameter, or null for another one.
