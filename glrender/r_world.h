@@ -181,6 +181,9 @@ typedef struct separate_pass_s {
 } separate_pass_t;
 extern separate_pass_t draw_wateralpha, draw_alpha_surfaces;
 void R_DrawWorld(void);
+// The frustum test of the world walks: true when the node's box lies outside a plane of
+// `clipflags`; the planes it lies wholly inside are taken out of `clipflags`.
+bool R_NodeOutsideFrustum(const mnode_t *node, unsigned int *clipflags);
 void R_RecursiveWorldNode(mnode_t *node, unsigned int clipflags);
 void R_RenderBrushPoly(msurface_t *fa, int cull_type);
 texture_t *R_TextureAnimation(msurface_t *s);
@@ -215,6 +218,15 @@ void R_DrawFog(void);
 gl_texture_t *R_RecursiveFindWaterTexture(const mnode_t *node, const mnode_t *ignore, qboolean down);
 
 // ---------------------------------------------------------------------------------
+// Overview and debug views (r_overview.cpp)
+
+// The centre and half extent, on x and y, of the world area the overview shows.
+extern vec2_t world_orthocenter;
+extern vec2_t world_orthohalf;
+void R_DrawWorldTopView(mnode_t *node, unsigned int clipflags);
+void R_DrawTriangleOutlines(void);
+
+// ---------------------------------------------------------------------------------
 // Later parts: stand-ins under stubs/ until they are built.
 
 void R_AnimateRipples(void);
@@ -231,8 +243,6 @@ void R_RenderDetails(int passes);
 void R_AddToFullbrightChain(msurface_t *fa);
 void R_AddToDetailChain(msurface_t *fa);
 qboolean R_HasFullbrightChains(void);
-void R_DrawWorldTopView(mnode_t *node, unsigned int clipflags);
-void R_DrawTriangleOutlines(void);
 void DrawDecalsBatch(void);
 void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);
