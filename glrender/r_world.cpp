@@ -236,8 +236,8 @@ void R_RenderBrushPoly(msurface_t *fa, int cull_type) {
     if (!R_LitWater()) return;
   } else {
     GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(t->gl_texturenum));
-    if (t->fb_texturenum != 0) R_AddToFullbrightChain(fa);
-    R_AddToDetailChain(fa);
+    R_AddToFullbrightChain(fa, t);
+    R_RenderDetailsForSurface(fa, t);
     DrawGLPoly(fa->polys, 0.0f, 0.0f);
     if (fa->pdecals != nullptr) {
       if (R_CurrentRenderMode() != kRenderNormal) {
@@ -329,6 +329,7 @@ void R_DrawWorld(void) {
   pglDisable(GL_BLEND);
   tr.blend = 1.0f;
   R_ClearSkyBox();
+  R_ClearFullbrightAndDetailChains();
 
   const double start = gEngfuncs.pfnTime();
   if ((RI.rvp.flags & VIEWPASS_OVERVIEW) != 0)

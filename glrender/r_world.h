@@ -227,6 +227,20 @@ void R_DrawWorldTopView(mnode_t *node, unsigned int clipflags);
 void R_DrawTriangleOutlines(void);
 
 // ---------------------------------------------------------------------------------
+// Fullbright and detail passes (r_fullbright_detail.cpp)
+
+extern separate_pass_t draw_fullbrights, draw_details;
+// Empties every layer chain; the world pass calls it before it walks.
+void R_ClearFullbrightAndDetailChains(void);
+// Files a surface under the fullbright layer of `t`, when it has one.
+void R_AddToFullbrightChain(msurface_t *fa, const texture_t *t);
+// Files a surface for the detail pass (under the gray texture when fogged and `t` has none).
+void R_RenderDetailsForSurface(msurface_t *fa, const texture_t *t);
+qboolean R_HasFullbrightChains(void);
+void R_RenderFullbrights(qboolean vbo);
+void R_RenderDetails(int passes);
+
+// ---------------------------------------------------------------------------------
 // Later parts: stand-ins under stubs/ until they are built.
 
 void R_AnimateRipples(void);
@@ -238,11 +252,6 @@ void R_DrawSkyBox(void);
 void R_ClearVBO(void);
 qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmaps);
 void R_DrawVBO(qboolean drawlightmaps, qboolean drawtextures);
-void R_RenderFullbrights(qboolean vbo);
-void R_RenderDetails(int passes);
-void R_AddToFullbrightChain(msurface_t *fa);
-void R_AddToDetailChain(msurface_t *fa);
-qboolean R_HasFullbrightChains(void);
 void DrawDecalsBatch(void);
 void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);

@@ -47,6 +47,12 @@ void WorldTexture(Run &run, const Args &args) {
     } else if (args.Word(i) == "fog" && i + 4 < args.Size()) {
       for (size_t c = 0; c < 4; ++c) def.fog[c] = static_cast<uint8_t>(Byte(args, i + 1 + c));
       i += 5;
+    } else if ((args.Word(i) == "fullbright" || args.Word(i) == "detail") && i + 3 < args.Size()) {
+      const bool fullbright = args.Word(i) == "fullbright";
+      (fullbright ? def.fullbright : def.detail) = true;
+      uint8_t *rgb = fullbright ? def.fullbright_rgb : def.detail_rgb;
+      for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(Byte(args, i + 1 + c));
+      i += 4;
     } else {
       args.BadUsage();
     }
@@ -60,7 +66,8 @@ void WorldTexture(Run &run, const Args &args) {
   world::Textures().push_back(def);
 }
 const VerbRegistrar kWorldTexture("world texture",
-                                  "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS] [fog R G B DENSITY]",
+                                  "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS] [fog R G B DENSITY] "
+                                  "[fullbright R G B] [detail R G B]",
                                   WorldTexture);
 
 void WorldBuild(Run &run, const Args &args) {

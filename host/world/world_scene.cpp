@@ -77,14 +77,14 @@ void CL_DrawEFX(float time, qboolean fTrans) {
 
 void SetLocalLightLevel(int level) { Engine().calls.Record("SetLocalLightLevel " + std::to_string(level)); }
 
-// One texture of the world: a solid colour at its size.
-int UploadTexture(const ref_interface_t &f, const texture_t &t, const TextureDef &def) {
-  const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
+// A texture of one colour at the given size, with the fog of the world's texture.
+int UploadSolid(const ref_interface_t &f, const std::string &name, int w, int h, const uint8_t *rgb,
+                const uint8_t *fog) {
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = def.r;
-    pixels[i + 1] = def.g;
-    pixels[i + 2] = def.b;
+    pixels[i] = rgb[0];
+    pixels[i + 1] = rgb[1];
+    pixels[i + 2] = rgb[2];
     pixels[i + 3] = 255;
   }
   rgbdata_t image{};
@@ -93,8 +93,21 @@ int UploadTexture(const ref_interface_t &f, const texture_t &t, const TextureDef
   image.type = PF_RGBA_32;
   image.buffer = pixels.data();
   image.size = pixels.size();
-  std::memcpy(image.fogParams, def.fog, sizeof(image.fogParams));
-  return f.GL_LoadTextureFromBuffer(t.name, &image, static_cast<texFlags_t>(0), false);
+  if (fog != nullptr) std::memcpy(image.fogParams, fog, sizeof(image.fogParams));
+  // A texture described again (a later build) takes its new colour.
+  const bool known = f.GL_FindTexture != nullptr && f.GL_FindTexture(name.c_str()) != 0;
+  return f.GL_LoadTextureFromBuffer(name.c_str(), &image, static_cast<texFlags_t>(0), known);
+}
+
+// One texture of the world and its layers: solid colours at its size.
+void UploadTexture(const ref_interface_t &f, texture_t &t, const TextureDef &def) {
+  const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
+  const uint8_t rgb[3] = {def.r, def.g, def.b};
+  t.gl_texturenum = UploadSolid(f, t.name, w, h, rgb, def.fog);
+  if (def.fullbright)
+    t.fb_texturenum = static_cast<uint16_t>(UploadSolid(f, def.name + "_luma", w, h, def.fullbright_rgb, nullptr));
+  if (def.detail)
+    t.dt_texturenum = static_cast<uint16_t>(UploadSolid(f, def.name + "_detail", w, h, def.detail_rgb, nullptr));
 }
 
 void SubdivideWater(const ref_interface_t &f, model_t *model) {
@@ -156,7 +169,7 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   }
 
   for (int i = 0; i < world->numtextures; ++i) {
-    world->textures[i]->gl_texturenum = UploadTexture(f, *world->textures[i], scene.bsp.TextureDefs()[i]);
+    UploadTexture(f, *world->textures[i], scene.bsp.TextureDefs()[i]);
   }
   SubdivideWater(f, world);
   for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
