@@ -343,7 +343,7 @@ void R_DrawWorld(void) {
   R_LoadIdentity();
   R_SurfaceFogColor();
 
-  for (msurface_t *s = skychain; s != nullptr; s = s->texturechain) R_AddSkyBoxSurface(s);
+  R_DrawSkyChain();
 
   R_DrawVBO(R_LightmapsWanted(), true);
 

@@ -241,14 +241,23 @@ void R_RenderFullbrights(qboolean vbo);
 void R_RenderDetails(int passes);
 
 // ---------------------------------------------------------------------------------
-// Later parts: stand-ins under stubs/ until they are built.
+// Sky (r_sky.cpp) and water ripples (r_ripple.cpp)
 
-void R_AnimateRipples(void);
-void R_ResetRipples(void);
-qboolean R_UploadRipples(texture_t *image);
 void R_ClearSkyBox(void);
 void R_AddSkyBoxSurface(msurface_t *fa);
+// The sky chain step of the world pass: the visible sky bounds, and a cloud sky's layers.
+void R_DrawSkyChain(void);
 void R_DrawSkyBox(void);
+// Clips a polygon against the cube's diagonal planes; `vecs` has room for nump + 1 vertices.
+void ClipSkyPolygon(int nump, vec_t *vecs, int stage);
+void R_ResetRipples(void);
+void R_AnimateRipples(void);
+// True when the ripple texture is bound (texture coordinates are then used unwarped).
+qboolean R_UploadRipples(texture_t *image);
+
+// ---------------------------------------------------------------------------------
+// Later parts: stand-ins under stubs/ until they are built.
+
 void R_ClearVBO(void);
 qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmaps);
 void R_DrawVBO(qboolean drawlightmaps, qboolean drawtextures);

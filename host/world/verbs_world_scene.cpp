@@ -194,6 +194,32 @@ void WorldView(Run &run, const Args &args) {
 const VerbRegistrar kWorldView("world view", "world view X Y Z PITCH YAW ROLL [fov DEGREES] [flags VIEWPASS_BITS]",
                                WorldView);
 
+void WorldSky(Run &run, const Args &args) {
+  args.ExpectAtLeast(1);
+  world::WorldScene &scene = Scene();
+  const std::string kind = args.Word(0);
+  size_t colours = 0;
+  if (kind == "none") {
+    args.ExpectCount(1);
+    scene.sky = world::WorldScene::Sky::kNone;
+  } else if (kind == "box") {
+    args.ExpectCount(19);
+    scene.sky = world::WorldScene::Sky::kBox;
+    colours = 6;
+  } else if (kind == "clouds") {
+    args.ExpectCount(7);
+    scene.sky = world::WorldScene::Sky::kClouds;
+    colours = 2;
+  } else {
+    args.BadUsage();
+  }
+  for (size_t i = 0; i < colours; ++i) {
+    for (size_t c = 0; c < 3; ++c) scene.sky_colours[i][c] = static_cast<uint8_t>(Byte(args, 1 + i * 3 + c));
+  }
+  world::ApplySky();
+}
+const VerbRegistrar kWorldSky("world sky", "world sky none | box (R G B) x 6 | clouds R G B R G B", WorldSky);
+
 void WorldParm(Run &run, const Args &args) {
   args.ExpectCount(2);
   const RecordField *field = MovevarsFields().Find("movevars." + args.Word(0));
