@@ -236,8 +236,8 @@ void R_RenderBrushPoly(msurface_t *fa, int cull_type) {
     if (!R_LitWater()) return;
   } else {
     GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(t->gl_texturenum));
-    if (t->fb_texturenum != 0) R_AddToFullbrightChain(fa);
-    R_AddToDetailChain(fa);
+    R_AddToFullbrightChain(fa, t);
+    R_RenderDetailsForSurface(fa, t);
     DrawGLPoly(fa->polys, 0.0f, 0.0f);
     if (fa->pdecals != nullptr) {
       if (R_CurrentRenderMode() != kRenderNormal) {
@@ -251,33 +251,36 @@ void R_RenderBrushPoly(msurface_t *fa, int cull_type) {
   R_ChainSurfaceLightmap(fa);
 }
 
+bool R_NodeOutsideFrustum(const mnode_t *node, unsigned int *clipflags) {
+  if (*clipflags == 0 || static_cast<int>(r_nocull.value)) return false;
+  for (int i = 0; i < 6; ++i) {
+    if ((*clipflags & (1u << i)) == 0) continue;
+    const mplane_t *plane = &RI.frustum.planes[i];
+    const float *mins = node->minmaxs, *maxs = node->minmaxs + 3;
+    int side;
+    if (plane->type < 3) {
+      if (mins[plane->type] >= plane->dist) {
+        side = 1;
+      } else if (plane->dist >= maxs[plane->type]) {
+        side = 2;
+      } else {
+        side = 3;
+      }
+    } else {
+      side = BoxOnPlaneSide(mins, maxs, plane);
+    }
+    if (side == 2) return true;
+    if (side == 1) *clipflags &= ~(1u << i);
+  }
+  return false;
+}
+
 void R_RecursiveWorldNode(mnode_t *node, unsigned int clipflags) {
   model_t *world = tr.worldmodel;
   while (node != nullptr) {
     if (node->contents == CONTENTS_SOLID) return;
     if (node->visframe != tr.visframecount) return;
-
-    if (clipflags != 0 && !static_cast<int>(r_nocull.value)) {
-      for (int i = 0; i < 6; ++i) {
-        if ((clipflags & (1u << i)) == 0) continue;
-        const mplane_t *plane = &RI.frustum.planes[i];
-        const float *mins = node->minmaxs, *maxs = node->minmaxs + 3;
-        int side;
-        if (plane->type < 3) {
-          if (mins[plane->type] >= plane->dist) {
-            side = 1;
-          } else if (plane->dist >= maxs[plane->type]) {
-            side = 2;
-          } else {
-            side = 3;
-          }
-        } else {
-          side = BoxOnPlaneSide(mins, maxs, plane);
-        }
-        if (side == 2) return;
-        if (side == 1) clipflags &= ~(1u << i);
-      }
-    }
+    if (R_NodeOutsideFrustum(node, &clipflags)) return;
 
     if (node->contents < 0) {
       mleaf_t *leaf = reinterpret_cast<mleaf_t *>(node);
@@ -326,6 +329,7 @@ void R_DrawWorld(void) {
   pglDisable(GL_BLEND);
   tr.blend = 1.0f;
   R_ClearSkyBox();
+  R_ClearFullbrightAndDetailChains();
 
   const double start = gEngfuncs.pfnTime();
   if ((RI.rvp.flags & VIEWPASS_OVERVIEW) != 0)
@@ -339,7 +343,7 @@ void R_DrawWorld(void) {
   R_LoadIdentity();
   R_SurfaceFogColor();
 
-  for (msurface_t *s = skychain; s != nullptr; s = s->texturechain) R_AddSkyBoxSurface(s);
+  R_DrawSkyChain();
 
   R_DrawVBO(R_LightmapsWanted(), true);
 

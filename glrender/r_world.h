@@ -181,6 +181,9 @@ typedef struct separate_pass_s {
 } separate_pass_t;
 extern separate_pass_t draw_wateralpha, draw_alpha_surfaces;
 void R_DrawWorld(void);
+// The frustum test of the world walks: true when the node's box lies outside a plane of
+// `clipflags`; the planes it lies wholly inside are taken out of `clipflags`.
+bool R_NodeOutsideFrustum(const mnode_t *node, unsigned int *clipflags);
 void R_RecursiveWorldNode(mnode_t *node, unsigned int clipflags);
 void R_RenderBrushPoly(msurface_t *fa, int cull_type);
 texture_t *R_TextureAnimation(msurface_t *s);
@@ -205,27 +208,59 @@ void R_DrawEntitiesOnList(void);
 qboolean R_OpaqueEntity(cl_entity_t *ent);
 
 // ---------------------------------------------------------------------------------
-// Later parts: stand-ins under stubs/ until they are built.
+// Scene fog (r_fog.cpp)
 
 void R_CheckFog(void);
 void R_CheckGLFog(void);
 void R_DrawFog(void);
-void R_AnimateRipples(void);
-void R_ResetRipples(void);
-qboolean R_UploadRipples(texture_t *image);
+// The water texture of the liquid leaf nearest below `node`, searching up the tree
+// unless `down`; `ignore` is the child already searched.
+gl_texture_t *R_RecursiveFindWaterTexture(const mnode_t *node, const mnode_t *ignore, qboolean down);
+
+// ---------------------------------------------------------------------------------
+// Overview and debug views (r_overview.cpp)
+
+// The centre and half extent, on x and y, of the world area the overview shows.
+extern vec2_t world_orthocenter;
+extern vec2_t world_orthohalf;
+void R_DrawWorldTopView(mnode_t *node, unsigned int clipflags);
+void R_DrawTriangleOutlines(void);
+
+// ---------------------------------------------------------------------------------
+// Fullbright and detail passes (r_fullbright_detail.cpp)
+
+extern separate_pass_t draw_fullbrights, draw_details;
+// Empties every layer chain; the world pass calls it before it walks.
+void R_ClearFullbrightAndDetailChains(void);
+// Files a surface under the fullbright layer of `t`, when it has one.
+void R_AddToFullbrightChain(msurface_t *fa, const texture_t *t);
+// Files a surface for the detail pass (under the gray texture when fogged and `t` has none).
+void R_RenderDetailsForSurface(msurface_t *fa, const texture_t *t);
+qboolean R_HasFullbrightChains(void);
+void R_RenderFullbrights(qboolean vbo);
+void R_RenderDetails(int passes);
+
+// ---------------------------------------------------------------------------------
+// Sky (r_sky.cpp) and water ripples (r_ripple.cpp)
+
 void R_ClearSkyBox(void);
 void R_AddSkyBoxSurface(msurface_t *fa);
+// The sky chain step of the world pass: the visible sky bounds, and a cloud sky's layers.
+void R_DrawSkyChain(void);
 void R_DrawSkyBox(void);
+// Clips a polygon against the cube's diagonal planes; `vecs` has room for nump + 1 vertices.
+void ClipSkyPolygon(int nump, vec_t *vecs, int stage);
+void R_ResetRipples(void);
+void R_AnimateRipples(void);
+// True when the ripple texture is bound (texture coordinates are then used unwarped).
+qboolean R_UploadRipples(texture_t *image);
+
+// ---------------------------------------------------------------------------------
+// Later parts: stand-ins under stubs/ until they are built.
+
 void R_ClearVBO(void);
 qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmaps);
 void R_DrawVBO(qboolean drawlightmaps, qboolean drawtextures);
-void R_RenderFullbrights(qboolean vbo);
-void R_RenderDetails(int passes);
-void R_AddToFullbrightChain(msurface_t *fa);
-void R_AddToDetailChain(msurface_t *fa);
-qboolean R_HasFullbrightChains(void);
-void R_DrawWorldTopView(mnode_t *node, unsigned int clipflags);
-void R_DrawTriangleOutlines(void);
 void DrawDecalsBatch(void);
 void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);

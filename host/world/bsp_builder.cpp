@@ -662,17 +662,22 @@ std::string BspWorld::Finish(const BuildOptions &options, model_t *world, poolha
   world->lightdata = options.light && !lightdata_.empty() ? lightdata_.data() : nullptr;
   world->hulls[0].firstclipnode = 0;
 
-  // Each face is seen from the leaf in front of its middle.
+  // Each face is seen from the leaf in front of its middle; a water surface also from the
+  // liquid behind it, so that an eye under water finds it.
   std::vector<std::vector<msurface_t *>> marks(leafs_.size());
   for (size_t i = 0; i < world_surfaces_; ++i) {
     const mextrasurf_t &e = extras_[i];
     const msurface_t &s = surfaces_[i];
-    float probe[3];
-    for (int k = 0; k < 3; ++k) probe[k] = e.origin[k];
-    probe[s.plane->type] += (s.flags & 0x2) != 0 ? -0.5f : 0.5f;
-    mleaf_t *leaf = PointInLeaf(probe, world->nodes, world);
-    const size_t index = static_cast<size_t>(leaf - leafs_.data());
-    if (index > 0 && index <= static_cast<size_t>(world_leafs_)) marks[index].push_back(&surfaces_[i]);
+    const float front = (s.flags & 0x2) != 0 ? -0.5f : 0.5f;
+    for (const float side : {front, -front}) {
+      if (side != front && (s.flags & 0x10) == 0) break;
+      float probe[3];
+      for (int k = 0; k < 3; ++k) probe[k] = e.origin[k];
+      probe[s.plane->type] += side;
+      mleaf_t *leaf = PointInLeaf(probe, world->nodes, world);
+      const size_t index = static_cast<size_t>(leaf - leafs_.data());
+      if (index > 0 && index <= static_cast<size_t>(world_leafs_)) marks[index].push_back(&surfaces_[i]);
+    }
   }
   for (const auto &list : marks) marksurfaces_.insert(marksurfaces_.end(), list.begin(), list.end());
   world->nummarksurfaces = static_cast<int>(marksurfaces_.size());

@@ -29,6 +29,11 @@ struct TextureDef {
   int width = 64, height = 64;
   uint8_t r = 128, g = 128, b = 128;
   int flags = 0;
+  uint8_t fog[4] = {};  // the texture's fog: red, green, blue, density
+  // Optional layers of one colour each, at the texture's size: the fullbright (glowing)
+  // layer and the detail texture.
+  bool fullbright = false, detail = false;
+  uint8_t fullbright_rgb[3] = {}, detail_rgb[3] = {};
 };
 
 // The textures named so far (`world texture`), in order; a name used by a box but never

@@ -41,9 +41,22 @@ void WorldTexture(Run &run, const Args &args) {
   def.r = static_cast<uint8_t>(Byte(args, 3));
   def.g = static_cast<uint8_t>(Byte(args, 4));
   def.b = static_cast<uint8_t>(Byte(args, 5));
-  for (size_t i = 6; i < args.Size(); i += 2) {
-    if (args.Word(i) != "flags" || i + 1 >= args.Size()) args.BadUsage();
-    def.flags = static_cast<int>(args.Integer(i + 1));
+  for (size_t i = 6; i < args.Size();) {
+    if (args.Word(i) == "flags" && i + 1 < args.Size()) {
+      def.flags = static_cast<int>(args.Integer(i + 1));
+      i += 2;
+    } else if (args.Word(i) == "fog" && i + 4 < args.Size()) {
+      for (size_t c = 0; c < 4; ++c) def.fog[c] = static_cast<uint8_t>(Byte(args, i + 1 + c));
+      i += 5;
+    } else if ((args.Word(i) == "fullbright" || args.Word(i) == "detail") && i + 3 < args.Size()) {
+      const bool fullbright = args.Word(i) == "fullbright";
+      (fullbright ? def.fullbright : def.detail) = true;
+      uint8_t *rgb = fullbright ? def.fullbright_rgb : def.detail_rgb;
+      for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(Byte(args, i + 1 + c));
+      i += 4;
+    } else {
+      args.BadUsage();
+    }
   }
   for (world::TextureDef &known : world::Textures()) {
     if (known.name == def.name) {
@@ -53,7 +66,9 @@ void WorldTexture(Run &run, const Args &args) {
   }
   world::Textures().push_back(def);
 }
-const VerbRegistrar kWorldTexture("world texture", "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS]",
+const VerbRegistrar kWorldTexture("world texture",
+                                  "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS] [fog R G B DENSITY] "
+                                  "[fullbright R G B] [detail R G B]",
                                   WorldTexture);
 
 void WorldBuild(Run &run, const Args &args) {
@@ -196,6 +211,32 @@ void WorldView(Run &run, const Args &args) {
 }
 const VerbRegistrar kWorldView("world view", "world view X Y Z PITCH YAW ROLL [fov DEGREES] [flags VIEWPASS_BITS]",
                                WorldView);
+
+void WorldSky(Run &run, const Args &args) {
+  args.ExpectAtLeast(1);
+  world::WorldScene &scene = Scene();
+  const std::string kind = args.Word(0);
+  size_t colours = 0;
+  if (kind == "none") {
+    args.ExpectCount(1);
+    scene.sky = world::WorldScene::Sky::kNone;
+  } else if (kind == "box") {
+    args.ExpectCount(19);
+    scene.sky = world::WorldScene::Sky::kBox;
+    colours = 6;
+  } else if (kind == "clouds") {
+    args.ExpectCount(7);
+    scene.sky = world::WorldScene::Sky::kClouds;
+    colours = 2;
+  } else {
+    args.BadUsage();
+  }
+  for (size_t i = 0; i < colours; ++i) {
+    for (size_t c = 0; c < 3; ++c) scene.sky_colours[i][c] = static_cast<uint8_t>(Byte(args, 1 + i * 3 + c));
+  }
+  world::ApplySky();
+}
+const VerbRegistrar kWorldSky("world sky", "world sky none | box (R G B) x 6 | clouds R G B R G B", WorldSky);
 
 void WorldParm(Run &run, const Args &args) {
   args.ExpectCount(2);

@@ -20,6 +20,8 @@ namespace {
 constexpr char kWorldModelName[] = "maps/world.bsp";
 constexpr uint32_t kVersionBsp2 = 'B' | ('S' << 8) | ('P' << 16) | ('2' << 24);
 constexpr uint32_t kVersionClassic = 30;
+constexpr int kWorldCloudSky = 0x1;
+constexpr int kWorldSkyBox = 0x2;
 
 const ref_interface_t *Funcs() {
   Renderer *renderer = CurrentRenderer();
@@ -54,6 +56,22 @@ msurface_t *EV_TraceSurface(int ground, float *vstart, float *vend) {
   return Scene().bsp.TraceSurface(pe->model, vstart, vend);
 }
 
+// A scene entity with a brush model and liquid contents (a negative skin) round the
+// point, or null.
+cl_entity_t *CL_GetWaterEntity(const float *point) {
+  if (point == nullptr) return nullptr;
+  for (int number : Scene().entities) {
+    cl_entity_t *e = Entities().Find(number);
+    if (e == nullptr || e->model == nullptr || e->model->type != mod_brush || e->curstate.skin >= 0) continue;
+    bool inside = true;
+    for (int i = 0; i < 3 && inside; ++i) {
+      inside = point[i] >= e->origin[i] + e->model->mins[i] && point[i] <= e->origin[i] + e->model->maxs[i];
+    }
+    if (inside) return e;
+  }
+  return nullptr;
+}
+
 // The calls whose argument matters to the scene order are recorded with it.
 void CL_DrawEFX(float time, qboolean fTrans) {
   Engine().calls.Record(std::string("CL_DrawEFX ") + (fTrans ? "1" : "0"));
@@ -62,23 +80,40 @@ void CL_DrawEFX(float time, qboolean fTrans) {
 
 void SetLocalLightLevel(int level) { Engine().calls.Record("SetLocalLightLevel " + std::to_string(level)); }
 
-// One texture of the world: a solid colour at its size.
-int UploadTexture(const ref_interface_t &f, const texture_t &t, const TextureDef &def) {
-  const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
+// A texture of one colour at the given size, with the fog of the world's texture.
+int UploadSolid(const ref_interface_t &f, const std::string &name, int w, int h, const uint8_t *rgb, const uint8_t *fog,
+                int flags = 0, uint8_t alpha = 255) {
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = def.r;
-    pixels[i + 1] = def.g;
-    pixels[i + 2] = def.b;
-    pixels[i + 3] = 255;
+    pixels[i] = rgb[0];
+    pixels[i + 1] = rgb[1];
+    pixels[i + 2] = rgb[2];
+    pixels[i + 3] = alpha;
   }
   rgbdata_t image{};
   image.width = static_cast<uint16_t>(w);
   image.height = static_cast<uint16_t>(h);
   image.type = PF_RGBA_32;
+  image.flags = IMAGE_HAS_COLOR | (alpha != 255 ? IMAGE_HAS_ALPHA : 0);
   image.buffer = pixels.data();
   image.size = pixels.size();
-  return f.GL_LoadTextureFromBuffer(t.name, &image, static_cast<texFlags_t>(0), false);
+  if (fog != nullptr) std::memcpy(image.fogParams, fog, sizeof(image.fogParams));
+  // A texture described again (a later build) takes its new colour.
+  const bool known = f.GL_FindTexture != nullptr && f.GL_FindTexture(name.c_str()) != 0;
+  return f.GL_LoadTextureFromBuffer(name.c_str(), &image, static_cast<texFlags_t>(flags), known);
+}
+
+// One texture of the world and its layers: solid colours at its size.
+void UploadTexture(const ref_interface_t &f, texture_t &t, const TextureDef &def) {
+  const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
+  const uint8_t rgb[3] = {def.r, def.g, def.b};
+  // Water keeps its source pixels for the ripples.
+  const int flags = (def.flags & 0x10) != 0 ? TF_KEEP_SOURCE : 0;
+  t.gl_texturenum = UploadSolid(f, t.name, w, h, rgb, def.fog, flags);
+  if (def.fullbright)
+    t.fb_texturenum = static_cast<uint16_t>(UploadSolid(f, def.name + "_luma", w, h, def.fullbright_rgb, nullptr));
+  if (def.detail)
+    t.dt_texturenum = static_cast<uint16_t>(UploadSolid(f, def.name + "_detail", w, h, def.detail_rgb, nullptr));
 }
 
 void SubdivideWater(const ref_interface_t &f, model_t *model) {
@@ -140,7 +175,7 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   }
 
   for (int i = 0; i < world->numtextures; ++i) {
-    world->textures[i]->gl_texturenum = UploadTexture(f, *world->textures[i], scene.bsp.TextureDefs()[i]);
+    UploadTexture(f, *world->textures[i], scene.bsp.TextureDefs()[i]);
   }
   SubdivideWater(f, world);
   for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
@@ -189,7 +224,34 @@ std::string BuildWorld(const BuildOptions &options, int features) {
 
   scene.built = true;
   f.R_NewMap();
+  ApplySky();
   return {};
+}
+
+void ApplySky() {
+  WorldScene &scene = Scene();
+  const ref_interface_t *f = Funcs();
+  if (!scene.built || f == nullptr) return;
+  scene.world.flags &= ~(kWorldCloudSky | kWorldSkyBox);
+  switch (scene.sky) {
+    case WorldScene::Sky::kNone: f->R_SetupSky(nullptr); break;
+    case WorldScene::Sky::kBox: {
+      int sides[6];
+      for (int i = 0; i < 6; ++i)
+        sides[i] = UploadSolid(*f, "sky_side" + std::to_string(i), 16, 16, scene.sky_colours[i], nullptr);
+      f->R_SetupSky(sides);
+      scene.world.flags |= kWorldSkyBox;
+      break;
+    }
+    case WorldScene::Sky::kClouds: {
+      f->R_SetupSky(nullptr);
+      const int solid = UploadSolid(*f, "sky_solid", 16, 16, scene.sky_colours[0], nullptr);
+      const int alpha = UploadSolid(*f, "sky_alpha", 16, 16, scene.sky_colours[1], nullptr, 0, 128);
+      f->R_SetSkyCloudsTextures(solid, alpha);
+      scene.world.flags |= kWorldCloudSky;
+      break;
+    }
+  }
 }
 
 bool RunScene() {
@@ -236,6 +298,7 @@ void ServeWorld(ref_api_t &table) {
   Serve<&ref_api_t::CL_DrawEFX, CL_DrawEFX>(table);
   Serve<&ref_api_t::SetLocalLightLevel, SetLocalLightLevel>(table);
   efx::ServeEfx(table);
+  Serve<&ref_api_t::CL_GetWaterEntity, CL_GetWaterEntity>(table);
 }
 
 bool BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits) {
@@ -243,6 +306,12 @@ bool BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits) {
   model_t *world = scene.bsp.WorldModel();
   if (!scene.built || world == nullptr || visbits == nullptr) return true;
   return BspWorld::BoxVisible(mins, maxs, visbits, world->nodes, world);
+}
+
+int WaterLevel() {
+  const float *eye = Scene().view.vieworigin;
+  if (World().PointContents(eye, nullptr) <= CONT_WATER || CL_GetWaterEntity(eye) != nullptr) return 3;
+  return 0;
 }
 
 void *StateBlock(int parm) {

@@ -30,6 +30,11 @@ struct WorldScene {
   std::vector<sortedface_t> sort_buffer;
   std::vector<physent_t> physents;  // 0 the world, then the brush entities
 
+  // The sky the engine hands over after a build (`world sky`): none, a sky box of six
+  // solid sides (world flag 0x2) or two cloud layers (world flag 0x1).
+  enum class Sky { kNone, kBox, kClouds } sky = Sky::kNone;
+  uint8_t sky_colours[6][3] = {};
+
   std::set<int> entities;       // entity numbers in the scene, besides the world
   std::set<int> beam_entities;  // those added as custom beams (kind 3)
   ref_viewpass_t view{};
@@ -47,9 +52,18 @@ std::string BuildWorld(const BuildOptions &options, int features);
 // A light style from a pattern of letters ('a' = 0 .. 'z' = 25).
 std::string SetLightStyle(int index, const std::string &pattern, bool interp);
 
+// Hands the described sky to the renderer (textures "sky_side0" .. "sky_side5" through
+// R_SetupSky, or "sky_solid" and "sky_alpha" through R_SetSkyCloudsTextures) and sets the
+// world's sky flags. Nothing without a built world.
+void ApplySky();
+
 // The engine's scene of one frame: the light styles, the back end's frame, the scene
 // list, the view. Nothing without a built world or a bound renderer.
 bool RunScene();
+
+// The water level of the view: 3 with the eye in a liquid of the box world or of a water
+// brush entity (`CL_GetWaterEntity`), else 0.
+int WaterLevel();
 
 // What the world area serves in the renderer's engine table.
 void ServeWorld(ref_api_t &table);

@@ -22,6 +22,7 @@ void WorldTest::SetUp() {
   host::world::WorldScene &scene = host::world::Scene();
   scene.entities.clear();
   scene.beam_entities.clear();
+  scene.sky = host::world::WorldScene::Sky::kNone;
   for (lightstyle_t &style : scene.styles) style = lightstyle_t{};
   for (dlight_t &light : scene.dlights) light = dlight_t{};
   scene.client.time = scene.client.oldtime = 0.0;
