@@ -34,6 +34,10 @@ public:
 	bool AddOverviewEntityToList(HSPRITE sprite, cl_entity_t *ent, float killTime);
 	int m_iOverviewMarks = 0;
 	cl_entity_t *m_pLastOverviewEntity = nullptr;
+	// An entity offered while observing, for the overview map; counted like the marks.
+	bool AddOverviewEntity(int type, cl_entity_t *ent, const char *modelname) { return AddOverviewEntityToList(0, ent, 0.0f); }
+	// The overview map of the normal triangle pass; nothing yet.
+	void DrawOverview() {}
 
 	cvar_t *m_pip;           // spec_pip_internal, the inset mode (3: in-eye)
 	cvar_t *m_autoDirector;  // spec_autodirector_internal: the chase camera follows the director

@@ -7,3 +7,9 @@ CVoiceStatus *GetClientVoice()
 	static CVoiceStatus voice;
 	return &voice;
 }
+
+CVoiceStatusHud *GetClientVoiceHud()
+{
+	static CVoiceStatusHud hud;
+	return &hud;
+}

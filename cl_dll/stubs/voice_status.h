@@ -27,3 +27,12 @@ public:
 };
 
 CVoiceStatus *GetClientVoice();
+
+// The speaker icons over talking players; none yet.
+class CVoiceStatusHud
+{
+public:
+	void CreateEntities() {}
+};
+
+CVoiceStatusHud *GetClientVoiceHud();
