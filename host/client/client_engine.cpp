@@ -12,6 +12,7 @@
 #include "host/entities/entities.h"
 #include "host/view/view_engine.h"
 #include "host/events/event_engine.h"
+#include "host/effects/effects_engine.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
@@ -542,6 +543,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallViewSlots(&table);
   // Event traces, hooks and effects: the events side.
   InstallEventSlots(&table);
+  // Triangle answers, dynamic lights and notify lines: the effects side.
+  InstallEffectsSlots(&table);
   return table;
 }
 
@@ -574,6 +577,10 @@ mobile_engfuncs_t MakeClientMobileTable() {
   return table;
 }
 
-engine_studio_api_t MakeClientStudioTable() { return StudioApiSlots::Stubbed(); }
+engine_studio_api_t MakeClientStudioTable() {
+  engine_studio_api_t table = StudioApiSlots::Stubbed();
+  InstallEffectsStudioSlots(&table);
+  return table;
+}
 
 }  // namespace host
