@@ -316,8 +316,8 @@ void CEnvironment::Reset()
 	m_pRainSprite = m_pGasPuffSprite = m_pRainSplash = m_pRipple = m_pSnowSprite = nullptr;
 	Clear();
 	m_vecWeatherOrigin = Vector();
-	m_vecWind = Vector(gEngfuncs.pfnRandomFloat(-80, 80), gEngfuncs.pfnRandomFloat(-80, 80), 0);
-	m_vecDesiredWindDirection = Vector(gEngfuncs.pfnRandomFloat(-80, 80), gEngfuncs.pfnRandomFloat(-80, 80), 0);
+	m_vecWind = RandomHorizontal(-80, 80);
+	m_vecDesiredWindDirection = RandomHorizontal(-80, 80);
 	m_flNextWindChangeTime = gEngfuncs.GetClientTime();
 }
 

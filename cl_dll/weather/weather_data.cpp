@@ -19,6 +19,13 @@ float FallingSpeed(float a, float b)
 
 }  // namespace
 
+Vector RandomHorizontal(float low, float high)
+{
+	const float x = RandomFloat(low, high);
+	const float y = RandomFloat(low, high);
+	return Vector(x, y, 0);
+}
+
 float ParticleParams::GetSize() const
 {
 	return maxSize > minSize ? RandomFloat(minSize, maxSize) : minSize;
@@ -64,8 +71,9 @@ Vector WeatherData::GetRandomOrigin(const Vector &o) const
 {
 	if (IsVolume())
 	{
-		return Vector(RandomFloat(absmin.x, absmax.x), RandomFloat(absmin.y, absmax.y),
-			RandomFloat(absmin.z + (absmax.z - absmin.z) / 3, absmax.z));
+		const float x = RandomFloat(absmin.x, absmax.x);
+		const float y = RandomFloat(absmin.y, absmax.y);
+		return Vector(x, y, RandomFloat(absmin.z + (absmax.z - absmin.z) / 3, absmax.z));
 	}
 	Vector at = o;
 	if (DistanceIsRadius())

@@ -22,6 +22,9 @@ enum
 	WEATHER_VOLUME = 0x1000
 };
 
+// A horizontal vector of two draws in low..high, x drawn first.
+Vector RandomHorizontal(float low, float high);
+
 struct ParticleParams
 {
 	float minSize, maxSize;

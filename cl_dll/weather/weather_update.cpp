@@ -92,7 +92,7 @@ void CEnvironment::UpdateWind()
 	const float now = Now();
 	if (now >= m_flNextWindChangeTime)
 	{
-		m_vecDesiredWindDirection = Vector(RandomFloat(-80, 80), RandomFloat(-80, 80), 0);
+		m_vecDesiredWindDirection = RandomHorizontal(-80, 80);
 		m_flNextWindChangeTime = now + RandomFloat(15, 30);
 		m_flDesiredWindSpeed = m_vecDesiredWindDirection.Length();
 		m_flIdealYaw = YawOf(m_vecDesiredWindDirection);
@@ -286,7 +286,8 @@ CPartWind *CEnvironment::CreateWindParticle(const Vector &origin, const RainData
 	puff->InitializeSprite(origin + Vector(0, 0, 0.3f * size), Vector(), rain.windPuffSprite, size, look.brightness);
 	puff->m_iNumFrames = rain.windPuffSprite->numframes;
 	std::strcpy(puff->m_szClassname, "wind_particle");
-	puff->m_vVelocity = Vector(m_vecWind.x / RandomFloat(1, 2), m_vecWind.y / RandomFloat(1, 2), 0);
+	puff->m_vVelocity.x = m_vecWind.x / RandomFloat(1, 2);
+	puff->m_vVelocity.y = m_vecWind.y / RandomFloat(1, 2);
 	if (RandomFloat(0, 1) < 0.1f)
 	{
 		puff->m_vVelocity.x *= 0.5f;

@@ -3,6 +3,8 @@
 // hand, the effects engine's records, and a clock the particles read.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,14 +14,51 @@
 #include "cl_dll/particleman/particleman.h"
 #include "cl_dll/weather/environment.h"
 #include "engine/tempent.h"
+#include "host/client/client.h"
 #include "host/effects/effects_engine.h"
+#include "host/sprites/sprite_generator.h"
 #include "tests/events/events_fixture.h"
+
+// A user message's payload, little-endian as the server writes it.
+class Payload
+{
+public:
+	Payload &Byte(int v) { return Put(static_cast<uint32_t>(v), 1); }
+	Payload &Short(int v) { return Put(static_cast<uint32_t>(v), 2); }
+	Payload &Long(int v) { return Put(static_cast<uint32_t>(v), 4); }
+	Payload &Float(float v)
+	{
+		uint32_t bits;
+		std::memcpy(&bits, &v, 4);
+		return Put(bits, 4);
+	}
+	Payload &Str(const std::string &text)
+	{
+		bytes.insert(bytes.end(), text.begin(), text.end());
+		bytes.push_back(0);
+		return *this;
+	}
+	int Send(const std::string &name) const { return host::DeliverUserMessage(name, bytes); }
+
+	std::vector<uint8_t> bytes;
+
+private:
+	Payload &Put(uint32_t v, int n)
+	{
+		for (int i = 0; i < n; ++i)
+			bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+		return *this;
+	}
+};
 
 class EffectsTest : public EventsTest
 {
 protected:
 	void SetUp() override
 	{
+		// The game's sprites are on disk before the client starts and loads its own.
+		for (const auto &file : host::sprites::GeneratedFiles())
+			host::Engine().files.Put(file.first, file.second);
 		EventsTest::SetUp();
 		host::EffectsEngine() = host::EffectsEngineState{};
 		SetTime(1.0f);
