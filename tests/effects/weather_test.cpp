@@ -270,4 +270,41 @@ TEST_F(Weather, DefaultSnowKeepsItsNineThousandFlakes)
 	EXPECT_LT(Live("snow_particle"), 10000u);
 }
 
+TEST_F(Weather, DropIntoWaterRipplesOnceAndDies)
+{
+	ASSERT_EQ(host::World().AddLiquid({-500, -500, -100}, {500, 500, 0}, CONT_WATER), "");
+	host::RefreshEntityLists();
+	RainHead(1, 1 | WEATHER_INDOORS, 1).Send("Rain");
+	CPartRainDrop *drop = g_Environment.CreateRaindrop(Vector(0, 0, 5), g_Environment.m_rains[0]);
+	ASSERT_NE(drop, nullptr);
+	drop->m_vVelocity = Vector(0, 0, -100);
+	g_flOldTime = 1.0f;
+	drop->Think(1.1f);  // from z 5 to z -5: into the water
+	EXPECT_TRUE(drop->m_bInWater);
+	EXPECT_EQ(drop->m_flDieTime, 1.0f) << "dies at the client time";
+	EXPECT_TRUE(drop->m_playedRipple);
+	EXPECT_FALSE(drop->m_playedSplash);
+	EXPECT_EQ(CMiniMem::Instance()->Count(), 2u) << "the drop and one ripple";
+	const CBaseParticle *ripple = CMiniMem::Instance()->Particles()[1];
+	EXPECT_NEAR(ripple->m_vOrigin.z, 0.0f, 4.0f) << "at the surface";
+	EXPECT_EQ(ripple->m_flDieTime, 3.0f);
+}
+
+TEST_F(Weather, LandedFlakeStopsAndFadesInHalfASecond)
+{
+	Payload().Byte(2).Send("ReceiveW");
+	g_Environment.CreateSnowFlake(Vector(0, 0, 50), g_Environment.m_snows[0]);
+	ASSERT_EQ(CMiniMem::Instance()->Count(), 1u);
+	auto *flake = static_cast<CPartSnowFlake *>(CMiniMem::Instance()->Particles()[0]);
+	flake->m_flBrightness = 200.0f;
+	flake->Touch(Vector(0, 0, 0), Vector(0, 0, 1), 0, false);
+	EXPECT_EQ(flake->m_vVelocity, Vector());
+	EXPECT_TRUE(flake->m_bTouched);
+	EXPECT_EQ(flake->m_flDieTime, 1.5f);
+	SetTime(1.25f);
+	flake->Think(1.25f);
+	EXPECT_NEAR(flake->m_flBrightness, 100.0f, 1e-3) << "half way through a linear fade";
+	EXPECT_EQ(flake->m_vOrigin, Vector(0, 0, 50));
+}
+
 }  // namespace
