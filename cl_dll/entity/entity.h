@@ -8,8 +8,5 @@
 constexpr int kMaxTrainRiders = 64;
 extern int iOnTrain[kMaxTrainRiders];
 
-// The world gravity of the frame, shared with the particle manager.
-extern float g_flGravity;
-
 // Whether a player number may index iOnTrain; others are never written.
 inline bool IsTrainRiderIndex(int index) { return index >= 0 && index < kMaxTrainRiders; }

@@ -8,6 +8,7 @@
 #include "cl_dll/events/ev_bullets.h"
 #include "cl_dll/events/events.h"
 #include "cl_dll/exports.h"
+#include "cl_dll/particleman/particle.h"
 #include "cl_dll/particleman/particleman.h"
 #include "engine/dlight.h"
 #include "engine/efx_api.h"

@@ -13,8 +13,6 @@
 #include "engine/triangleapi.h"
 #include "pm_shared/pm_math.h"
 
-extern float g_flGravity;
-
 namespace {
 
 constexpr int kContentsWater = -3;

@@ -34,7 +34,9 @@ enum
 	PCF_DIE_IN_WATER = 0x40
 };
 
-// Frame inputs the manager writes and the particles read.
+// Frame inputs the manager writes and the particles read; the gravity is written by the
+// temporary-entity update too.
+extern float g_flGravity;
 extern float g_flOldTime;
 extern Vector g_vViewAngles;
 extern Vector g_viewPlaneNormal;

@@ -10,7 +10,6 @@
 #include "cl_dll/particleman/particle.h"
 #include "pm_shared/pm_math.h"
 
-extern float g_flGravity;
 Vector g_vViewAngles;
 Vector g_viewPlaneNormal;
 
