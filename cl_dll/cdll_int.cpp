@@ -12,7 +12,7 @@
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/particleman/minimem.h"
 #include "cl_dll/particleman/particleman.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status.h"
 #include "cl_dll/weather/environment.h"
 #include "cl_dll/touch_buttons.h"
 #include "common/interface.h"

@@ -5,21 +5,9 @@
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status.h"
 #include "common/interface.h"
-
-#define GAMECLIENTEXPORTS_INTERFACE_VERSION "GameClientExports001"
-
-class IGameClientExports : public IBaseInterface
-{
-public:
-	virtual const char *GetServerHostName() = 0;
-	virtual bool IsPlayerGameVoiceMuted(int playerIndex) = 0;
-	virtual void MutePlayerGameVoice(int playerIndex) = 0;
-	virtual void UnmutePlayerGameVoice(int playerIndex) = 0;
-	virtual const char *GetLevelName() = 0;
-	virtual int GetLocalPlayerTeam() = 0;
-};
+#include "engine/game_client_exports.h"
 
 class CClientExports : public IGameClientExports
 {

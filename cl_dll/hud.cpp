@@ -11,7 +11,7 @@
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/stubs/input.h"
 #include "cl_dll/localize/localize.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "cl_dll/voice_helper.h"
 #include "cl_dll/weather/environment.h"
 
 CHud gHUD;

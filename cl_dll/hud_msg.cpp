@@ -9,7 +9,7 @@
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/stubs/camera.h"
 #include "cl_dll/events/events.h"
-#include "cl_dll/stubs/studio.h"
+#include "cl_dll/studio/game_studio_model_renderer.h"
 #include "cl_dll/weather/environment.h"
 
 FogParameters g_FogParameters;
@@ -95,6 +95,9 @@ int CHud::MsgFunc_GameMode(const char *pszName, int iSize, void *pbuf)
 
 int CHud::MsgFunc_InitHUD(const char *pszName, int iSize, void *pbuf)
 {
+	// Cleared before the elements start afresh, so that the scoreboard's "not reported"
+	// marks survive.
+	memset(g_PlayerExtraInfo, 0, sizeof(g_PlayerExtraInfo));
 	for (HUDLIST *pList = m_pHudList; pList; pList = pList->pNext)
 		pList->p->InitHUDData();
 
@@ -103,7 +106,6 @@ int CHud::MsgFunc_InitHUD(const char *pszName, int iSize, void *pbuf)
 	memset(&g_FogParameters, 0, sizeof(g_FogParameters));
 	SetFogCvars();
 
-	memset(g_PlayerExtraInfo, 0, sizeof(g_PlayerExtraInfo));
 	g_Environment.Initialize();
 	g_flRoundTime = 0.0f;
 	return 1;
@@ -156,7 +158,7 @@ int CHud::MsgFunc_ServerName(const char *pszName, int iSize, void *pbuf)
 int CHud::MsgFunc_ShadowIdx(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
-	StudioSetShadowSprite(reader.ReadLong());
+	g_StudioRenderer.StudioSetShadowSprite(reader.ReadLong());
 	return 1;
 }
 

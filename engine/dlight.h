@@ -5,14 +5,10 @@
  */
 #pragma once
 
+#include "engine/model.h" /* color24 */
 #include "engine/records.h"
 
 QORV_EXTERN_C_BEGIN
-
-struct color24_s
-{
-	byte r, g, b;
-};
 
 struct dlight_s
 {

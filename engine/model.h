@@ -30,7 +30,11 @@ typedef struct texture_s texture_t;
 typedef struct mclipnode16_s mclipnode16_t;
 typedef struct mclipnode32_s mclipnode32_t;
 typedef struct dmodel_s dmodel_t;
-typedef struct color24_s color24;
+/* Three colour bytes: a light sample, a light's colour. */
+typedef struct color24_s
+{
+	byte r, g, b;
+} color24;
 typedef struct cache_user_s cache_user_t;
 typedef struct hull_s hull_t;
 typedef struct mspriteframe_s mspriteframe_t;

@@ -147,6 +147,8 @@ typedef struct movevars_s
 	float rollspeed;
 	float skycolor_r, skycolor_g, skycolor_b;
 	float skyvec_x, skyvec_y, skyvec_z;
+	float wateralpha; /* opacity of water surfaces, 1 = opaque */
+	int fog_settings; /* bits 24-31 red, 16-23 green, 8-15 blue, 0-7 density; 0 = none */
 } movevars_t;
 
 typedef struct playermove_s
@@ -263,7 +265,7 @@ static_assert(offsetof(pmtrace_t, fraction) == 16, "pmtrace_t.fraction");
 static_assert(offsetof(pmtrace_t, plane) == 32, "pmtrace_t.plane");
 static_assert(offsetof(pmtrace_t, ent) == 48, "pmtrace_t.ent");
 static_assert(offsetof(pmtrace_t, hitgroup) == 64, "pmtrace_t.hitgroup");
-static_assert(sizeof(movevars_t) == 132, "movevars_t is 132 bytes");
+static_assert(sizeof(movevars_t) == 140, "movevars_t is 140 bytes");
 static_assert(offsetof(movevars_t, footsteps) == 64, "movevars_t.footsteps");
 static_assert(offsetof(movevars_t, rollangle) == 100, "movevars_t.rollangle");
 static_assert(offsetof(movevars_t, skyvec_z) == 128, "movevars_t.skyvec_z");

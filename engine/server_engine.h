@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/basetypes.h"
+#include "engine/cvar.h"
 
 QORV_EXTERN_C_BEGIN
 
@@ -126,11 +127,37 @@ struct enginefuncs_s
 	void (*pfnAlertMessage)(ALERT_TYPE type, const char *format, ...) QORV_PRINTF_LIKE(2, 3);
 	string_t (*pfnAllocString)(const char *text);
 	int (*pfnDropToFloor)(edict_t *entity); /* 1 on the floor, 0 in the air, -1 stuck */
+
+	/* Resources. */
+	int (*pfnPrecacheModel)(const char *path); /* the model's index */
+
+	/* User messages: a number by name, then begin, fields, end. */
+	int (*pfnRegUserMsg)(const char *name, int size);                                    /* size -1: variable; 0 = not registered */
+	void (*pfnMessageBegin)(int dest, int type, const float *origin, edict_t *receiver); /* dest 1: one receiver */
+	void (*pfnMessageEnd)(void);
+	void (*pfnWriteLong)(int value);
+
+	/* Console variables: the engine adopts a registered static record. */
+	void (*pfnCVarRegister)(cvar_t *variable);
+	cvar_t *(*pfnCVarGetPointer)(const char *name); /* null = not registered */
+
+	/* The client command being handled. */
+	const char *(*pfnCmd_Args)(void); /* every argument as one text */
+	const char *(*pfnCmd_Argv)(int index);
+	int (*pfnCmd_Argc)(void);
+
+	/* Clients: edict and number, and whom a client's voice reaches. */
+	int (*pfnIndexOfEdict)(const edict_t *edict);                                       /* client i's edict has index i */
+	edict_t *(*pfnPEntityOfEntIndex)(int index);                                        /* null = none */
+	qboolean (*pfnVoice_SetClientListening)(int receiver, int sender, qboolean listen); /* clients 1..32 */
 };
 
 QORV_EXTERN_C_END
 
-static_assert(sizeof(enginefuncs_t) == 7 * sizeof(void *), "enginefuncs_t is 7 slots");
+static_assert(sizeof(enginefuncs_t) == 20 * sizeof(void *), "enginefuncs_t is 20 slots");
+static_assert(offsetof(enginefuncs_t, pfnRegUserMsg) == 8 * sizeof(void *), "enginefuncs_t.pfnRegUserMsg");
+static_assert(offsetof(enginefuncs_t, pfnVoice_SetClientListening) == 19 * sizeof(void *),
+	"enginefuncs_t.pfnVoice_SetClientListening");
 static_assert(offsetof(enginefuncs_t, pfnAlertMessage) == 4 * sizeof(void *), "enginefuncs_t.pfnAlertMessage");
 static_assert(offsetof(entvars_t, origin) == 16, "entvars_t.origin");
 static_assert(offsetof(entvars_t, movetype) == 112, "entvars_t.movetype");

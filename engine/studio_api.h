@@ -26,7 +26,14 @@ enum
 	STUDIODRAW_EVENTS = 0x2  /* attachments and client events */
 };
 
-typedef struct alight_s alight_t;
+/* The light of one studio entity, filled by the renderer's lighting slots. */
+typedef struct alight_s
+{
+	int ambientlight; /* clip at 128 */
+	int shadelight;   /* clip at 192 - ambientlight */
+	vec3_t color;
+	float *plightvec; /* the caller's vector that receives the light direction */
+} alight_t;
 
 typedef struct engine_studio_api_s
 {

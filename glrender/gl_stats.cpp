@@ -20,14 +20,16 @@ void GL_BackendEndFrame(void) {
       Q_snprintf(r_speeds_msg, sizeof(r_speeds_msg), "%3i wpoly, %3i apoly\n%3i epoly, %3i spoly",
                  r_stats.c_world_polys, r_stats.c_alias_polys, r_stats.c_studio_polys, r_stats.c_sprite_polys);
       break;
-    case 2:
-      // The index of the current leaf in the world's leaf array: the world records come
-      // with the scene drawing, until then the index is that of the first leaf.
+    case 2: {
+      // The index of the current leaf in the world's leaf array.
+      const int leaf =
+          RI.viewleaf != nullptr && tr.worldmodel != nullptr ? static_cast<int>(RI.viewleaf - tr.worldmodel->leafs) : 0;
       Q_snprintf(r_speeds_msg, sizeof(r_speeds_msg),
                  "Renderer: ^1Engine^7\n\nvisible leafs:\n%3i leafs\ncurrent leaf %3i\nReciusiveWorldNode: %3lf "
                  "secs\nDrawTextureChains %lf",
-                 r_stats.c_world_leafs, 0, r_stats.t_world_node, r_stats.t_world_draw);
+                 r_stats.c_world_leafs, leaf, r_stats.t_world_node, r_stats.t_world_draw);
       break;
+    }
     case 3:
       Q_snprintf(r_speeds_msg, sizeof(r_speeds_msg),
                  "%3i alias models drawn\n%3i studio models drawn\n%3i sprites drawn", r_stats.c_alias_models_drawn,

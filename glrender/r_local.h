@@ -7,7 +7,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "engine/bsp_world.h"
+#include "engine/cl_entity.h"
+#include "engine/light_records.h"
+#include "engine/player_move.h"
 #include "engine/ref_api.h"
+#include "engine/ref_records.h"
 #include "engine/render_api.h"
 #include "glrender/r_glfuncs.h"
 #include "public/crtlib.h"
@@ -54,9 +59,9 @@
 
 extern ref_api_t gEngfuncs;       // the engine's table, copied whole at binding
 extern ref_globals_t *gpGlobals;  // the engine's globals block, not copied
-extern void *gp_cl;               // the engine's client state
-extern void *gp_host;             // the engine's host state
-extern void *gp_movevars;         // movevars_t
+extern ref_client_t *gp_cl;       // the engine's client state
+extern ref_host_t *gp_host;       // the engine's host state
+extern movevars_t *gp_movevars;   // the world's movement variables
 extern dlight_t *gp_dlights;      // the engine's dynamic lights
 extern const ref_interface_t gReffuncs;
 
@@ -93,9 +98,6 @@ typedef struct gl_rendertargets_s {
   gl_rendertarget_t screen;
   qboolean failed;  // creation failed: no retry until r_scene_scale changes
 } gl_rendertargets_t;
-
-typedef struct world_static_s world_static_t;
-typedef struct color24_s color24;
 
 typedef struct gl_globals_s {
   int defaultTexture;

@@ -10,9 +10,9 @@
 
 ref_api_t gEngfuncs;
 ref_globals_t *gpGlobals = nullptr;
-void *gp_cl = nullptr;
-void *gp_host = nullptr;
-void *gp_movevars = nullptr;
+ref_client_t *gp_cl = nullptr;
+ref_host_t *gp_host = nullptr;
+movevars_t *gp_movevars = nullptr;
 dlight_t *gp_dlights = nullptr;
 
 gl_globals_t tr;
@@ -493,9 +493,9 @@ extern "C" __attribute__((visibility("default"))) int GetRefAPI(int version, ref
   gEngfuncs = *engfuncs;
   gpGlobals = globals;
 
-  gp_cl = reinterpret_cast<void *>(gEngfuncs.EngineGetParm(PARM_GET_CLIENT_PTR, 0));
-  gp_host = reinterpret_cast<void *>(gEngfuncs.EngineGetParm(PARM_GET_HOST_PTR, 0));
-  gp_movevars = reinterpret_cast<void *>(gEngfuncs.EngineGetParm(PARM_GET_MOVEVARS_PTR, 0));
+  gp_cl = reinterpret_cast<ref_client_t *>(gEngfuncs.EngineGetParm(PARM_GET_CLIENT_PTR, 0));
+  gp_host = reinterpret_cast<ref_host_t *>(gEngfuncs.EngineGetParm(PARM_GET_HOST_PTR, 0));
+  gp_movevars = reinterpret_cast<movevars_t *>(gEngfuncs.EngineGetParm(PARM_GET_MOVEVARS_PTR, 0));
   gp_dlights = reinterpret_cast<dlight_t *>(gEngfuncs.EngineGetParm(PARM_GET_DLIGHTS_PTR, 0));
 
   R_BindEngineCvars();

@@ -47,29 +47,6 @@ float anglemod(float a)
 	return (360.0f / 65536) * (static_cast<int>(a * (65536 / 360.0f)) & 65535);
 }
 
-void AngleVectors(const float *angles, float *forward, float *right, float *up)
-{
-	const SinCos s = AngleSinCos(angles);
-	if (forward)
-	{
-		forward[0] = s.cp * s.cy;
-		forward[1] = s.cp * s.sy;
-		forward[2] = -s.sp;
-	}
-	if (right)
-	{
-		right[0] = -s.sr * s.sp * s.cy + s.cr * s.sy;
-		right[1] = -s.sr * s.sp * s.sy - s.cr * s.cy;
-		right[2] = -s.sr * s.cp;
-	}
-	if (up)
-	{
-		up[0] = s.cr * s.sp * s.cy + s.sr * s.sy;
-		up[1] = s.cr * s.sp * s.sy - s.sr * s.cy;
-		up[2] = s.cr * s.cp;
-	}
-}
-
 void AngleVectorsTranspose(const float *angles, float *forward, float *right, float *up)
 {
 	const SinCos s = AngleSinCos(angles);

@@ -18,6 +18,7 @@ extern const vec3_t vec3_origin;
 extern const int nanmask;  // a float whose bits hold all of these is NaN or infinite
 
 float anglemod(float a);
+// AngleVectors is the utility library's (public/mathlib.h), one for every deliverable.
 void AngleVectors(const float *angles, float *forward, float *right, float *up);
 void AngleVectorsTranspose(const float *angles, float *forward, float *right, float *up);
 void AngleMatrix(const float *angles, float (*matrix)[4]);

@@ -220,3 +220,89 @@ int BoxOnPlaneSide(const vec3_t mins, const vec3_t maxs, const mplane_t *plane)
 		sides |= 2;
 	return sides;
 }
+
+void AngleVectors(const vec3_t angles, vec3_t forward, vec3_t right, vec3_t up)
+{
+	double sp, cp, sy, cy, sr, cr;
+	SinCosDegrees(angles[0], &sp, &cp);
+	SinCosDegrees(angles[1], &sy, &cy);
+	SinCosDegrees(angles[2], &sr, &cr);
+	if (forward != nullptr)
+	{
+		forward[0] = static_cast<float>(cp * cy);
+		forward[1] = static_cast<float>(cp * sy);
+		forward[2] = static_cast<float>(-sp);
+	}
+	if (right != nullptr)
+	{
+		right[0] = static_cast<float>(-sr * sp * cy + cr * sy);
+		right[1] = static_cast<float>(-sr * sp * sy - cr * cy);
+		right[2] = static_cast<float>(-sr * cp);
+	}
+	if (up != nullptr)
+	{
+		up[0] = static_cast<float>(cr * sp * cy + sr * sy);
+		up[1] = static_cast<float>(cr * sp * sy - sr * cy);
+		up[2] = static_cast<float>(cr * cp);
+	}
+}
+
+void Matrix4x4_CreateModelview(matrix4x4 m)
+{
+	static const float rows[4][4] = {{0, -1, 0, 0}, {0, 0, 1, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}};
+	for (int i = 0; i < 4; ++i)
+		for (int j = 0; j < 4; ++j)
+			m[i][j] = rows[i][j];
+}
+
+bool Matrix4x4_Invert_Full(matrix4x4 out, const matrix4x4 in)
+{
+	// Gauss-Jordan elimination with partial pivoting, in double precision.
+	double a[4][8];
+	for (int i = 0; i < 4; ++i)
+	{
+		for (int j = 0; j < 4; ++j)
+		{
+			a[i][j] = in[i][j];
+			a[i][j + 4] = i == j ? 1.0 : 0.0;
+		}
+	}
+	for (int col = 0; col < 4; ++col)
+	{
+		int pivot = col;
+		for (int r = col + 1; r < 4; ++r)
+			if (fabs(a[r][col]) > fabs(a[pivot][col]))
+				pivot = r;
+		if (fabs(a[pivot][col]) < 1e-12)
+			return false;
+		if (pivot != col)
+			for (int j = 0; j < 8; ++j)
+			{
+				const double t = a[col][j];
+				a[col][j] = a[pivot][j];
+				a[pivot][j] = t;
+			}
+		const double inv = 1.0 / a[col][col];
+		for (int j = 0; j < 8; ++j)
+			a[col][j] *= inv;
+		for (int r = 0; r < 4; ++r)
+		{
+			if (r == col || a[r][col] == 0.0)
+				continue;
+			const double f = a[r][col];
+			for (int j = 0; j < 8; ++j)
+				a[r][j] -= f * a[col][j];
+		}
+	}
+	for (int i = 0; i < 4; ++i)
+		for (int j = 0; j < 4; ++j)
+			out[i][j] = static_cast<float>(a[i][j + 4]);
+	return true;
+}
+
+void Matrix4x4_VectorITransform(const matrix4x4 m, const vec3_t v, vec3_t out)
+{
+	const float d[3] = {v[0] - m[0][3], v[1] - m[1][3], v[2] - m[2][3]};
+	for (int i = 0; i < 3; ++i)
+		out[i] = d[0] * m[0][i] + d[1] * m[1][i] + d[2] * m[2][i];
+}

@@ -9,6 +9,62 @@
 
 #include "public/mathtypes.h"
 
+// Small vector operations on vec3_t.
+static inline float DotProduct(const float *a, const float *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+static inline void VectorCopy(const float *in, float *out)
+{
+	out[0] = in[0];
+	out[1] = in[1];
+	out[2] = in[2];
+}
+static inline void VectorClear(float *v) { v[0] = v[1] = v[2] = 0.0f; }
+static inline void VectorSet(float *v, float x, float y, float z)
+{
+	v[0] = x;
+	v[1] = y;
+	v[2] = z;
+}
+static inline void VectorAdd(const float *a, const float *b, float *out)
+{
+	out[0] = a[0] + b[0];
+	out[1] = a[1] + b[1];
+	out[2] = a[2] + b[2];
+}
+static inline void VectorSubtract(const float *a, const float *b, float *out)
+{
+	out[0] = a[0] - b[0];
+	out[1] = a[1] - b[1];
+	out[2] = a[2] - b[2];
+}
+static inline void VectorScale(const float *in, float scale, float *out)
+{
+	out[0] = in[0] * scale;
+	out[1] = in[1] * scale;
+	out[2] = in[2] * scale;
+}
+// out = a + scale * b
+static inline void VectorMA(const float *a, float scale, const float *b, float *out)
+{
+	out[0] = a[0] + scale * b[0];
+	out[1] = a[1] + scale * b[1];
+	out[2] = a[2] + scale * b[2];
+}
+
+static inline bool VectorIsNull(const float *v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+
+// The forward, right and up axes of pitch, yaw and roll; any output may be null.
+void AngleVectors(const vec3_t angles, vec3_t forward, vec3_t right, vec3_t up);
+
+// The turn from the world's axes (x forward, y left, z up) to the GL eye's (x right,
+// y up, looking down -z): rows (0, -1, 0, 0), (0, 0, 1, 0), (-1, 0, 0, 0), (0, 0, 0, 1).
+void Matrix4x4_CreateModelview(matrix4x4 m);
+
+// The full inverse of a 4x4 matrix; false (out untouched) when it has none.
+bool Matrix4x4_Invert_Full(matrix4x4 out, const matrix4x4 in);
+
+// The point v carried back through a rigid transform (rotation and translation).
+void Matrix4x4_VectorITransform(const matrix4x4 m, const vec3_t v, vec3_t out);
+
 void Matrix4x4_LoadIdentity(matrix4x4 m);
 
 // out = a x b, the full 4x4 product. out may be a or b.

@@ -8,7 +8,7 @@ packages=(
   googletest libbenchmark-dev libbenchmark-dev:i386
   libegl-dev libegl-mesa0 libegl1 libgles2 libgles-dev libgl1-mesa-dri
   libegl-mesa0:i386 libegl1:i386 libgles2:i386 libgl1-mesa-dri:i386
-  glslang-tools libstb-dev fonts-dejavu-core
+  glslang-tools libstb-dev libglm-dev fonts-dejavu-core
   qemu-user tmux clang-format-19 clang-format-16 clang-format-14
   nodejs python3 libc-bin
 )

@@ -135,7 +135,18 @@ void AddSprite(const char *name, wrect_t rc) {
   g_sprites.push_back(s);
 }
 
+const char *ValueForKey(int, const char *) {
+  ++g_engine_calls;
+  return "";
+}
+int IsLocal(int slot) { return slot == 0 ? 1 : 0; }
+int CreateTexture(const char *, int, int, const void *, texFlags_t) { return 2; }
+
 }  // namespace
+
+void AddNoOpSprite(const char *name, int left, int right, int top, int bottom) {
+  AddSprite(name, {left, right, top, bottom});
+}
 
 void BindNoOpEngine() {
   static bool bound = false;
@@ -177,6 +188,7 @@ void BindNoOpEngine() {
   engine.pfnGetCvarPointer = CvarPointer;
   engine.pfnAddCommand = CountInt<1, const char *, void (*)(void)>;
   engine.pfnHookUserMsg = CountInt<1, const char *, pfnUserMsgHook>;
+  engine.pfnHookEvent = Count<const char *, void (*)(event_args_t *)>;
   engine.pfnServerCmd = CountInt<1, const char *>;
   engine.pfnClientCmd = CountInt<1, const char *>;
   engine.pfnPlaySoundByName = Count<const char *, float>;
@@ -200,6 +212,9 @@ void BindNoOpEngine() {
   engine.pfnDrawConsoleString = ConsoleString;
   engine.pfnDrawSetTextColor = Count<float, float, float>;
   engine.pfnGetPlayerInfo = PlayerInfo;
+  engine.PlayerInfo_ValueForKey = ValueForKey;
+  g_event.EV_IsLocal = IsLocal;
+  g_tri.Color4ub = Count<unsigned char, unsigned char, unsigned char, unsigned char>;
   g_event.EV_FindModelIndex = CountInt<1, const char *>;
   g_demo.IsRecording = CountInt<0>;
   g_demo.IsPlayingback = CountInt<0>;
@@ -223,6 +238,8 @@ void BindNoOpEngine() {
   render.GL_Bind = Bind;
   render.GL_SelectTexture = SelectTexture;
   render.GL_LoadTexture = LoadTexture;
+  render.GL_CreateTexture = CreateTexture;
+  render.GL_FreeTexture = Count<unsigned int>;
   HUD_GetRenderInterface(CL_RENDER_INTERFACE_VERSION, &render);
   HUD_Init();
   HUD_VidInit();

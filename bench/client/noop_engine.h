@@ -10,6 +10,9 @@ namespace bench_client {
 // screen of 1280 x 1024 (tall enough for the twelve entries of the pickup history).
 void BindNoOpEngine();
 
+// One more HUD sprite for the next video init (HUD_VidInit after clearing the HUD's list).
+void AddNoOpSprite(const char *name, int left, int right, int top, int bottom);
+
 // Every engine call counts here.
 extern uint64_t g_engine_calls;
 

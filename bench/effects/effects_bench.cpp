@@ -14,7 +14,7 @@
 #include "cl_dll/particleman/minimem.h"
 #include "cl_dll/particleman/particle.h"
 #include "cl_dll/particleman/particleman.h"
-#include "cl_dll/stubs/studio.h"
+#include "cl_dll/studio/studio_binding.h"
 #include "cl_dll/weather/environment.h"
 #include "engine/event_api.h"
 #include "engine/player_move.h"

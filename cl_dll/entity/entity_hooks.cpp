@@ -6,7 +6,7 @@
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status_hud.h"
 #include "engine/local_state.h"
 
 int iOnTrain[kMaxTrainRiders];
@@ -88,10 +88,10 @@ void HUD_ProcessPlayerState(entity_state_t *dst, const entity_state_t *src)
 	dst->team = src->team;
 	dst->colormap = src->colormap;
 
-	const cl_entity_t *player = gEngfuncs.GetLocalPlayer();
+	const cl_entity_t *player = gEngfuncs.GetLocalPlayer ? gEngfuncs.GetLocalPlayer() : nullptr;
 	if (player != nullptr && dst->number == player->index)
 	{
-		if (dst->number >= 0 && dst->number <= MAX_PLAYERS)
+		if (IsPlayerIndex(dst->number))
 			g_iTeamNumber = g_PlayerExtraInfo[dst->number].teamnumber;
 		for (int i = 0; i < 3; ++i)
 			dst->iuser[i] = src->iuser[i];

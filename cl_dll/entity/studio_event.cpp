@@ -6,7 +6,7 @@
 #include "cl_dll/exports.h"
 #include "engine/cl_entity.h"
 #include "engine/efx_api.h"
-#include "engine/studio_event.h"
+#include "engine/studio.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "cl_dll/input/camera.h"
 #include "pm_shared/pm_math.h"
 #include "cl_dll/view/view.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status.h"
 #include "engine/game_menu.h"
 
 kbutton_t in_mlook, in_klook, in_jlook, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown, in_moveleft,

@@ -4,7 +4,7 @@
 
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/prediction_globals.h"
-#include "cl_dll/stubs/hud_radio.h"
+#include "cl_dll/hud/hud_radio.h"
 #include "cl_dll/weapons/weapon_prediction.h"
 #include "cl_dll/weapons/weapons.h"
 

@@ -9,6 +9,7 @@
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/effects/effects_engine.h"
+#include "host/entities/entities.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/ref/renderer.h"
 
@@ -110,6 +111,7 @@ void ClientFrame(int intermission) {
   if (client == nullptr) return;
   ClientEngineState &state = ClientEngine();
   state.draws.clear();
+  Entities().ClearVisible();
   const double now = Engine().clock.Now();
   state.client_time = static_cast<float>(now);
 

@@ -8,6 +8,7 @@
 
 #include "host/client/client_draw.h"
 #include "host/client/client_slots.h"
+#include "host/client/match_engine.h"
 #include "host/client_input/input_engine.h"
 #include "host/entities/entities.h"
 #include "host/view/view_engine.h"
@@ -22,7 +23,9 @@
 #include "host/players/players.h"
 #include "host/ref/engine_tri.h"
 #include "host/ref/renderer.h"
+#include "host/spectator/spectator_engine.h"
 #include "host/sprites/sprites.h"
+#include "host/studio/studio_engine.h"
 
 namespace host {
 
@@ -146,9 +149,11 @@ int HookUserMsg(const char *name, pfnUserMsgHook hook) {
   St().hooks.emplace_back(name, hook);
   return 1;
 }
-// A command the client sends to the server or runs on the client: "server: TEXT",
-// "client: TEXT".
-constexpr char kServer[] = "server", kClient[] = "client";
+// A command the client sends to the server, reliably or not, or runs on the client, by
+// the entry it used: "server: TEXT", "server-unreliable: TEXT", "client: TEXT", and
+// "filtered: TEXT" for the console text the engine filters.
+constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", kClient[] = "client",
+               kFiltered[] = "filtered";
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
@@ -223,9 +228,10 @@ void AngleVectors(const float *angles, float *forward, float *right, float *up) 
 
 // Models and events: the engine's tables (host/core).
 model_t *CL_LoadModel(const char *path, int *index) {
-  const int found = path ? Engine().models.Find(path) : 0;
-  if (index) *index = found;
-  return Engine().models.Get(found);
+  // A model the game folder holds joins the table on first use.
+  model_t *model = StudioModelForName(path);
+  if (index) *index = model != nullptr ? Engine().models.Find(model->name) : 0;
+  return model;
 }
 unsigned short PrecacheEvent(int type, const char *path) { return Engine().events.Precache(path); }
 void PlaybackEvent(int flags, const edict_t *invoker, unsigned short event, float delay, float *origin, float *angles,
@@ -281,8 +287,13 @@ void TriVertex3fv(float *v) {
   Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
   if (v != nullptr) Triangles<&triangleapi_t::Vertex3fv>(v);
 }
+// Recorded with the model's name; a bound renderer binds the frame.
 int TriSpriteTexture(model_t *model, int frame) {
-  Draw(Format("Tri SpriteTexture %d", frame));
+  const std::string call = Format("SpriteTexture %s %d", model != nullptr ? model->name : "null", frame);
+  Draw("Tri " + call);
+  NoteStudioCall(call);
+  const triangleapi_t *tri = EngineTriangles();
+  if (model != nullptr && tri != nullptr && tri->SpriteTexture != nullptr) return tri->SpriteTexture(model, frame);
   return model != nullptr ? 1 : 0;
 }
 void TriFog(float *color, float start, float end, int on) {
@@ -299,28 +310,10 @@ void DemoWriteBuffer(int size, unsigned char *buffer) {
   St().demo_writes.emplace_back(buffer, buffer + size);
 }
 
-// Render table: the engine's texture and parameter entries reach the bound renderer;
-// without one, textures are numbered by the engine.
-int GL_LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
-  if (const ref_interface_t *ref = CurrentRendererFuncs())
-    return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
-  return St().next_texture++;
-}
+// Render table: the engine's texture look-up reaches the bound renderer.
 int GL_FindTexture(const char *name) {
   const ref_interface_t *ref = CurrentRendererFuncs();
   return ref && ref->GL_FindTexture ? ref->GL_FindTexture(name) : 0;
-}
-void GL_FreeTexture(unsigned int texnum) {
-  const ref_interface_t *ref = CurrentRendererFuncs();
-  if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
-}
-void GL_Bind(int tmu, unsigned int texnum) {
-  const ref_interface_t *ref = CurrentRendererFuncs();
-  if (ref && ref->GL_Bind) ref->GL_Bind(tmu, texnum);
-}
-intptr_t RenderGetParm(int parm, int arg) {
-  const ref_interface_t *ref = CurrentRendererFuncs();
-  return ref && ref->RefGetParm ? ref->RefGetParm(parm, arg) : 0;
 }
 
 // Mobile table.
@@ -365,7 +358,7 @@ IBaseInterface *MenuFactory(const char *name, int *code) {
 void *GetNativeObject(const char *name) {
   if (St().menu_factory && name != nullptr && std::strcmp(name, "MenuFactory") == 0)
     return reinterpret_cast<void *>(&MenuFactory);
-  return nullptr;
+  return MatchNativeObject(name);
 }
 
 triangleapi_t g_tri;
@@ -484,7 +477,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnGetLevelName, GetLevelName>(table);
   Serve<&cl_enginefunc_t::COM_LoadFile, COM_LoadFile>(table);
   Serve<&cl_enginefunc_t::COM_ParseFile, ParseToken>(table);
-  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServer>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnServerCmdUnreliable, SendCommand<kServerUnreliable>::Run>(table);
   ServeDraw<&cl_enginefunc_t::pfnSPR_DrawGeneric>(table);
   Serve<&cl_enginefunc_t::pfnDrawString, DrawString>(table);
   Serve<&cl_enginefunc_t::pfnDrawStringReverse, DrawStringReverse>(table);
@@ -492,7 +485,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
   Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
-  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kClient>::Run>(table);
+  Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kFiltered>::Run>(table);
   Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
   // Sub-tables: real tables in the engine; the network and voice-tweak tables are
@@ -515,6 +508,7 @@ cl_enginefunc_t MakeClientEngineTable() {
   ServeDraw<&triangleapi_t::FogParams, TriFogParams>(g_tri);
 
   g_efx = EfxApiSlots::Stubbed();
+  InstallMatchEfxSlots(g_efx);
   g_event = EventApiSlots::Stubbed();
   g_event.version = 1;
   Serve<&event_api_t::EV_PrecacheEvent, PrecacheEvent>(g_event);
@@ -531,6 +525,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   table.pDemoAPI = &g_demo;
   table.pNetAPI = nullptr;
   table.pVoiceTweak = nullptr;
+  // The engine's player records.
+  InstallPlayerSlots(&table);
   // The entity records: any entity by number, the local player, the view model.
   InstallEntitySlots(&table);
   // The engine's player records.
@@ -543,19 +539,19 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallViewSlots(&table);
   // Event traces, hooks and effects: the events side.
   InstallEventSlots(&table);
-  // Triangle answers, dynamic lights and notify lines: the effects side.
+  // Triangle answers, effects and notify lines: the effects side.
   InstallEffectsSlots(&table);
+  // The spectator's: map pictures and the view's matrices.
+  InstallSpectatorSlots(&table);
   return table;
 }
 
 render_api_t MakeClientRenderTable() {
   render_api_t table = RenderApiSlots::Stubbed();
   InstallEngineServices(table);
-  Serve<&render_api_t::GL_LoadTexture, GL_LoadTexture>(table);
   Serve<&render_api_t::GL_FindTexture, GL_FindTexture>(table);
-  Serve<&render_api_t::GL_FreeTexture, GL_FreeTexture>(table);
-  Serve<&render_api_t::GL_Bind, GL_Bind>(table);
-  Serve<&render_api_t::RenderGetParm, RenderGetParm>(table);
+  // Textures, binds and their sizes: the match HUD's services (match_engine.h).
+  InstallMatchRenderSlots(table);
   // The renderer's own entries, as the engine fills them in for the client.
   if (const ref_interface_t *ref = CurrentRendererFuncs(); ref && ref->R_FillRenderAPI) ref->R_FillRenderAPI(&table);
   InstallEventRenderSlots(&table);
@@ -577,10 +573,6 @@ mobile_engfuncs_t MakeClientMobileTable() {
   return table;
 }
 
-engine_studio_api_t MakeClientStudioTable() {
-  engine_studio_api_t table = StudioApiSlots::Stubbed();
-  InstallEffectsStudioSlots(&table);
-  return table;
-}
+engine_studio_api_t MakeClientStudioTable() { return MakeStudioTable(); }
 
 }  // namespace host

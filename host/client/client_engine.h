@@ -92,8 +92,6 @@ struct ClientEngineState {
   std::vector<std::string> vibrations;  // pfnVibrate: "LENGTH FLAGS"
   HostGameMenu menu;
 
-  int next_texture = 1;
-
  private:
   struct Title {
     std::unique_ptr<char[]> name, text;

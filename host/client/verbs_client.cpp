@@ -11,6 +11,7 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"
+#include "host/client/message_fields.h"
 #include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
 
@@ -52,11 +53,11 @@ uint64_t ScaledField(double value) {
   return static_cast<uint64_t>(static_cast<int64_t>(std::lround(value)));
 }
 
-void Message(Run &run, const Args &args) {
-  args.ExpectAtLeast(1);
-  const std::string name = args.Word(0);
+}  // namespace
+
+std::vector<uint8_t> MessagePayload(const Args &args, size_t first) {
   std::vector<uint8_t> payload;
-  size_t i = 1;
+  size_t i = first;
   for (; i < args.Size(); i += 2) {
     const std::string type = args.Word(i);
     if (i + 1 >= args.Size()) args.BadUsage();
@@ -89,6 +90,15 @@ void Message(Run &run, const Args &args) {
       throw BadInput{"unknown field type \"" + type + "\" (byte, char, short, long, coord, angle, float, string, cut)"};
     }
   }
+  return payload;
+}
+
+namespace {
+
+void Message(Run &run, const Args &args) {
+  args.ExpectAtLeast(1);
+  const std::string name = args.Word(0);
+  const std::vector<uint8_t> payload = MessagePayload(args, 1);
   const int answer = DeliverUserMessage(name, payload);
   if (answer < 0) {
     run.Say("no handler for " + name);

@@ -7,6 +7,7 @@
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/scenario/verbs.h"
+#include "host/spectator/spectator_engine.h"
 
 namespace host::scenario {
 
@@ -19,12 +20,14 @@ bool OnOff(const Args &args, size_t i) {
   args.BadUsage();
 }
 
-// The level the engine reports (pfnGetLevelName), "maps/NAME.bsp" as the engine names it.
+// The level the engine reports (pfnGetLevelName), "maps/NAME.bsp" as the engine names it,
+// and the entity text of its world model (entity 0).
 void Level(Run &run, const Args &args) {
-  args.ExpectCount(1);
+  args.ExpectBetween(1, 2);
   ClientEngine().level_name = args.Text(0);
+  SetWorldEntityText(args.Size() == 2 ? args.Text(1) : std::string());
 }
-const VerbRegistrar kLevel("level", "level NAME", Level);
+const VerbRegistrar kLevel("level", "level NAME [\"ENTITY TEXT\"]", Level);
 
 void SpectateOnly(Run &run, const Args &args) {
   args.ExpectCount(1);

@@ -1,7 +1,7 @@
-// The engine's entity steps of a frame, between the client's frame and its redraw: every
-// entity the scenario made is offered for drawing, the client makes its own entities,
-// the temporary entities are moved, and the two triangle passes run (until a renderer
-// draws a world scene and calls them itself).
+// The engine's entity steps of a frame, between the client's frame and its redraw, in the
+// engine's scene order: every entity the scenario made (the world and the view model
+// aside) is offered for drawing, the client makes its own entities, the temporary
+// entities are moved, and the two triangle passes run.
 #include "engine/tempent.h"
 #include "host/core/console.h"
 #include "host/effects/effects_engine.h"
@@ -38,9 +38,10 @@ void OfferEntities(ClientLibrary &client) {
     cl_entity_t *entity = records.Find(number);
     if (entity == nullptr) continue;
     const int type = entity->player ? 1 : 0;
-    const char *model = EntityRecords::ModelPath(*entity);
-    const int answer = client.funcs.pAddEntity(type, entity, model);
-    EffectsEngine().entities_added.push_back(Format("%d %d %s = %d", number, type, model, answer));
+    // An entity without a model is offered with an empty name.
+    const int answer = client.funcs.pAddEntity(type, entity, entity->model != nullptr ? entity->model->name : "");
+    EffectsEngine().entities_added.push_back(
+        Format("%d %d %s = %d", number, type, EntityRecords::ModelPath(*entity), answer));
   }
 }
 

@@ -1,14 +1,13 @@
-// Scenario verbs of the effects: the triangle table's answers, the studio table's
-// hardware answer, the exported muzzle flash, studio events, and the records of what the
-// temporary entities drew and sounded, the entities offered, the notify lines and the
-// dynamic lights.
+// Scenario verbs of the effects: the triangle table's visibility and light answers, the
+// exported muzzle flash, studio events, and the records of what the temporary entities
+// drew and sounded, the entities offered and the notify lines.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cl_dll/weapons/vector.h"
-#include "engine/studio_event.h"
+#include "engine/studio.h"
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
 #include "host/core/console.h"
@@ -41,19 +40,6 @@ cl_entity_t &EntityArg(const Args &args, size_t i) {
   return *entity;
 }
 
-void Matrix(Run &run, const Args &args) {
-  args.ExpectCount(2);
-  const std::string which = args.Word(0);
-  float *target = which == "modelview"    ? EffectsEngine().modelview
-                  : which == "projection" ? EffectsEngine().projection
-                                          : nullptr;
-  if (target == nullptr) args.BadUsage();
-  const std::vector<double> values = args.Floats(1);
-  if (values.size() != 16) throw BadInput{"a matrix is 16 numbers, in column order"};
-  for (size_t i = 0; i < 16; ++i) target[i] = static_cast<float>(values[i]);
-}
-const VerbRegistrar kMatrix("matrix", "matrix modelview|projection [16 numbers]", Matrix);
-
 void Pvs(Run &run, const Args &args) {
   args.ExpectCount(1);
   EffectsEngine().box_in_pvs = OnOff(args, 0) ? 1 : 0;
@@ -65,12 +51,6 @@ void Light(Run &run, const Args &args) {
   for (int i = 0; i < 3; ++i) EffectsEngine().light[i] = static_cast<float>(args.Float(i));
 }
 const VerbRegistrar kLight("light", "light R G B", Light);
-
-void Hardware(Run &run, const Args &args) {
-  args.ExpectCount(1);
-  EffectsEngine().hardware = OnOff(args, 0) ? 1 : 0;
-}
-const VerbRegistrar kHardware("hardware", "hardware 0|1", Hardware);
 
 void MuzzleFlash(Run &run, const Args &args) {
   args.ExpectCount(5);
@@ -104,17 +84,11 @@ const std::vector<std::string> &TempEntDraws() { return EffectsEngine().tempent_
 const std::vector<std::string> &TempEntSounds() { return EffectsEngine().tempent_sounds; }
 const std::vector<std::string> &EntitiesAdded() { return EffectsEngine().entities_added; }
 const std::vector<std::string> &Notify() { return EffectsEngine().notify; }
-const std::vector<std::string> &Dlights() {
-  static std::vector<std::string> lines;
-  lines = LiveDlights(ClientEngine().client_time);
-  return lines;
-}
 
 const RecordRegistrar kTempEntDraws("tempent-draws", "tempent-draw", TempEntDraws);
 const RecordRegistrar kTempEntSounds("tempent-sounds", "tempent-sound", TempEntSounds);
 const RecordRegistrar kEntitiesAdded("added-entities", "added-entity", EntitiesAdded);
 const RecordRegistrar kNotify("notify", "notify", Notify);
-const RecordRegistrar kDlights("dlights", "dlight", Dlights);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/client/client_slots.h"
+#include "host/core/console.h"
 #include "host/core/engine.h"
 
 namespace host {
@@ -12,6 +13,11 @@ namespace {
 cl_entity_t *GetEntityByIndex(int number) { return Entities().Find(number); }
 cl_entity_t *GetLocalPlayer() { return Entities().LocalPlayer(); }
 cl_entity_t *GetViewModel() { return &Entities().ViewModel(); }
+int CreateVisibleEntity(int type, cl_entity_t *entity) {
+  if (entity == nullptr) return 0;
+  Entities().AddVisible(type, *entity);
+  return 1;
+}
 
 }  // namespace
 
@@ -53,6 +59,13 @@ const char *EntityRecords::ModelPath(const cl_entity_t &record) {
   return record.model != nullptr ? record.model->name : "none";
 }
 
+void EntityRecords::AddVisible(int type, const cl_entity_t &record) {
+  const entity_state_t &state = record.curstate;
+  visible_.push_back(Format("%d model %s origin %g %g %g rendermode %d renderamt %d renderfx %d scale %g", type,
+                            ModelPath(record), record.origin[0], record.origin[1], record.origin[2], state.rendermode,
+                            state.renderamt, state.renderfx, state.scale));
+}
+
 EntityRecords &Entities() {
   static EntityRecords records;
   return records;
@@ -62,6 +75,7 @@ void InstallEntitySlots(cl_enginefunc_t *table) {
   Serve<&cl_enginefunc_t::GetLocalPlayer, GetLocalPlayer>(*table);
   Serve<&cl_enginefunc_t::GetViewModel, GetViewModel>(*table);
   Serve<&cl_enginefunc_t::GetEntityByIndex, GetEntityByIndex>(*table);
+  Serve<&cl_enginefunc_t::CL_CreateVisibleEntity, CreateVisibleEntity>(*table);
 }
 
 }  // namespace host

@@ -9,6 +9,9 @@
 // every view frame from the model the engine gave it (SetViewModelModel).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/cdll_int.h"
 #include "engine/cl_entity.h"
 
@@ -40,6 +43,12 @@ class EntityRecords {
   cl_entity_t *LocalPlayer();
   int LocalPlayerNumber() const { return local_player_; }
 
+  // What the client handed to CL_CreateVisibleEntity since the client frame began, one
+  // line each: "TYPE model PATH origin X Y Z rendermode N renderamt N renderfx N scale S".
+  const std::vector<std::string> &Visible() const { return visible_; }
+  void AddVisible(int type, const cl_entity_t &record);
+  void ClearVisible() { visible_.clear(); }
+
   // The path of a record's model, "none" for no model.
   static const char *ModelPath(const cl_entity_t &record);
 
@@ -49,6 +58,7 @@ class EntityRecords {
   cl_entity_t view_model_;
   int view_model_model_ = 0;
   int local_player_ = -1;
+  std::vector<std::string> visible_;
 };
 
 EntityRecords &Entities();

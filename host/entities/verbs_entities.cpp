@@ -104,6 +104,9 @@ void PrintEntities(Run &run, const Args &args) {
 }
 const VerbRegistrar kPrintEntities("print entities", "print entities", PrintEntities);
 
+const std::vector<std::string> &VisibleEntities() { return Entities().Visible(); }
+const RecordRegistrar kVisibleEntities("visible-entities", "visible-entity", VisibleEntities);
+
 void ExpectEntity(Run &run, const Args &args) {
   args.ExpectBetween(3, 4);
   const cl_entity_t &record = Record(args, 0, false);

@@ -7,6 +7,7 @@
 #include "host/core/console.h"
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
+#include "host/players/players.h"
 #include "host/events/event_engine.h"
 
 namespace host::event_effects {
@@ -43,9 +44,12 @@ int FindModelIndex(const char *path) { return path != nullptr ? Engine().models.
 
 model_t *ModelByIndex(int index) { return Engine().models.Get(index); }
 
+// The local player's entity when a scenario named one, else the player record marked as
+// this player (the player table's answer).
 int IsLocal(int player) {
   const int local = Entities().LocalPlayerNumber();
-  return local >= 1 && player + 1 == local ? 1 : 0;
+  if (local >= 1) return player + 1 == local ? 1 : 0;
+  return Players::IsSlot(player + 1) && PlayerTable().At(player + 1).thisplayer != 0 ? 1 : 0;
 }
 
 void WeaponAnimation(int sequence, int body) { Note(Format("EV_WeaponAnimation %d %d", sequence, body)); }

@@ -9,6 +9,7 @@
 #include "host/gl/gl_video.h"
 #include "host/ref/ref_engine.h"
 #include "host/ref/ref_slots.h"
+#include "host/world/world_scene.h"
 
 namespace host::gl {
 
@@ -24,22 +25,15 @@ struct EngineSide {
 
 EngineSide g_side;
 
-// The parameter blocks the renderer reads; zeroed records stand for the engine's client,
-// host, world and movement state, which nothing in the renderer core looks into.
+// The tables the renderer reads: palette and gamma; the scene's state blocks (client,
+// host, world, movement, light styles, dynamic lights, view model) are the world area's.
 struct ParameterBlocks {
   std::array<uint8_t, 768> palette{};
   std::array<uint8_t, 256> texgamma{};
   std::array<uint16_t, 1024> lightgamma{};
   std::array<uint16_t, 1024> screengamma{};
   std::array<uint16_t, 1024> lineargamma{};
-  std::array<uint8_t, 1 << 16> client{};
-  std::array<uint8_t, 1 << 16> host{};
-  std::array<uint8_t, 1 << 12> movevars{};
-  std::array<uint8_t, 1 << 12> world{};
-  std::array<uint8_t, 1 << 12> viewent{};
-  std::array<uint8_t, 1 << 16> dlights{};
   std::array<uint8_t, 1 << 16> elights{};
-  std::array<uint8_t, 1 << 12> lightstyles{};
 
   ParameterBlocks() {
     for (int i = 0; i < 256; ++i) {
@@ -74,20 +68,15 @@ const std::pair<const char *, const char *> kEngineCvars[] = {
 };
 
 intptr_t EngineGetParm(int parm, int arg) {
+  if (void *block = world::StateBlock(parm)) return reinterpret_cast<intptr_t>(block);
   ParameterBlocks &b = Blocks();
   switch (parm) {
-    case PARM_GET_CLIENT_PTR: return reinterpret_cast<intptr_t>(b.client.data());
-    case PARM_GET_HOST_PTR: return reinterpret_cast<intptr_t>(b.host.data());
-    case PARM_GET_MOVEVARS_PTR: return reinterpret_cast<intptr_t>(b.movevars.data());
-    case PARM_GET_WORLD_PTR: return reinterpret_cast<intptr_t>(b.world.data());
+    case PARM_LIGHTMAPS_REBUILDABLE: return 1;
     case PARM_GET_PALETTE_PTR: return reinterpret_cast<intptr_t>(b.palette.data());
-    case PARM_GET_VIEWENT_PTR: return reinterpret_cast<intptr_t>(b.viewent.data());
     case PARM_GET_TEXGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.texgamma.data());
     case PARM_GET_LIGHTGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lightgamma.data());
     case PARM_GET_SCREENGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.screengamma.data());
     case PARM_GET_LINEARGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lineargamma.data());
-    case PARM_GET_LIGHTSTYLES_PTR: return reinterpret_cast<intptr_t>(b.lightstyles.data());
-    case PARM_GET_DLIGHTS_PTR: return reinterpret_cast<intptr_t>(b.dlights.data());
     case PARM_GET_ELIGHTS_PTR: return reinterpret_cast<intptr_t>(b.elights.data());
     case PARM_CONNSTATE: return g_side.connection_state;
     default: return 0;
@@ -157,6 +146,7 @@ void ServeGL(ref_api_t &table, const ref_interface_t *funcs) {
   Serve<&ref_api_t::Image_Process, Image_Process>(table);
   Serve<&ref_api_t::Image_GetPFDesc, Image_GetPFDesc>(table);
   Serve<&ref_api_t::Image_CalcImageSize, Image_CalcImageSize>(table);
+  world::ServeWorld(table);
   table.drawFuncs = g_side.draw_funcs;
 }
 

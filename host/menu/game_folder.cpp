@@ -4,33 +4,12 @@
 #include <sys/stat.h>
 
 #include "host/core/engine.h"
+#include "host/core/wildcard.h"
 #include "host/menu/menu_slots.h"
 
 namespace host {
 
 namespace {
-
-// Whether the name matches the pattern, "*" standing for any run of characters: the last
-// star's match grows one character at a time when the rest fails.
-bool Matches(std::string_view pattern, std::string_view name) {
-  size_t p = 0, n = 0;
-  size_t star = std::string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && pattern[p] == name[n]) {
-      ++p, ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 // The last answer of pfnGetFilesList, kept until the next call.
 struct FilesListAnswer {
@@ -63,7 +42,7 @@ std::vector<std::string> MatchGameFiles(std::string_view pattern) {
   std::vector<std::string> found;
   if (folder.find('*') != std::string_view::npos) return found;  // only the last component is a pattern
   for (const std::string &name : Engine().files.List(folder)) {
-    if (Matches(last, name)) found.push_back(folder.empty() ? name : std::string(folder) + "/" + name);
+    if (WildcardMatches(last, name)) found.push_back(folder.empty() ? name : std::string(folder) + "/" + name);
   }
   return found;
 }

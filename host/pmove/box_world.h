@@ -34,10 +34,23 @@ constexpr int kSolidBrush = 4;
 // to its top.
 enum class Rise { None, PlusX, MinusX, PlusY, MinusY };
 
+// How the drawn world lights a brush's faces: one sample value, or a second one where the
+// coordinate along split_axis is at least split_at; under one light style, one sample
+// every sample_size units.
+struct BrushLight {
+  int value = 128;
+  int value2 = -1;  // -1: one value throughout
+  int split_axis = 0;
+  float split_at = 0.0f;
+  int style = 0;
+  int sample_size = 16;
+};
+
 struct Brush {
   Vec3 mins{}, maxs{};
   Rise rise = Rise::None;
   std::string texture;
+  BrushLight light;
 };
 
 // One physics entity: entry 0 of the world's list is the world.

@@ -189,6 +189,7 @@ movevars_t DefaultMovevars() {
   vars.footsteps = 1;
   vars.rollangle = 0.0f;
   vars.rollspeed = 0.0f;
+  vars.wateralpha = 1.0f;
   return vars;
 }
 

@@ -42,7 +42,8 @@ RecordFields BuildMovevarsFields() {
     QORV_MV_FIELD_(bounce) QORV_MV_FIELD_(stepsize) QORV_MV_FIELD_(maxvelocity) QORV_MV_FIELD_(zmax)
     QORV_MV_FIELD_(waveHeight) QORV_MV_FIELD_(footsteps) QORV_MV_FIELD_(skyName) QORV_MV_FIELD_(rollangle)
     QORV_MV_FIELD_(rollspeed) QORV_MV_FIELD_(skycolor_r) QORV_MV_FIELD_(skycolor_g) QORV_MV_FIELD_(skycolor_b)
-    QORV_MV_FIELD_(skyvec_x) QORV_MV_FIELD_(skyvec_y) QORV_MV_FIELD_(skyvec_z)
+    QORV_MV_FIELD_(skyvec_x) QORV_MV_FIELD_(skyvec_y) QORV_MV_FIELD_(skyvec_z) QORV_MV_FIELD_(wateralpha)
+    QORV_MV_FIELD_(fog_settings)
   };
   // clang-format on
 }

@@ -64,6 +64,23 @@ EntityKeys EntityKeysOf(const std::map<std::string, long long> &keys) {
   return entity;
 }
 
+// The drawn world's lighting keys of a box.
+BrushLight LightKeys(const std::map<std::string, long long> &keys) {
+  BrushLight light;
+  light.value = Key(keys, "light", light.value);
+  light.value2 = Key(keys, "light2", light.value2);
+  light.split_axis = Key(keys, "split", 0);
+  light.split_at = static_cast<float>(Key(keys, "at", 0));
+  light.style = Key(keys, "style", 0);
+  light.sample_size = Key(keys, "sample", 16);
+  if (light.value < 0 || light.value > 255 || light.value2 < -1 || light.value2 > 255)
+    throw BadInput{"light samples are 0 to 255"};
+  if (light.split_axis < 0 || light.split_axis > 2) throw BadInput{"split is axis 0, 1 or 2"};
+  if (light.style < 0 || light.style > 254) throw BadInput{"a light style is 0 to 254"};
+  if (light.sample_size < 1 || light.sample_size > 256) throw BadInput{"a sample spans 1 to 256 units"};
+  return light;
+}
+
 void Changed(const std::string &error) {
   if (!error.empty()) throw BadInput{error};
   RefreshEntityLists();
@@ -74,12 +91,15 @@ void WorldBox(Run &run, const Args &args) {
   Brush brush;
   Corners(args, 0, &brush.mins, &brush.maxs);
   brush.texture = args.Text(6);
-  const auto keys = Keys(args, 7, {"entity", "player", "solid", "movetype", "rendermode", "class"});
+  const auto keys = Keys(args, 7,
+                         {"entity", "player", "solid", "movetype", "rendermode", "class", "light", "light2", "split",
+                          "at", "style", "sample"});
+  brush.light = LightKeys(keys);
   Changed(World().AddBrush(brush, Key(keys, "entity", 0), Key(keys, "player", 0), EntityKeysOf(keys)));
 }
 const VerbRegistrar kWorldBox("world box",
                               "world box X1 Y1 Z1 X2 Y2 Z2 TEXTURE [entity N] [player 0|1] [solid S] [movetype M] "
-                              "[rendermode R] [class C]",
+                              "[rendermode R] [class C] [light V] [light2 V split AXIS at P] [style S] [sample UNITS]",
                               WorldBox);
 
 Rise RiseOf(const std::string &word) {

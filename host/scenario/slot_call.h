@@ -236,8 +236,10 @@ struct Invoke<R (*)(A...)> {
     std::tuple<Arg<A>...> holders{Arg<A>(args.At(first + I), I, slot)...};
     if constexpr (std::is_void_v<R>) {
       fn(std::get<I>(holders).Get()...);
+      RememberCallAnswer("");
     } else {
       const R answer = fn(std::get<I>(holders).Get()...);
+      RememberCallAnswer(FormatAnswer(answer));
       run.Say("= " + FormatAnswer(answer));
     }
     (std::get<I>(holders).Report(run, I + 1), ...);

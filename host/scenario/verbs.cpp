@@ -106,6 +106,13 @@ double Args::Tolerance(size_t i) const {
   return tolerance;
 }
 
+namespace {
+std::string g_last_call_answer;
+}  // namespace
+
+void RememberCallAnswer(std::string answer) { g_last_call_answer = std::move(answer); }
+const std::string &LastCallAnswer() { return g_last_call_answer; }
+
 void ExpectNear(const std::string &what, double actual, double expected, double tolerance) {
   char buffer[96];
   std::snprintf(buffer, sizeof(buffer), "%g, it is %g", expected, actual);

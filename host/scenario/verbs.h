@@ -82,6 +82,10 @@ class Args {
 // A failure unless actual lies within tolerance of expected: "expected WHAT E, it is A".
 void ExpectNear(const std::string &what, double actual, double expected, double tolerance);
 
+// The answer the last `call` printed (without "= "), empty for a slot without one.
+void RememberCallAnswer(std::string answer);
+const std::string &LastCallAnswer();
+
 using VerbFunction = std::function<void(Run &run, const Args &args)>;
 
 struct Verb {

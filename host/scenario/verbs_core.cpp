@@ -39,6 +39,15 @@ void Call(Run &run, const Args &args) {
 }
 const VerbRegistrar kCall("call", "call NAME ARGS...", Call);
 
+void ExpectResult(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  const std::string expected = args.Text(0);
+  if (LastCallAnswer() != expected)
+    throw Failure{"expected the last call to answer " + expected + ", it answered " +
+                  (LastCallAnswer().empty() ? "nothing" : LastCallAnswer())};
+}
+const VerbRegistrar kExpectResult("expect result", "expect result TEXT", ExpectResult);
+
 void Strict(Run &run, const Args &args) {
   args.ExpectCount(1);
   const std::string mode = args.Word(0);

@@ -145,6 +145,38 @@ Canvas Labelled(int w, int h, const std::string &label) {
   return c;
 }
 
+// The radar's round background, 128 across: a dim disc with a bright rim, or solid.
+Canvas RadarDisc(bool opaque) {
+  Canvas c(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const int d2 = (2 * x - 127) * (2 * x - 127) + (2 * y - 127) * (2 * y - 127);
+      if (d2 > 128 * 128) continue;
+      const bool rim = d2 > 120 * 120;
+      c.Dot(x, y, rim || opaque ? 255 : 96);
+    }
+  return c;
+}
+
+// One large character in a 24 x 24 cell.
+Canvas Glyph24(const std::string &text) {
+  Canvas c(24, 24);
+  c.CentredText(text, 3);
+  return c;
+}
+
+Canvas Stopwatch() {
+  Canvas c(24, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const int d2 = (2 * x - 23) * (2 * x - 23) + (2 * y - 25) * (2 * y - 25);
+      if (d2 <= 20 * 20 && d2 >= 16 * 16) c.Dot(x, y);
+    }
+  c.Fill(10, 0, 4, 3);
+  c.Fill(11, 6, 2, 7);
+  return c;
+}
+
 enum class AmmoIcon { Bullet, Shell, Grenade };
 
 Canvas Ammo(AmmoIcon kind) {
@@ -255,6 +287,33 @@ std::string MultiFrame(const std::vector<Canvas> &pictures) {
   return EncodeSpriteFile(file);
 }
 
+// An uncompressed 32-bit TGA of a picture, rows from the top: the HUD's textures.
+std::string Tga(const Canvas &picture) {
+  std::string out(18, '\0');
+  out[2] = 2;  // true colour
+  out[12] = static_cast<char>(picture.width & 0xFF);
+  out[13] = static_cast<char>(picture.width >> 8);
+  out[14] = static_cast<char>(picture.height & 0xFF);
+  out[15] = static_cast<char>(picture.height >> 8);
+  out[16] = 32;
+  out[17] = 0x28;  // top-down, 8 alpha bits
+  for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+    const uint8_t *p = &picture.rgba[i];
+    out += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0]), static_cast<char>(p[3])};
+  }
+  return out;
+}
+
+// The voice pictures: a speaker in a frame, inside every talking player's label and, larger,
+// as the talk icon while we talk.
+Canvas Speaker(int side) {
+  Canvas picture(side, side);
+  picture.Frame(0, 0, side, side, 2);
+  picture.Fill(side / 4, side * 3 / 8, side / 4, side / 4);
+  for (int x = 0; x < side / 4; ++x) picture.Fill(side / 2 + x, side * 3 / 8 - x, 1, side / 4 + 2 * x);
+  return picture;
+}
+
 struct WeaponArt {
   int id;
   const char *name;
@@ -341,6 +400,18 @@ std::map<std::string, std::string> Generate() {
   list.push_back(Record("buyzone", "640hud2", status.Place(Labelled(32, 24, "BUY"))));
   list.push_back(Record("c4", "640hud2", status.Place(Labelled(32, 24, "C4"))));
   files["sprites/640hud2.spr"] = status.File();
+
+  // The match HUD's sprites in a third frame: the radar's two backgrounds, the money's
+  // dollar and change signs, the round clock's stopwatch and a scenario icon.
+  Atlas match(256);
+  list.push_back(Record("radar", "640hud3", match.Place(RadarDisc(false))));
+  list.push_back(Record("radaropaque", "640hud3", match.Place(RadarDisc(true))));
+  list.push_back(Record("dollar", "640hud3", match.Place(Glyph24("$"))));
+  list.push_back(Record("plus", "640hud3", match.Place(Glyph24("+"))));
+  list.push_back(Record("minus", "640hud3", match.Place(Glyph24("-"))));
+  list.push_back(Record("stopwatch", "640hud3", match.Place(Stopwatch())));
+  list.push_back(Record("hostage", "640hud3", match.Place(Labelled(32, 32, "HOST"))));
+  files["sprites/640hud3.spr"] = match.File();
   files["sprites/hud.txt"] = EncodeSpriteList(list);
 
   // Sprites the elements load by file: the pain arrows (front, right, rear, left) and the
@@ -349,6 +420,11 @@ std::map<std::string, std::string> Generate() {
   std::vector<Canvas> train;
   for (int n = 1; n <= 5; ++n) train.push_back(TrainSpeed(n));
   files["sprites/640_train.spr"] = MultiFrame(train);
+  // The speaker floated above the head of a player who talks, and the voice HUD's
+  // textures (not sprites, but the same pictures).
+  files["sprites/voiceicon.spr"] = MultiFrame({Speaker(32)});
+  files["gfx/mgui/icntlk_pl.tga"] = Tga(Speaker(32));
+  files["gfx/mgui/speaker4.tga"] = Tga(Speaker(16));
 
   // The weather's sprites: a filled square per frame (the splash and the wind puff
   // animate through four).

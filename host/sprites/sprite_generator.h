@@ -4,7 +4,8 @@
 // that read as digits, bucket headers with their numbers, weapon pictures that carry
 // the weapon's name, ammunition icons, crosshairs and item pictures; the health cross,
 // the damage tiles, armour, flashlight, death-notice icons, the game title, status icons,
-// the pain arrows and the train's settings. Areas that need more sprites add them here.
+// the pain arrows and the train's settings; the voice speaker, also as the voice HUD's two
+// TGA textures. Areas that need more sprites add them here.
 #pragma once
 
 #include <map>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/core/engine.h"
+#include "host/core/wildcard.h"
 #include "host/menu/menu_library.h"
 
 namespace host {
@@ -71,6 +72,7 @@ void TouchButtons::AddDefault(const TouchButton &button) {
 void TouchButtons::AddClient(const TouchButton &button) {
   log.push_back("client " + button.name);
   buttons.push_back(button);
+  buttons.back().client = true;
 }
 
 void TouchButtons::ResetDefaults() {
@@ -87,10 +89,14 @@ bool TouchButtons::Remove(const std::string &name) {
   return true;
 }
 
-void TouchButtons::RemoveAsked(const std::string &name) {
-  log.push_back("remove " + name);
-  Remove(name);
+void TouchButtons::RemoveAsked(const std::string &pattern) {
+  log.push_back("remove " + pattern);
+  buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                               [&](const TouchButton &b) { return TouchPatternMatches(pattern, b.name); }),
+                buttons.end());
 }
+
+bool TouchPatternMatches(const std::string &pattern, const std::string &name) { return WildcardMatches(pattern, name); }
 
 void TouchButtons::SetClientOnly(int state) {
   log.push_back("clientonly " + std::to_string(state));

@@ -17,7 +17,11 @@ struct TouchButton {
   int round;
   float aspect;
   int flags;
+  bool client = false;  // added by the client's pfnTouchAddClientButton
 };
+
+// Whether a button name matches a pattern in which "*" stands for any run of characters.
+bool TouchPatternMatches(const std::string &pattern, const std::string &name);
 
 struct TouchButtons {
   // The stand-in's own defaults, shown.
@@ -33,9 +37,9 @@ struct TouchButtons {
   bool Remove(const std::string &name);
   void RemoveAll() { buttons.clear(); }
   void LoadDefaults() { buttons = defaults; }
-  // The client's requests, recorded: removing a button by name ("remove NAME"), and
-  // showing only the client's buttons or all ("clientonly 0|1").
-  void RemoveAsked(const std::string &name);
+  // The client's requests, recorded: removing the buttons whose names match a pattern
+  // ("remove PATTERN"), and showing only the client's buttons or all ("clientonly 0|1").
+  void RemoveAsked(const std::string &pattern);
   void SetClientOnly(int state);
 
   std::vector<TouchButton> buttons;   // shown, in order

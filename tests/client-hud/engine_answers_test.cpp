@@ -33,7 +33,7 @@ TEST(EngineAnswerVerbs, BadInput) {
   const std::pair<std::string, std::string> cases[] = {
       {"player 0 name \"A\"\n", "1: a player is numbered 1 to 64"},
       {"player 65 name \"A\"\n", "1: a player is numbered 1 to 64"},
-      {"player 1 colour 3\n", "1: no player field colour (name, thisplayer)"},
+      {"player 1 colour 3\n", "1: no player field colour (name, thisplayer, bot, bmcl_ver, id, userid, "},
       {"player 1 name \"A\" thisplayer\n", "1: usage: player INDEX FIELD VALUE"},
       {"player 1 thisplayer 256\n", "1: "},
       {"player 1 name \"" + std::string(128, 'n') + "\"\n", "1: "},

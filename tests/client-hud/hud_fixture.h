@@ -2,11 +2,13 @@
 // screen, with the suit on, and helpers to read what the status elements drew.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/client_input/input_engine.h"
+#include "host/entities/entities.h"
 #include "host/players/players.h"
 #include "host/touch/touch_buttons.h"
 #include "tests/client/weapon_fixture.h"
@@ -52,6 +54,12 @@ class HudTest : public weapon_test::WeaponHud {
     }
     return "";
   }
+  // The bytes of a table, to see that a message changed none of them.
+  template <typename T, size_t N>
+  static std::vector<uint8_t> Bytes(const T (&table)[N]) {
+    const auto *first = reinterpret_cast<const uint8_t *>(table);
+    return std::vector<uint8_t>(first, first + sizeof(table));
+  }
   // Subclasses for another screen set this in their constructor.
   int screen_width_ = 640;
 
@@ -61,6 +69,10 @@ class HudTest : public weapon_test::WeaponHud {
     host::HostPlayer &record = host::PlayerTable().At(player);
     std::snprintf(record.name, sizeof(record.name), "%s", name.c_str());
     record.thisplayer = local ? 1 : 0;
+    if (local) {
+      host::Entities().Make(player);
+      host::Entities().SetLocalPlayer(player);
+    }
   }
 };
 

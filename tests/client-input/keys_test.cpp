@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "cl_dll/exports.h"
 #include "cl_dll/input/camera.h"
-#include "cl_dll/stubs/voice_status.h"
+#include "game_shared/voice_status.h"
 
 namespace {
 

@@ -17,6 +17,11 @@ using weapon_test::WeaponList;
 
 class Crosshair : public WeaponHud {
  protected:
+  // The radar's markers are triangle quads too; these tests look at the crosshair alone.
+  void SetUp() override {
+    WeaponHud::SetUp();
+    Cmd("hideradar");
+  }
   // The fills near the middle of the screen: the classic crosshair's bars.
   static std::vector<std::string> Bars(const char *kind = "FillRGBA") {
     std::vector<std::string> bars;

@@ -93,7 +93,7 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   const auto special = std::find(commands.begin(), commands.end(), "special");
   ASSERT_LT(special + 1, commands.end());
   EXPECT_EQ(special[1], "gunsmoke");
-  EXPECT_EQ(special[2], "slot1") << "the weapon element is the first to register commands";
+  EXPECT_EQ(special[2], "+nvgadjust") << "the night vision is the first element to register commands";
 }
 
 TEST_F(ClientHud, HudColour) {
@@ -229,8 +229,12 @@ TEST_F(ClientHud, HideAllDrawsOnlyTheScoreboardOutsideIntermission) {
   gHUD.AddHudElem(&intermission);
 
   gHUD.m_iHideHUDDisplay = HIDEHUD_ALL;
+  gHUD.m_Scoreboard.m_bShowscoresHeld = true;
+  Draws().clear();
   gHUD.Redraw(2.0f, 0);
-  EXPECT_EQ(gHUD.m_Scoreboard.m_iDrawCount, 1);
+  ASSERT_FALSE(Draws().empty());
+  EXPECT_EQ(Draws().front().compare(0, 14, "FillRGBABlend "), 0) << "the board's box";
+  gHUD.m_Scoreboard.m_bShowscoresHeld = false;
   EXPECT_EQ(plain.draws + intermission.draws, 0);
 
   // During intermission the mask is ignored and only intermission elements draw.

@@ -86,7 +86,8 @@ TEST_F(WeaponSelect, FastSwitchOpensABucketOfTwoAndClosesOnAnEmptyOne) {
   Cmd("slot4");
   EXPECT_EQ(gpActiveSel, kSelectionOpen);
   Frame(1.2);
-  EXPECT_FALSE(DrawsStartingWith("SPR_DrawAdditive 0 10 10").empty()) << "the open selection draws its buckets";
+  // The selection starts 10 pixels right of the radar, 128 wide.
+  EXPECT_FALSE(DrawsStartingWith("SPR_DrawAdditive 0 138 10").empty()) << "the open selection draws its buckets";
 }
 
 TEST_F(WeaponSelect, ConfirmingUsesUpTheAttack) {

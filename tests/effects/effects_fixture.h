@@ -15,7 +15,11 @@
 #include "cl_dll/weather/environment.h"
 #include "engine/tempent.h"
 #include "host/client/client.h"
+#include "host/client/match_engine.h"
 #include "host/effects/effects_engine.h"
+#include "host/spectator/spectator_engine.h"
+#include "host/studio/studio_engine.h"
+#include "host/world/world_scene.h"
 #include "host/sprites/sprite_generator.h"
 #include "tests/events/events_fixture.h"
 
@@ -61,6 +65,11 @@ protected:
 			host::Engine().files.Put(file.first, file.second);
 		EventsTest::SetUp();
 		host::EffectsEngine() = host::EffectsEngineState{};
+		// The engine's answers the effects read, as a fresh engine gives them.
+		host::ClearViewMatrices();
+		host::StudioEngine().hardware = 1;
+		for (dlight_t &light : host::world::Scene().dlights)
+			light = dlight_t{};
 		SetTime(1.0f);
 	}
 

@@ -4,7 +4,7 @@
 #include "cl_dll/player_info.h"
 #include "cl_dll/view/view.h"
 #include "engine/local_state.h"
-#include "engine/studio_event.h"
+#include "engine/studio.h"
 #include "tests/effects/effects_fixture.h"
 
 namespace {
@@ -18,9 +18,13 @@ TEST_F(EntityHooks, InEyeObserverHidesOnlyTheWatchedPlayer)
 	cl_entity_t &watched = host::Entities().Make(5);
 	cl_entity_t &other = host::Entities().Make(6);
 	watched.player = other.player = 1;
+	watched.curstate.solid = other.curstate.solid = 1;  // alive: marked on the overview
 	EXPECT_EQ(HUD_AddEntity(1, &watched, "models/player.mdl"), 0);
 	EXPECT_EQ(HUD_AddEntity(1, &other, "models/player.mdl"), 1);
-	EXPECT_EQ(gHUD.m_Spectator.m_iOverviewMarks, 2) << "both are offered to the overview";
+	int marked = 0;
+	for (const overviewEntity_t &mark : gHUD.m_Spectator.m_OverviewEntities)
+		marked += mark.entity == &watched || mark.entity == &other ? 1 : 0;
+	EXPECT_EQ(marked, 2) << "both are offered to the overview";
 	g_iUser1 = 0;
 	EXPECT_EQ(HUD_AddEntity(1, &watched, "models/player.mdl"), 1);
 }

@@ -41,7 +41,7 @@ TEST_F(Particles, UnlitQuadCornersAndTexture)
 {
 	CBaseParticle *p = Particle(Vector());
 	g_pParticleMan->Update();
-	const std::vector<std::string> quad = {"Tri SpriteTexture 0", "Tri RenderMode 0", "Tri CullFace 1", "Tri Begin 2",
+	const std::vector<std::string> quad = {"Tri SpriteTexture sprites/effects/rain.spr 0", "Tri RenderMode 0", "Tri CullFace 1", "Tri Begin 2",
 		"Tri Color4f 1 1 1 1", "Tri TexCoord2f 0 0", "Tri Vertex3f 0 5 5", "Tri TexCoord2f 0 1", "Tri Vertex3f 0 5 -5",
 		"Tri TexCoord2f 1 1", "Tri Vertex3f 0 -5 -5", "Tri TexCoord2f 1 0", "Tri Vertex3f 0 -5 5", "Tri End",
 		"Tri RenderMode 0", "Tri CullFace 0"};
@@ -135,9 +135,9 @@ TEST_F(Particles, FramePassKeepsTheRegistrysOrder)
 			made[i]->m_vOrigin.y = 1.0e6f;  // outside the frustum
 		made[i]->m_iRenderFlags |= PRF_FRUSTUM_POINT;
 	}
-	host::EffectsEngine().projection[0] = 1.0e-9f;  // a frustum as wide as the world...
-	host::EffectsEngine().projection[5] = 1.0e-5f;  // ...but for y beyond 1e5
-	host::EffectsEngine().projection[10] = 1.0e-9f;
+	host::SpectatorEngine().projection[0] = 1.0e-9f;  // a frustum as wide as the world...
+	host::SpectatorEngine().projection[5] = 1.0e-5f;  // ...but for y beyond 1e5
+	host::SpectatorEngine().projection[10] = 1.0e-9f;
 
 	// The same walk done the plain way, over indices.
 	std::vector<int> order(12);
@@ -296,8 +296,8 @@ TEST_F(Particles, FrustumComesFromTheEngineMatrices)
 {
 	const glm::mat4 projection = glm::perspective(glm::radians(90.0f), 1.0f, 4.0f, 4096.0f);
 	const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(100, 0, 0), glm::vec3(0, 0, 1));
-	std::memcpy(host::EffectsEngine().projection, glm::value_ptr(projection), 64);
-	std::memcpy(host::EffectsEngine().modelview, glm::value_ptr(view), 64);
+	std::memcpy(host::SpectatorEngine().projection, glm::value_ptr(projection), 64);
+	std::memcpy(host::SpectatorEngine().modelview, glm::value_ptr(view), 64);
 	g_cFrustum.CalculateFrustum();
 	EXPECT_TRUE(g_cFrustum.PointInsideFrustum(100, 0, 0));
 	EXPECT_FALSE(g_cFrustum.PointInsideFrustum(-100, 0, 0));

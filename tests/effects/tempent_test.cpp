@@ -201,7 +201,7 @@ TEST_F(TempEntUpdate, FlickerLightInItsFrameSlot)
 	te->entity.origin[0] = 3;
 	te->entity.curstate.effects = 1;  // the first update's slot
 	Update(0.1, 1.0);
-	EXPECT_EQ(host::LiveDlights(1.0f), std::vector<std::string>{"0 at [3 0 0] radius 60 color 255 120 0 die 1.01"});
+	EXPECT_EQ(host::LiveLights(1.0f), std::vector<std::string>{"3 0 0 radius 60 colour 255 120 0 die 1.01"});
 }
 
 // A corpse freed by the update leaves the corpse table: its record may come back as a

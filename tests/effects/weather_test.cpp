@@ -214,7 +214,7 @@ TEST_F(Weather, PuffsAreTriedOnTheSixteenthDropAndEveryFifteenthAfter)
 
 TEST_F(Weather, NoHardwareNoWeather)
 {
-	host::EffectsEngine().hardware = 0;
+	host::StudioEngine().hardware = 0;
 	RainHead(1, 1 | WEATHER_INDOORS, 10).Send("Rain");
 	g_Environment.Update();
 	EXPECT_EQ(Attempts(), 0u);

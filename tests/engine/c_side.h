@@ -6,6 +6,8 @@
 #include "engine/mobility_api.h"
 #include "engine/ref_api.h"
 #include "engine/render_api.h"
+#include "engine/player_info.h"
+#include "engine/studio.h"
 #include "engine/studio_api.h"
 
 QORV_EXTERN_C_BEGIN

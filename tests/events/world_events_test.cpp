@@ -1,6 +1,8 @@
 // The world's events and the campaign's tools: smoke puffs and clouds, vehicles and
 // trains, the round reset with the corpses it ends, the corpse slots that never point at
 // a record the engine took back, and the blowtorch, medical kit and camera.
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,18 @@ TEST_F(EventsTest, ASmallPuffMovesAtItsSpeedPlusThePlayersDrift)
 	EXPECT_FLOAT_EQ(Newest()->entity.baseline.origin[2], 9.0f);
 }
 
+// The entities marked on the spectator's overview map.
+std::vector<const cl_entity_t *> OverviewMarkers()
+{
+	std::vector<const cl_entity_t *> marked;
+	for (const overviewEntity_t &marker : gHUD.m_Spectator.m_OverviewEntities)
+	{
+		if (marker.entity != nullptr)
+			marked.push_back(marker.entity);
+	}
+	return marked;
+}
+
 TEST_F(EventsTest, ACloudAsksForTwentyPuffsThatFadeAfterFifteenSeconds)
 {
 	event_args_t args = Args(1);
@@ -41,14 +55,14 @@ TEST_F(EventsTest, ACloudAsksForTwentyPuffsThatFadeAfterFifteenSeconds)
 	const auto asked = Lines(Effects(), "CL_TempEntAllocNoModel");
 	ASSERT_EQ(asked.size(), 20u);
 	EXPECT_EQ(asked.front(), "CL_TempEntAllocNoModel [10 0 30]");
-	EXPECT_EQ(gHUD.m_Spectator.m_iOverviewMarks, 1);
+	ASSERT_EQ(OverviewMarkers().size(), 1u);
 
 	// The first puff is the oldest of the active list.
 	TEMPENTITY *first = nullptr;
 	for (TEMPENTITY *te = Newest(); te != nullptr; te = te->next)
 		first = te;
 	ASSERT_NE(first, nullptr);
-	EXPECT_EQ(gHUD.m_Spectator.m_pLastOverviewEntity, &first->entity);
+	EXPECT_EQ(OverviewMarkers().front(), &first->entity);
 	EXPECT_EQ(first->flags, 0x90020) << "no longer model-less; think, loop, hit the world";
 	EXPECT_EQ(first->entity.curstate.rendermode, kRenderTransAlpha);
 	EXPECT_FLOAT_EQ(first->entity.curstate.scale, 5.0f);
@@ -72,7 +86,7 @@ TEST_F(EventsTest, ACloudWhoseFirstPuffIsRefusedIsNotOnTheOverview)
 	gEngfuncs.pEfxAPI->CL_TempEntAllocNoModel = RefuseTheFirst;
 	Play("events/createsmoke.sc", Args(1));
 	EXPECT_EQ(host::EventEngine().tempents.ActiveCount(), 19);
-	EXPECT_EQ(gHUD.m_Spectator.m_iOverviewMarks, 0);
+	EXPECT_TRUE(OverviewMarkers().empty());
 	gEngfuncs.pEfxAPI->CL_TempEntAllocNoModel = g_real_alloc;
 }
 

@@ -111,6 +111,7 @@ TEST_F(PmoveTest, ARoamingSpectatorSlowsByOneAndAHalfTimesFrictionWithoutMoving)
   Floor();
   Place(0, 0, 100);
   Pm().iuser1 = 3;
+  iJumpSpectator = 0;  // no camera jump pending (the spectator's start camera asks for one)
   SetVelocity(300, 0, 0);
   Run(1, 0);
   EXPECT_NEAR(Pm().velocity[0], 282.0f, 1e-3f);

@@ -97,7 +97,8 @@ TEST(PmoveVerbs, LinesThatCannotBeMeantAreRefused) {
   const std::pair<const char *, const char *> bad[] = {
       {"world box 0 0 0 0 10 10 tex\n", "1: a brush has a size on every axis"},
       {"world box 0 0 0 10 10 10 tex colour 3\n",
-       "1: unknown key \"colour\" (entity, player, solid, movetype, rendermode, class)"},
+       "1: unknown key \"colour\" (entity, player, solid, movetype, rendermode, class, light, light2, split, at, "
+       "style, sample)"},
       {"world box 0 0 0 10 10 10 tex entity\n", "1: key \"entity\" has no value"},
       {"world box 0 0 0 10 10 10 tex player 1\n", "1: a player is an entity of its own"},
       {"world ramp 0 0 0 10 10 10 up tex\n", "1: a ramp rises toward +x, -x, +y or -y, not up"},

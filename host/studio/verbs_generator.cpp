@@ -1,0 +1,36 @@
+// The verb of the studio model generator: "make model PRESET PATH" writes a generated
+// model (and its sequence-group file, when it has one) into the game folder.
+#include <string>
+
+#include "host/core/engine.h"
+#include "host/scenario/verbs.h"
+#include "host/studio/studio_generator.h"
+
+namespace host::scenario {
+
+namespace {
+
+void MakeModel(Run &run, const Args &args) {
+  args.ExpectCount(2);
+  const std::string preset = args.Word(0);
+  const std::string path = args.Text(1);
+  const auto spec = studio::Preset(preset);
+  if (!spec) {
+    std::string names;
+    for (const std::string &name : studio::PresetNames()) names += (names.empty() ? "" : ", ") + name;
+    throw BadInput{"no model preset \"" + preset + "\" (there are " + names + ")"};
+  }
+  const studio::StudioFiles files = studio::Write(*spec, path);
+  auto put = [&](const std::string &name, const std::vector<uint8_t> &bytes) {
+    if (!Engine().files.Put(name, std::string(bytes.begin(), bytes.end())))
+      throw BadInput{"not a name inside the game folder: \"" + name + "\""};
+    run.Say(name + ": " + std::to_string(bytes.size()) + " bytes");
+  };
+  put(path, files.model);
+  if (!files.group.empty()) put(studio::GroupPath(path), files.group);
+}
+const VerbRegistrar kMakeModel("make model", "make model PRESET PATH", MakeModel);
+
+}  // namespace
+
+}  // namespace host::scenario

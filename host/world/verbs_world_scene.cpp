@@ -1,0 +1,192 @@
+// Scenario verbs of the drawn world: its textures, building it, the scene's entities,
+// lights, light styles and view, and the movement variables the renderer reads.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "host/core/engine.h"
+#include "host/entities/entities.h"
+#include "host/entities/entity_fields.h"
+#include "host/pmove/box_world.h"
+#include "host/pmove/pmove_engine.h"
+#include "host/pmove/pmove_fields.h"
+#include "host/scenario/field_verbs.h"
+#include "host/scenario/verbs.h"
+#include "host/ref/renderer.h"
+#include "host/world/room_grid.h"
+#include "host/world/world_scene.h"
+
+namespace host::scenario {
+
+namespace {
+
+using world::Scene;
+
+int Byte(const Args &args, size_t i) {
+  const long long value = args.Integer(i);
+  if (value < 0 || value > 255) throw BadInput{"colour channels are 0 to 255"};
+  return static_cast<int>(value);
+}
+
+void WorldTexture(Run &run, const Args &args) {
+  args.ExpectAtLeast(6);
+  world::TextureDef def;
+  def.name = args.Text(0);
+  if (def.name.empty() || def.name.size() > 15) throw BadInput{"a texture name has 1 to 15 characters"};
+  const long long width = args.Integer(1), height = args.Integer(2);
+  if (width < 1 || width > 1024 || height < 1 || height > 1024) throw BadInput{"a texture is 1 to 1024 texels a side"};
+  def.width = static_cast<int>(width);
+  def.height = static_cast<int>(height);
+  def.r = static_cast<uint8_t>(Byte(args, 3));
+  def.g = static_cast<uint8_t>(Byte(args, 4));
+  def.b = static_cast<uint8_t>(Byte(args, 5));
+  for (size_t i = 6; i < args.Size(); i += 2) {
+    if (args.Word(i) != "flags" || i + 1 >= args.Size()) args.BadUsage();
+    def.flags = static_cast<int>(args.Integer(i + 1));
+  }
+  for (world::TextureDef &known : world::Textures()) {
+    if (known.name == def.name) {
+      known = def;
+      return;
+    }
+  }
+  world::Textures().push_back(def);
+}
+const VerbRegistrar kWorldTexture("world texture", "world texture NAME WIDTH HEIGHT R G B [flags SURFACE_FLAGS]",
+                                  WorldTexture);
+
+void WorldBuild(Run &run, const Args &args) {
+  world::BuildOptions options;
+  int features = 0;
+  for (size_t i = 0; i < args.Size(); ++i) {
+    const std::string word = args.Word(i);
+    if (word == "large") {
+      options.large = true;
+    } else if (word == "nolight") {
+      options.light = false;
+    } else if (word == "bsp2") {
+      options.bsp2 = true;
+    } else if (word == "features" && i + 1 < args.Size()) {
+      features = static_cast<int>(args.Integer(++i));
+    } else if (word == "grid" && i + 1 < args.Size()) {
+      const long long rooms = args.Integer(++i);
+      if (rooms < 1 || rooms > 100) throw BadInput{"a grid has 1 to 100 rooms a side"};
+      world::MakeRoomGrid(World(), static_cast<int>(rooms));
+    } else {
+      args.BadUsage();
+    }
+  }
+  const std::string error = world::BuildWorld(options, features);
+  if (!error.empty()) throw BadInput{"world build: " + error};
+  const model_t *model = Scene().bsp.WorldModel();
+  run.Say("world: " + std::to_string(model->nummodelsurfaces) + " faces, " + std::to_string(model->numleafs) +
+          " leaves, " + std::to_string(model->numnodes) + " nodes, " +
+          std::to_string(Scene().bsp.EntityModels().size()) + " brush entities");
+}
+const VerbRegistrar kWorldBuild("world build", "world build [large] [nolight] [bsp2] [features BITS] [grid ROOMS]",
+                                WorldBuild);
+
+void WorldEntity(Run &run, const Args &args) {
+  args.ExpectAtLeast(2);
+  const long long number = args.Integer(0);
+  if (number < 1 || number >= EntityRecords::kCapacity) throw BadInput{"scene entities are 1 to 1023"};
+  const std::string path = args.Text(1);
+  const int index = Engine().models.Find(path);
+  if (index == 0) throw BadInput{"no model \"" + path + "\" in the model table"};
+  if ((args.Size() - 2) % 2 != 0) throw BadInput{"keys come in KEY VALUE pairs"};
+  cl_entity_t &record = Entities().Make(static_cast<int>(number));
+  record.model = Engine().models.Get(index);
+  record.curstate.modelindex = index;
+  for (size_t i = 2; i < args.Size(); i += 2) {
+    const std::string name = args.Word(i);
+    const RecordField *field = EntityFields().Find(name);
+    if (field == nullptr) throw BadInput{"no entity field " + name};
+    WriteField(*field, &record, args, i + 1);
+  }
+  Scene().entities.insert(static_cast<int>(number));
+}
+const VerbRegistrar kWorldEntity("world entity", "world entity N MODEL [FIELD VALUE...]", WorldEntity);
+
+void WorldLight(Run &run, const Args &args) {
+  args.ExpectAtLeast(8);
+  const long long index = args.Integer(0);
+  if (index < 0 || index >= MAX_DLIGHTS) throw BadInput{"dynamic lights are 0 to 31"};
+  dlight_t light{};
+  for (int k = 0; k < 3; ++k) light.origin[k] = static_cast<float>(args.Float(1 + k));
+  light.radius = static_cast<float>(args.Float(4));
+  light.color.r = static_cast<byte>(Byte(args, 5));
+  light.color.g = static_cast<byte>(Byte(args, 6));
+  light.color.b = static_cast<byte>(Byte(args, 7));
+  light.die = 1e9f;  // lives until told otherwise
+  for (size_t i = 8; i < args.Size(); i += 2) {
+    if (i + 1 >= args.Size()) throw BadInput{"keys come in KEY VALUE pairs"};
+    const std::string key = args.Word(i);
+    const float value = static_cast<float>(args.Float(i + 1));
+    if (key == "die") {
+      light.die = value;
+    } else if (key == "minlight") {
+      light.minlight = value;
+    } else if (key == "decay") {
+      light.decay = value;
+    } else if (key == "key") {
+      light.key = static_cast<int>(value);
+    } else if (key == "dark") {
+      light.dark = value != 0.0f;
+    } else {
+      throw BadInput{"unknown key \"" + key + "\" (die, minlight, decay, key, dark)"};
+    }
+  }
+  Scene().dlights[index] = light;
+}
+const VerbRegistrar kWorldLight("world light",
+                                "world light N X Y Z RADIUS R G B [die T] [minlight M] [decay D] [key K] [dark 0|1]",
+                                WorldLight);
+
+void WorldStyle(Run &run, const Args &args) {
+  args.ExpectBetween(2, 3);
+  const bool lerp = args.Size() == 3;
+  if (lerp && args.Word(2) != "lerp") args.BadUsage();
+  const std::string error = world::SetLightStyle(static_cast<int>(args.Integer(0)), args.Text(1), lerp);
+  if (!error.empty()) throw BadInput{error};
+}
+const VerbRegistrar kWorldStyle("world style", "world style N \"PATTERN\" [lerp]", WorldStyle);
+
+void WorldView(Run &run, const Args &args) {
+  args.ExpectAtLeast(6);
+  ref_viewpass_t &view = Scene().view;
+  for (int k = 0; k < 3; ++k) {
+    view.vieworigin[k] = static_cast<float>(args.Float(k));
+    view.viewangles[k] = static_cast<float>(args.Float(3 + k));
+  }
+  float fov = 90.0f;
+  for (size_t i = 6; i < args.Size(); i += 2) {
+    if (i + 1 >= args.Size()) throw BadInput{"keys come in KEY VALUE pairs"};
+    const std::string key = args.Word(i);
+    if (key == "fov") {
+      fov = static_cast<float>(args.Float(i + 1));
+      if (!(fov > 0.0f && fov < 180.0f)) throw BadInput{"fov is above 0 and below 180 degrees"};
+    } else if (key == "flags") {
+      view.flags = static_cast<int>(args.Integer(i + 1));
+    } else {
+      throw BadInput{"unknown key \"" + key + "\" (fov, flags)"};
+    }
+  }
+  // The vertical field follows the window's shape.
+  const double w = WindowWidth(), h = WindowHeight();
+  view.fov_x = fov;
+  view.fov_y = static_cast<float>(2.0 * std::atan(std::tan(fov * M_PI / 360.0) * h / w) * 180.0 / M_PI);
+}
+const VerbRegistrar kWorldView("world view", "world view X Y Z PITCH YAW ROLL [fov DEGREES] [flags VIEWPASS_BITS]",
+                               WorldView);
+
+void WorldParm(Run &run, const Args &args) {
+  args.ExpectCount(2);
+  const RecordField *field = MovevarsFields().Find("movevars." + args.Word(0));
+  if (field == nullptr) throw BadInput{"no movement variable " + args.Word(0)};
+  WriteField(*field, &PlayerMove().movevars, args, 1);
+}
+const VerbRegistrar kWorldParm("world parm", "world parm NAME VALUE", WorldParm);
+
+}  // namespace
+
+}  // namespace host::scenario

@@ -1,0 +1,261 @@
+#include "host/world/world_scene.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "host/core/engine.h"
+#include "host/core/frame.h"
+#include "host/core/slot_table.h"
+#include "host/entities/entities.h"
+#include "host/pmove/box_world.h"
+#include "host/pmove/pmove_engine.h"
+#include "host/ref/ref_slots.h"
+#include "host/ref/renderer.h"
+
+namespace host::world {
+
+namespace {
+
+constexpr char kWorldModelName[] = "maps/world.bsp";
+constexpr uint32_t kVersionBsp2 = 'B' | ('S' << 8) | ('P' << 16) | ('2' << 24);
+constexpr uint32_t kVersionClassic = 30;
+
+const ref_interface_t *Funcs() {
+  Renderer *renderer = CurrentRenderer();
+  return renderer != nullptr ? &renderer->funcs : nullptr;
+}
+
+// Engine services of the scene drawing.
+int Mod_SampleSizeForFace(const msurface_t *surf) { return Scene().bsp.SampleSize(surf); }
+
+mleaf_t *Mod_PointInLeaf(const vec3_t p, mnode_t *node, model_t *mod) { return BspWorld::PointInLeaf(p, node, mod); }
+
+int R_FatPVS(const vec3_t org, float radius, byte *visbuffer, qboolean merge, qboolean fullvis) {
+  return Scene().bsp.FatPVS(org, radius, visbuffer, merge != 0, fullvis != 0);
+}
+
+const ref_overview_t *GetOverviewParms() { return &Scene().overview; }
+
+physent_t *EV_GetPhysent(int idx) {
+  std::vector<physent_t> &list = Scene().physents;
+  if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return nullptr;
+  return &list[static_cast<size_t>(idx)];
+}
+
+pmtrace_t CL_TraceLine(vec3_t start, vec3_t end, int flags) {
+  (void)flags;
+  return World().Trace(start, end, HullBox{}, -1);
+}
+
+msurface_t *EV_TraceSurface(int ground, float *vstart, float *vend) {
+  const physent_t *pe = EV_GetPhysent(ground);
+  if (pe == nullptr || pe->model == nullptr) return nullptr;
+  return Scene().bsp.TraceSurface(pe->model, vstart, vend);
+}
+
+// The calls whose argument matters to the scene order are recorded with it.
+void CL_DrawEFX(float time, qboolean fTrans) {
+  (void)time;
+  Engine().calls.Record(std::string("CL_DrawEFX ") + (fTrans ? "1" : "0"));
+}
+
+void SetLocalLightLevel(int level) { Engine().calls.Record("SetLocalLightLevel " + std::to_string(level)); }
+
+// One texture of the world: a solid colour at its size.
+int UploadTexture(const ref_interface_t &f, const texture_t &t, const TextureDef &def) {
+  const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = def.r;
+    pixels[i + 1] = def.g;
+    pixels[i + 2] = def.b;
+    pixels[i + 3] = 255;
+  }
+  rgbdata_t image{};
+  image.width = static_cast<uint16_t>(w);
+  image.height = static_cast<uint16_t>(h);
+  image.type = PF_RGBA_32;
+  image.buffer = pixels.data();
+  image.size = pixels.size();
+  return f.GL_LoadTextureFromBuffer(t.name, &image, static_cast<texFlags_t>(0), false);
+}
+
+void SubdivideWater(const ref_interface_t &f, model_t *model) {
+  for (int i = 0; i < model->nummodelsurfaces; ++i) {
+    msurface_t *surf = &model->surfaces[model->firstmodelsurface + i];
+    if ((surf->flags & 0x10) != 0) f.GL_SubdivideSurface(model, surf);
+  }
+}
+
+}  // namespace
+
+WorldScene &Scene() {
+  static WorldScene scene = [] {
+    WorldScene fresh;
+    for (lightstyle_t &style : fresh.styles) style.length = 0;
+    fresh.overview.xLeft = fresh.overview.yTop = -4096.0f;
+    fresh.overview.xRight = fresh.overview.yBottom = 4096.0f;
+    fresh.overview.zNear = -4096.0f;
+    fresh.overview.zFar = 4096.0f;
+    fresh.overview.flZoom = 1.0f;
+    fresh.view.fov_x = fresh.view.fov_y = 90.0f;
+    fresh.view.flags = VIEWPASS_DRAW_WORLD;
+    return fresh;
+  }();
+  return scene;
+}
+
+std::string SetLightStyle(int index, const std::string &pattern, bool interp) {
+  if (index < 0 || index >= MAX_LIGHTSTYLES) return "light styles are 0 to 255";
+  if (pattern.size() >= sizeof(lightstyle_t::pattern)) return "a style pattern has at most 255 letters";
+  lightstyle_t &style = Scene().styles[index];
+  for (char c : pattern) {
+    if (c < 'a' || c > 'z') return "a style pattern is letters a to z";
+  }
+  std::memset(style.pattern, 0, sizeof(style.pattern));
+  std::memcpy(style.pattern, pattern.data(), pattern.size());
+  style.length = static_cast<int>(pattern.size());
+  for (size_t i = 0; i < pattern.size(); ++i) style.map[i] = static_cast<float>(pattern[i] - 'a');
+  style.interp = interp ? 1 : 0;
+  style.time = 0.0f;
+  return {};
+}
+
+std::string BuildWorld(const BuildOptions &options, int features) {
+  Renderer *renderer = CurrentRenderer();
+  if (renderer == nullptr || renderer->funcs.R_NewMap == nullptr) return "load glrender before building the world";
+  const ref_interface_t &f = renderer->funcs;
+  WorldScene &scene = Scene();
+
+  if (scene.pool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(scene.pool));
+  scene.pool = Engine().pools.AllocPool("world", 0);
+
+  Models &models = Engine().models;
+  model_t *world = models.Get(models.Add(kWorldModelName));
+  std::string error = scene.bsp.Build(World(), options, world, scene.pool);
+  if (!error.empty()) {
+    scene.built = false;
+    return error;
+  }
+
+  for (int i = 0; i < world->numtextures; ++i) {
+    world->textures[i]->gl_texturenum = UploadTexture(f, *world->textures[i], scene.bsp.TextureDefs()[i]);
+  }
+  SubdivideWater(f, world);
+  for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
+
+  // The client's model list: the world, then the world's sub-models in order.
+  ref_client_t &client = scene.client;
+  std::memset(client.models, 0, sizeof(client.models));
+  client.models[1] = world;
+  int count = 2;
+  for (int n = 1; count <= MAX_CLIENT_MODELS; ++n, ++count) {
+    const int index = models.Find("*" + std::to_string(n));
+    if (index == 0) break;
+    client.models[count] = models.Get(index);
+  }
+  client.nummodels = count;
+  client.maxclients = 1;
+
+  scene.host.features = features;
+  scene.world.version = options.bsp2 ? kVersionBsp2 : kVersionClassic;
+
+  scene.sort_buffer.assign(static_cast<size_t>(world->numsurfaces) + 1, sortedface_t{});
+  renderer->globals.draw_surfaces = scene.sort_buffer.data();
+  renderer->globals.max_surfaces = static_cast<int>(scene.sort_buffer.size());
+  renderer->globals.visbytes = scene.bsp.VisBytes();
+
+  scene.physents.assign(World().Entities().size(), physent_t{});
+  for (size_t i = 0; i < World().Entities().size(); ++i) {
+    physent_t &pe = scene.physents[i];
+    const WorldEntity &entity = World().Entities()[i];
+    pe.info = entity.number;
+    pe.player = entity.player;
+    if (i == 0) {
+      pe.model = world;
+      std::strcpy(pe.name, "world");
+    } else {
+      const auto it = scene.bsp.EntityModels().find(i);
+      pe.model = it != scene.bsp.EntityModels().end() ? it->second : nullptr;
+      std::snprintf(pe.name, sizeof(pe.name), "entity %d", entity.number);
+    }
+  }
+
+  cl_entity_t &world_entity = Entities().Make(0);
+  world_entity.model = world;
+  world_entity.curstate.modelindex = 1;
+  f.R_ProcessEntData(true, Entities().Array(), EntityRecords::kCapacity);
+
+  scene.built = true;
+  f.R_NewMap();
+  return {};
+}
+
+bool RunScene() {
+  WorldScene &scene = Scene();
+  const ref_interface_t *f = Funcs();
+  if (!scene.built || f == nullptr) return false;
+
+  const double now = Engine().clock.Now();
+  scene.client.oldtime = scene.client.time;
+  scene.client.time = now;
+  scene.host.frametime = now - scene.last_time;
+  scene.host.realtime = now;
+  scene.last_time = now;
+
+  ref_viewpass_t view = scene.view;
+  view.viewport[0] = view.viewport[1] = 0;
+  view.viewport[2] = WindowWidth();
+  view.viewport[3] = WindowHeight();
+  cl_entity_t &view_model = Entities().ViewModel();
+  std::memcpy(view_model.origin, view.vieworigin, sizeof(view_model.origin));
+  std::memcpy(scene.client.simorg, view.vieworigin, sizeof(scene.client.simorg));
+
+  f->CL_RunLightStyles(scene.styles);
+  f->GL_BackendStartFrame();
+  f->R_ClearScene();
+  for (int number : scene.entities) {
+    cl_entity_t *entity = Entities().Find(number);
+    if (entity != nullptr) f->R_AddEntity(entity, 0);
+  }
+  f->GL_RenderFrame(&view);
+  f->GL_BackendEndFrame();
+  f->R_Set2DMode(true);
+  return true;
+}
+
+void ServeWorld(ref_api_t &table) {
+  Serve<&ref_api_t::Mod_SampleSizeForFace, Mod_SampleSizeForFace>(table);
+  Serve<&ref_api_t::Mod_PointInLeaf, Mod_PointInLeaf>(table);
+  Serve<&ref_api_t::R_FatPVS, R_FatPVS>(table);
+  Serve<&ref_api_t::GetOverviewParms, GetOverviewParms>(table);
+  Serve<&ref_api_t::EV_GetPhysent, EV_GetPhysent>(table);
+  Serve<&ref_api_t::CL_TraceLine, CL_TraceLine>(table);
+  Serve<&ref_api_t::EV_TraceSurface, EV_TraceSurface>(table);
+  Serve<&ref_api_t::CL_DrawEFX, CL_DrawEFX>(table);
+  Serve<&ref_api_t::SetLocalLightLevel, SetLocalLightLevel>(table);
+}
+
+void *StateBlock(int parm) {
+  WorldScene &scene = Scene();
+  switch (parm) {
+    case PARM_GET_CLIENT_PTR: return &scene.client;
+    case PARM_GET_HOST_PTR: return &scene.host;
+    case PARM_GET_WORLD_PTR: return &scene.world;
+    case PARM_GET_MOVEVARS_PTR: return &PlayerMove().movevars;
+    case PARM_GET_LIGHTSTYLES_PTR: return scene.styles;
+    case PARM_GET_DLIGHTS_PTR: return scene.dlights;
+    case PARM_GET_VIEWENT_PTR: return &Entities().ViewModel();
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+// With a world, the scene runs between the renderer's frame begin and the 2D.
+constexpr int kFrameScene = 50;
+const FrameStepRegistrar kSceneStep(kFrameScene, RunScene);
+
+}  // namespace
+
+}  // namespace host::world

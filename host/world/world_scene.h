@@ -1,0 +1,58 @@
+// The engine's side of the drawn world: the state blocks the renderer reads (client,
+// host, world, light styles, dynamic lights), the world built from the box world into
+// the engine's records and handed to the renderer, the scene of a frame (its entities
+// and view), and the services the scene drawing calls back for.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/light_records.h"
+#include "engine/ref_api.h"
+#include "engine/ref_records.h"
+#include "engine/view_pass.h"
+#include "host/world/bsp_builder.h"
+
+namespace host::world {
+
+struct WorldScene {
+  ref_client_t client{};
+  ref_host_t host{};
+  world_static_t world{};
+  lightstyle_t styles[MAX_LIGHTSTYLES]{};
+  dlight_t dlights[MAX_DLIGHTS]{};
+  ref_overview_t overview{};
+
+  BspWorld bsp;
+  bool built = false;
+  poolhandle_t pool = 0;
+  std::vector<sortedface_t> sort_buffer;
+  std::vector<physent_t> physents;  // 0 the world, then the brush entities
+
+  std::set<int> entities;  // entity numbers in the scene, besides the world
+  ref_viewpass_t view{};
+  double last_time = 0.0;  // the clock at the last frame
+};
+
+WorldScene &Scene();
+
+// Builds the box world into the engine's records and hands it to the bound renderer:
+// textures through GL_LoadTextureFromBuffer, GL_SubdivideSurface per water face, the
+// client's model list (world at 1, "*1", ...), R_ProcessEntData and R_NewMap.
+// An empty answer on success, else why not.
+std::string BuildWorld(const BuildOptions &options, int features);
+
+// A light style from a pattern of letters ('a' = 0 .. 'z' = 25).
+std::string SetLightStyle(int index, const std::string &pattern, bool interp);
+
+// The engine's scene of one frame: the light styles, the back end's frame, the scene
+// list, the view. Nothing without a built world or a bound renderer.
+bool RunScene();
+
+// What the world area serves in the renderer's engine table.
+void ServeWorld(ref_api_t &table);
+// The state block EngineGetParm answers for a parameter, or null for another one.
+void *StateBlock(int parm);
+
+}  // namespace host::world

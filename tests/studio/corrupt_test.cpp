@@ -1,0 +1,119 @@
+// Models from servers and players: a file that breaks a rule of the format is refused
+// once, with one console line naming it and the defect, and nothing reads outside it.
+#include <cmath>
+#include <functional>
+
+#include "studio_fixture.h"
+
+namespace {
+
+using host::studio::StudioFile;
+
+class Corrupt : public StudioTest {
+ protected:
+  // Draws a twobone model damaged by `damage` twice; answers the first draw's result.
+  int DrawDamaged(const std::function<void(StudioFile &)> &damage, const char *preset = "controllers",
+                  const std::string &path = "models/bad.mdl") {
+    host::studio::StudioFiles files = host::studio::Write(*host::studio::Preset(preset), path);
+    StudioFile file(files.model);
+    damage(file);
+    cl_entity_t &e = Entity(9, PutFiles(files, path));
+    e.curstate.sequence = 0;
+    const int first = Draw(9, STUDIODRAW_RENDER | STUDIODRAW_EVENTS);
+    EXPECT_EQ(Draw(9, STUDIODRAW_RENDER | STUDIODRAW_EVENTS), first) << "the verdict is kept";
+    return first;
+  }
+  static int RefusalLines(const std::string &path = "models/bad.mdl") {
+    int lines = 0;
+    for (const std::string &line : host::Engine().console.Lines())
+      lines += line.find("Error: studio model " + path + " refused: ") != std::string::npos;
+    return lines;
+  }
+};
+
+TEST_F(Corrupt, EachBrokenRuleIsRefusedWithItsLine) {
+  struct Case {
+    const char *defect;
+    std::function<void(StudioFile &)> damage;
+  } cases[] = {
+      {"sequences at", [](StudioFile &f) { f.Header().seqindex = f.Header().length; }},
+      {"bone 0 has parent 1", [](StudioFile &f) { f.Bone(0).parent = 1; }},
+      {"129 bones", [](StudioFile &f) { f.Header().numbones = 129; }},
+      {"9 bone controllers", [](StudioFile &f) { f.Header().numbonecontrollers = 9; }},
+      {"17 sequence groups", [](StudioFile &f) { f.Header().numseqgroups = 17; }},
+      {"sequence 0 has 0 frames", [](StudioFile &f) { f.Sequence(0).numframes = 0; }},
+      {"sequence 0 moves bone 2", [](StudioFile &f) { f.Sequence(0).motionbone = 2; }},
+      {"sequence 1 lies in group 1", [](StudioFile &f) { f.Sequence(1).seqgroup = 1; }},
+      {"animation of sequence 4 lies outside", [](StudioFile &f) { f.Sequence(4).animindex = f.Header().length - 12; }},
+      {"controller 1 drives bone 2", [](StudioFile &f) { f.Controller(1).bone = 2; }},
+      {"controller 2 has index -1", [](StudioFile &f) { f.Controller(2).index = -1; }},
+      {"bone 1 names controller 3", [](StudioFile &f) { f.Bone(1).bonecontroller[2] = 3; }},
+      {"bone 1 names controller -2", [](StudioFile &f) { f.Bone(1).bonecontroller[0] = -2; }},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.defect);
+    const std::string path = "models/bad" + std::to_string(n++) + ".mdl";
+    host::Engine().console.Clear();
+    EXPECT_EQ(DrawDamaged(c.damage, "controllers", path), 0);
+    EXPECT_EQ(RefusalLines(path), 1);
+    EXPECT_TRUE(ConsoleHas(c.defect));
+  }
+}
+
+TEST_F(Corrupt, AttachmentOnAMissingBone) {
+  EXPECT_EQ(DrawDamaged([](StudioFile &f) { f.Attachment(4).bone = 2; }, "attachments"), 0);
+  EXPECT_TRUE(ConsoleHas("attachment 4 is on bone 2"));
+}
+
+TEST_F(Corrupt, RunOfTotalZeroEndsTheWalk) {
+  // The root's rotation stream: its first run claims 255 stored values over no frames.
+  EXPECT_EQ(DrawDamaged([](StudioFile &f) {
+              mstudioanimvalue_t &run = f.Stream(0, 0, 0, 5);
+              run.num.valid = 255;
+              run.num.total = 0;
+            }),
+            1);
+  EXPECT_QUAT(g_q[0], 0, 0, 0, 1);  // the channel keeps its base value
+  EXPECT_EQ(RefusalLines(), 0);
+}
+
+TEST_F(Corrupt, StreamThatRunsOffTheFileIsNotRead) {
+  EXPECT_EQ(DrawDamaged([](StudioFile &f) { f.Anim(0, 0, 1).offset[0] = 0xFFF0; }), 1);
+  EXPECT_NEAR(g_pos[1][0], 0.0f, 1e-6);
+}
+
+TEST_F(Corrupt, FileShorterThanItsLengthIsRefusedByTheEngine) {
+  host::studio::StudioFiles files = host::studio::Write(*host::studio::Preset("twobone"), "models/bad.mdl");
+  files.model.resize(files.model.size() - 4);
+  Entity(9, PutFiles(files, "models/bad.mdl"));
+  EXPECT_EQ(Draw(9), 0);
+  EXPECT_TRUE(ConsoleHas("Mod_LoadStudioModel: models/bad.mdl is refused"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudioTest, ValuesAServerSendsOutOfAnyRangeDrawWithoutFault) {
+  const float nan = std::nanf(""), huge = 1e30f;
+  const int twobone = PutModel("twobone", "models/twobone.mdl");
+  const int player = PutModel("player", "models/player.mdl");
+  for (float value : {nan, huge, -huge}) {
+    SCOPED_TRACE(value);
+    cl_entity_t &e = Entity(5, twobone);
+    e.curstate.sequence = 3;  // looping
+    e.curstate.frame = value;
+    EXPECT_EQ(Draw(5), 1);
+    cl_entity_t &p = Entity(2, player);
+    p.player = 1;
+    p.angles[0] = value;
+    p.angles[1] = value;
+    Player(2).info.gaityaw = value;
+    Player(2).info.gaitframe = value;
+    Player(2).state.gaitsequence = 2;
+    EXPECT_EQ(DrawPlayer(2), 1);
+  }
+}
+
+}  // namespace
