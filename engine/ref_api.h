@@ -222,7 +222,8 @@ typedef enum
 /* Sprites of GetDefaultSprite. */
 typedef enum
 {
-	REF_DOT_SPRITE = 0
+	REF_DOT_SPRITE = 0,
+	REF_CHROME_SPRITE = 1 /* our own number */
 } ref_defaultsprite_t;
 
 /* Kinds of R_AddEntity's second argument. */

@@ -67,6 +67,18 @@ const std::pair<const char *, const char *> kEngineCvars[] = {
     {"r_pvs_radius", "8"},    {"gl_msaa_samples", "0"},
 };
 
+}  // namespace
+
+void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b) {
+  if (index < 0 || index > 255) return;
+  uint8_t *entry = &Blocks().palette[static_cast<size_t>(index) * 3];
+  entry[0] = r;
+  entry[1] = g;
+  entry[2] = b;
+}
+
+namespace {
+
 intptr_t EngineGetParm(int parm, int arg) {
   if (void *block = world::StateBlock(parm)) return reinterpret_cast<intptr_t>(block);
   ParameterBlocks &b = Blocks();

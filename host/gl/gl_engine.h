@@ -25,6 +25,8 @@ void RegisterEngineCvars();
 void SetConnectionState(int state);
 // The client's draw hooks handed over in the table (null = none).
 void SetDrawFuncs(render_interface_t *funcs);
+// One entry of the palette the renderer reads (its particles' colours).
+void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b);
 
 // The engine table for a GL renderer, with the context slots leading to `funcs` (the
 // renderer's table, filled by GetRefAPI before they are ever called).

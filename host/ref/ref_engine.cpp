@@ -87,6 +87,7 @@ ref_api_t MakeRefEngineTable() {
   Serve<&ref_api_t::_Mem_Realloc, Mem_Realloc>(table);
   Serve<&ref_api_t::_Mem_Free, Mem_Free>(table);
   Serve<&ref_api_t::R_GetSpriteFrame, sprites::GetSpriteFrame>(table);
+  Serve<&ref_api_t::GetDefaultSprite, sprites::GetDefaultSprite>(table);
   table.drawFuncs = nullptr;  // no client draw hooks: the renderer skips them
   table.fsapi = &g_file_system;
   return table;

@@ -355,6 +355,24 @@ const WeaponArt kWeapons[] = {
     {30, "weapon_p90", "P90", AmmoIcon::Bullet, true, false},
 };
 
+// The engine's default sprites: a round white dot (particles, tracers) and the chrome
+// pattern of glow shells, bands of grey that repeat across the frame.
+Canvas DefaultDot() {
+  Canvas picture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int dx = 2 * x - 7, dy = 2 * y - 7;
+      if (dx * dx + dy * dy <= 64) picture.Dot(x, y);
+    }
+  return picture;
+}
+Canvas DefaultChrome() {
+  Canvas picture(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) picture.Dot(x, y, static_cast<uint8_t>(96 + ((x + y) % 16) * 10));
+  return picture;
+}
+
 std::map<std::string, std::string> Generate() {
   std::map<std::string, std::string> files;
 
@@ -425,6 +443,12 @@ std::map<std::string, std::string> Generate() {
   files["sprites/voiceicon.spr"] = MultiFrame({Speaker(32)});
   files["gfx/mgui/icntlk_pl.tga"] = Tga(Speaker(32));
   files["gfx/mgui/speaker4.tga"] = Tga(Speaker(16));
+  files[kDotSpritePath] = MultiFrame({DefaultDot()});
+  files[kChromeSpritePath] = MultiFrame({DefaultChrome()});
+  // A plain white frame for beams that take their whole colour from the beam.
+  Canvas white(16, 16);
+  white.Fill(0, 0, 16, 16);
+  files["sprites/white.spr"] = MultiFrame({white});
 
   // The weather's sprites: a filled square per frame (the splash and the wind puff
   // animate through four).

@@ -5,13 +5,17 @@
 // the weapon's name, ammunition icons, crosshairs and item pictures; the health cross,
 // the damage tiles, armour, flashlight, death-notice icons, the game title, status icons,
 // the pain arrows and the train's settings; the voice speaker, also as the voice HUD's two
-// TGA textures. Areas that need more sprites add them here.
+// TGA textures; the engine's dot and chrome sprites. Areas that need more sprites add them here.
 #pragma once
 
 #include <map>
 #include <string>
 
 namespace host::sprites {
+
+// The engine's default sprites (GetDefaultSprite), generated with the rest.
+inline constexpr const char *kDotSpritePath = "sprites/dot.spr";
+inline constexpr const char *kChromeSpritePath = "sprites/chrome.spr";
 
 // Every generated file by its path in the game folder.
 const std::map<std::string, std::string> &GeneratedFiles();

@@ -5,6 +5,7 @@
 
 #include "host/core/engine.h"
 #include "host/ref/renderer.h"
+#include "host/sprites/sprite_generator.h"
 #include "host/sprites/sprite_list.h"
 
 namespace host::sprites {
@@ -91,7 +92,10 @@ const SpriteFrame *Picture(HSPRITE handle, int frame) {
 
 }  // namespace
 
-HSPRITE Load(const char *name) {
+namespace {
+
+// A sprite by name; `fallback` supplies the bytes when the game folder has no such file.
+HSPRITE LoadWithFallback(const char *name, const std::string *fallback) {
   if (name == nullptr || name[0] == '\0') return 0;
   auto &sprites = St().sprites;
   for (size_t i = 0; i < sprites.size(); ++i) {
@@ -100,7 +104,8 @@ HSPRITE Load(const char *name) {
 
   auto sprite = std::make_unique<Sprite>();
   sprite->name = name;
-  const auto bytes = Engine().files.Load(name);
+  auto bytes = Engine().files.Load(name);
+  if (!bytes && fallback != nullptr) bytes.emplace(fallback->begin(), fallback->end());
   if (bytes) {
     std::string why;
     auto file = ParseSpriteFile(bytes->data(), bytes->size(), &why);
@@ -115,6 +120,19 @@ HSPRITE Load(const char *name) {
   }
   sprites.push_back(std::move(sprite));
   return static_cast<HSPRITE>(sprites.size());
+}
+
+}  // namespace
+
+HSPRITE Load(const char *name) { return LoadWithFallback(name, nullptr); }
+
+model_t *GetDefaultSprite(ref_defaultsprite_t kind) {
+  const char *path = kind == REF_DOT_SPRITE ? kDotSpritePath : kind == REF_CHROME_SPRITE ? kChromeSpritePath : nullptr;
+  if (path == nullptr) return nullptr;
+  const auto &generated = GeneratedFiles();
+  const auto file = generated.find(path);
+  Sprite *sprite = Find(LoadWithFallback(path, file != generated.end() ? &file->second : nullptr));
+  return sprite != nullptr && sprite->from_file ? &sprite->model : nullptr;
 }
 
 const Sprite *Get(HSPRITE handle) { return Find(handle); }

@@ -12,6 +12,7 @@
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
 #include "engine/model.h"
+#include "engine/ref_api.h"
 #include "engine/sprite.h"
 #include "host/sprites/sprite_file.h"
 
@@ -30,6 +31,10 @@ struct Sprite {
 
 // 0 for an empty name or a file that is not a sprite (with a console line).
 HSPRITE Load(const char *name);
+// The renderer's GetDefaultSprite: the dot (0) or chrome (1) sprite as a loaded model,
+// from the game folder when it holds the file, else from the generator; null for any
+// other number.
+model_t *GetDefaultSprite(ref_defaultsprite_t kind);
 // Null for 0 or a handle never given out.
 const Sprite *Get(HSPRITE handle);
 int FrameCount(HSPRITE handle);

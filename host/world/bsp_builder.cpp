@@ -696,6 +696,32 @@ int BspWorld::SampleSize(const msurface_t *surf) const {
   return sample_sizes_[static_cast<size_t>(surf - surfaces_.data())];
 }
 
+bool BspWorld::BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits, mnode_t *node,
+                          const model_t *model) {
+  if (node == nullptr || model == nullptr) return false;
+  if (node->contents < 0) {
+    const ptrdiff_t leaf = reinterpret_cast<mleaf_t *>(node) - model->leafs;
+    if (leaf <= 0) return false;
+    return (visbits[(leaf - 1) >> 3] & (1 << ((leaf - 1) & 7))) != 0;
+  }
+  const bool large = (model->flags & kModelLargeLayout) != 0;
+  const mplane_t *plane = node->plane;
+  for (int side = 0; side < 2; ++side) {
+    const bool touches = side == 0 ? maxs[plane->type] >= plane->dist : mins[plane->type] < plane->dist;
+    if (!touches) continue;
+    mnode_t *child = nullptr;
+    if (large) {
+      const uint32_t ref = node->packed[side];
+      const uint32_t index = (ref >> 1) & 0x7fffff;
+      child = (ref & 1) != 0 ? reinterpret_cast<mnode_t *>(&model->leafs[index]) : &model->nodes[index];
+    } else {
+      child = node->children_[side];
+    }
+    if (BoxVisible(mins, maxs, visbits, child, model)) return true;
+  }
+  return false;
+}
+
 mleaf_t *BspWorld::PointInLeaf(const float *point, mnode_t *node, const model_t *model) {
   if (node == nullptr || model == nullptr) return nullptr;
   const bool large = (model->flags & kModelLargeLayout) != 0;

@@ -58,6 +58,10 @@ class BspWorld {
   int SampleSize(const msurface_t *surf) const;
   // The leaf holding a point, walking down from `node` of `model`.
   static mleaf_t *PointInLeaf(const float *point, mnode_t *node, const model_t *model);
+  // Whether a leaf the box touches (walking down from `node` of `model`) has its bit in
+  // `visbits` (bit i = leaf i + 1).
+  static bool BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits, mnode_t *node,
+                         const model_t *model);
   // The PVS of the leaves near a point: every leaf connected through open space with a
   // leaf within `radius` of it (bit i = leaf i + 1); `full` marks every leaf.
   int FatPVS(const float *org, float radius, uint8_t *buffer, bool merge, bool full) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/core/engine.h"
+#include "host/efx/efx_engine.h"
 #include "host/entities/entities.h"
 #include "host/entities/entity_fields.h"
 #include "host/pmove/box_world.h"
@@ -86,26 +87,43 @@ void WorldBuild(Run &run, const Args &args) {
 const VerbRegistrar kWorldBuild("world build", "world build [large] [nolight] [bsp2] [features BITS] [grid ROOMS]",
                                 WorldBuild);
 
+// "kind 3" makes the entity a custom beam: its model is a sprite of the client's list.
+bool IsBeamEntity(const Args &args) {
+  for (size_t i = 2; i + 1 < args.Size(); i += 2) {
+    if (args.Word(i) == "kind") {
+      if (args.Integer(i + 1) != 3) throw BadInput{"kind 3 (a beam) is the one entity kind to name"};
+      return true;
+    }
+  }
+  return false;
+}
+
 void WorldEntity(Run &run, const Args &args) {
   args.ExpectAtLeast(2);
   const long long number = args.Integer(0);
   if (number < 1 || number >= EntityRecords::kCapacity) throw BadInput{"scene entities are 1 to 1023"};
   const std::string path = args.Text(1);
-  const int index = Engine().models.Find(path);
-  if (index == 0) throw BadInput{"no model \"" + path + "\" in the model table"};
   if ((args.Size() - 2) % 2 != 0) throw BadInput{"keys come in KEY VALUE pairs"};
+  const bool beam = IsBeamEntity(args);
+  const int index = beam ? efx::ClientSpriteIndex(path) : Engine().models.Find(path);
+  if (index == 0) throw BadInput{"no model \"" + path + "\" in the model table"};
   cl_entity_t &record = Entities().Make(static_cast<int>(number));
-  record.model = Engine().models.Get(index);
+  record.model = beam ? Scene().client.models[index] : Engine().models.Get(index);
   record.curstate.modelindex = index;
+  if (beam)
+    Scene().beam_entities.insert(static_cast<int>(number));
+  else
+    Scene().beam_entities.erase(static_cast<int>(number));
   for (size_t i = 2; i < args.Size(); i += 2) {
     const std::string name = args.Word(i);
+    if (name == "kind") continue;
     const RecordField *field = EntityFields().Find(name);
     if (field == nullptr) throw BadInput{"no entity field " + name};
     WriteField(*field, &record, args, i + 1);
   }
   Scene().entities.insert(static_cast<int>(number));
 }
-const VerbRegistrar kWorldEntity("world entity", "world entity N MODEL [FIELD VALUE...]", WorldEntity);
+const VerbRegistrar kWorldEntity("world entity", "world entity N MODEL [kind 3] [FIELD VALUE...]", WorldEntity);
 
 void WorldLight(Run &run, const Args &args) {
   args.ExpectAtLeast(8);

@@ -6,6 +6,7 @@
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/core/slot_table.h"
+#include "host/efx/efx_engine.h"
 #include "host/entities/entities.h"
 #include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
@@ -55,8 +56,8 @@ msurface_t *EV_TraceSurface(int ground, float *vstart, float *vend) {
 
 // The calls whose argument matters to the scene order are recorded with it.
 void CL_DrawEFX(float time, qboolean fTrans) {
-  (void)time;
   Engine().calls.Record(std::string("CL_DrawEFX ") + (fTrans ? "1" : "0"));
+  efx::DrawEffects(time, fTrans != 0);
 }
 
 void SetLocalLightLevel(int level) { Engine().calls.Record("SetLocalLightLevel " + std::to_string(level)); }
@@ -216,7 +217,7 @@ bool RunScene() {
   f->R_ClearScene();
   for (int number : scene.entities) {
     cl_entity_t *entity = Entities().Find(number);
-    if (entity != nullptr) f->R_AddEntity(entity, 0);
+    if (entity != nullptr) f->R_AddEntity(entity, scene.beam_entities.count(number) != 0 ? 3 : 0);
   }
   f->GL_RenderFrame(&view);
   f->GL_BackendEndFrame();
@@ -234,6 +235,14 @@ void ServeWorld(ref_api_t &table) {
   Serve<&ref_api_t::EV_TraceSurface, EV_TraceSurface>(table);
   Serve<&ref_api_t::CL_DrawEFX, CL_DrawEFX>(table);
   Serve<&ref_api_t::SetLocalLightLevel, SetLocalLightLevel>(table);
+  efx::ServeEfx(table);
+}
+
+bool BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits) {
+  WorldScene &scene = Scene();
+  model_t *world = scene.bsp.WorldModel();
+  if (!scene.built || world == nullptr || visbits == nullptr) return true;
+  return BspWorld::BoxVisible(mins, maxs, visbits, world->nodes, world);
 }
 
 void *StateBlock(int parm) {

@@ -30,7 +30,8 @@ struct WorldScene {
   std::vector<sortedface_t> sort_buffer;
   std::vector<physent_t> physents;  // 0 the world, then the brush entities
 
-  std::set<int> entities;  // entity numbers in the scene, besides the world
+  std::set<int> entities;       // entity numbers in the scene, besides the world
+  std::set<int> beam_entities;  // those added as custom beams (kind 3)
   ref_viewpass_t view{};
   double last_time = 0.0;  // the clock at the last frame
 };
@@ -52,6 +53,9 @@ bool RunScene();
 
 // What the world area serves in the renderer's engine table.
 void ServeWorld(ref_api_t &table);
+// Mod_BoxVisible: whether a leaf of the built world the box touches is in the visibility
+// bits; every box is visible without a world or without bits.
+bool BoxVisible(const float *mins, const float *maxs, const uint8_t *visbits);
 // The state block EngineGetParm answers for a parameter, or null for another one.
 void *StateBlock(int parm);
 

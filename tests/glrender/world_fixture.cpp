@@ -21,6 +21,7 @@ void WorldTest::SetUp() {
   host::world::Textures().clear();
   host::world::WorldScene &scene = host::world::Scene();
   scene.entities.clear();
+  scene.beam_entities.clear();
   for (lightstyle_t &style : scene.styles) style = lightstyle_t{};
   for (dlight_t &light : scene.dlights) light = dlight_t{};
   scene.client.time = scene.client.oldtime = 0.0;

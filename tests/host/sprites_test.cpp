@@ -177,6 +177,20 @@ TEST(Sprites, AModelOfKindSpriteWhoseFramesTheEngineLooksUp) {
   EXPECT_EQ(host::sprites::GetSpriteFrame(&other, 0, 0.0f), nullptr);
 }
 
+TEST(Sprites, DefaultSpritesAreSingleFrameModelsTheSameEachTime) {
+  model_t *dot = host::sprites::GetDefaultSprite(REF_DOT_SPRITE);
+  model_t *chrome = host::sprites::GetDefaultSprite(REF_CHROME_SPRITE);
+  ASSERT_NE(dot, nullptr);
+  ASSERT_NE(chrome, nullptr);
+  EXPECT_NE(dot, chrome);
+  EXPECT_EQ(dot->type, mod_sprite);
+  EXPECT_EQ(dot->numframes, 1);
+  EXPECT_EQ(chrome->numframes, 1);
+  EXPECT_NE(host::sprites::GetSpriteFrame(dot, 0, 0.0f), nullptr);
+  EXPECT_EQ(host::sprites::GetDefaultSprite(REF_DOT_SPRITE), dot);
+  EXPECT_EQ(host::sprites::GetDefaultSprite(static_cast<ref_defaultsprite_t>(2)), nullptr);
+}
+
 // Reads the text the generator wrote into a picture with the engine's font at a scale:
 // every glyph cell compared with every character, from the cell position that explains
 // all of the ink.
