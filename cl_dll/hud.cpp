@@ -12,7 +12,7 @@
 #include "cl_dll/stubs/input.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/voice_helper.h"
-#include "cl_dll/stubs/weather.h"
+#include "cl_dll/weather/environment.h"
 
 CHud gHUD;
 

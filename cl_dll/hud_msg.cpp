@@ -10,7 +10,7 @@
 #include "cl_dll/stubs/camera.h"
 #include "cl_dll/events/events.h"
 #include "cl_dll/studio/game_studio_model_renderer.h"
-#include "cl_dll/stubs/weather.h"
+#include "cl_dll/weather/environment.h"
 
 FogParameters g_FogParameters;
 

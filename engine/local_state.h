@@ -40,6 +40,13 @@ struct clientdata_s
 	vec3_t vuser2;
 	vec3_t vuser3;
 	vec3_t vuser4;
+	// Carried for the spectator and the prediction copies.
+	int32_t tfstate;
+	int32_t iuser1;
+	int32_t iuser2;
+	int32_t iuser4;
+	float fuser2;
+	float fuser3;
 };
 
 struct weapon_data_s
@@ -82,7 +89,7 @@ struct local_state_s
 
 QORV_EXTERN_C_END
 
-static_assert(sizeof(clientdata_t) == 132, "clientdata_t is 132 bytes");
+static_assert(sizeof(clientdata_t) == 156, "clientdata_t is 156 bytes");
 static_assert(offsetof(clientdata_t, viewmodel) == 24, "clientdata_t.viewmodel");
 static_assert(offsetof(clientdata_t, health) == 48, "clientdata_t.health");
 static_assert(offsetof(clientdata_t, m_flNextAttack) == 84, "clientdata_t.m_flNextAttack");
@@ -93,5 +100,5 @@ static_assert(offsetof(weapon_data_t, m_fInZoom) == 48, "weapon_data_t.m_fInZoom
 static_assert(offsetof(weapon_data_t, iuser1) == 56, "weapon_data_t.iuser1");
 static_assert(offsetof(weapon_data_t, fuser4) == 84, "weapon_data_t.fuser4");
 static_assert(offsetof(local_state_t, client) == 340, "local_state_t.client");
-static_assert(offsetof(local_state_t, weapondata) == 472, "local_state_t.weapondata");
-static_assert(sizeof(local_state_t) == 3288, "local_state_t is 3288 bytes");
+static_assert(offsetof(local_state_t, weapondata) == 496, "local_state_t.weapondata");
+static_assert(sizeof(local_state_t) == 3312, "local_state_t is 3312 bytes");

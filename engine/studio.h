@@ -214,7 +214,7 @@ struct mstudioevent_s
 	int32_t frame;
 	int32_t event; /* 5000 and above: client events */
 	int32_t unused;
-	char options[64];
+	char options[64]; /* from the model file: not always terminated */
 };
 
 struct mstudioattachment_s
@@ -329,6 +329,7 @@ static_assert(offsetof(mstudioseqdesc_t, seqgroup) == 156, "mstudioseqdesc_t.seq
 static_assert(offsetof(mstudioseqdesc_t, nodeflags) == 168, "mstudioseqdesc_t.nodeflags");
 static_assert(offsetof(mstudioseqdesc_t, animdescindex) == 172, "mstudioseqdesc_t.animdescindex");
 static_assert(sizeof(mstudioevent_t) == 76, "mstudioevent_t is 76 bytes");
+static_assert(offsetof(mstudioevent_t, options) == 12, "mstudioevent_t.options");
 static_assert(sizeof(mstudioattachment_t) == 88, "mstudioattachment_t is 88 bytes");
 static_assert(offsetof(mstudioattachment_t, bone) == 36, "mstudioattachment_t.bone");
 static_assert(sizeof(mstudiobodyparts_t) == 76, "mstudiobodyparts_t is 76 bytes");

@@ -8,7 +8,7 @@
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
-#include "host/entities/entity_scene.h"
+#include "host/effects/effects_engine.h"
 #include "host/entities/entities.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/ref/renderer.h"
@@ -119,7 +119,7 @@ void ClientFrame(int intermission) {
   for (int i = 0; i < 3; ++i) cdata.viewangles[i] = ClientInput().view_angles[i];
   if (client->funcs.pHudUpdateClientDataFunc) client->funcs.pHudUpdateClientDataFunc(&cdata, static_cast<float>(now));
   if (client->funcs.pHudFrame) client->funcs.pHudFrame(now);
-  RunClientScene(client->funcs);
+  RunEntitySteps(*client, now);
   if (client->funcs.pHudRedrawFunc) client->funcs.pHudRedrawFunc(static_cast<float>(now), intermission);
 }
 

@@ -13,6 +13,7 @@
 #include "host/entities/entities.h"
 #include "host/view/view_engine.h"
 #include "host/events/event_engine.h"
+#include "host/effects/effects_engine.h"
 #include "host/weapons/weapons_engine.h"
 #include "host/core/draw_record.h"
 #include "host/core/engine.h"
@@ -538,7 +539,9 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallViewSlots(&table);
   // Event traces, hooks and effects: the events side.
   InstallEventSlots(&table);
-  // The spectator's: map pictures and the projection onto the screen.
+  // Triangle answers, effects and notify lines: the effects side.
+  InstallEffectsSlots(&table);
+  // The spectator's: map pictures and the view's matrices.
   InstallSpectatorSlots(&table);
   return table;
 }

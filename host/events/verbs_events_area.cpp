@@ -7,6 +7,7 @@
 
 #include "engine/event_api.h"
 #include "host/core/console.h"
+#include "host/effects/effects_engine.h"
 #include "host/events/event_engine.h"
 #include "host/scenario/record_fields.h"
 #include "host/scenario/verbs.h"
@@ -38,12 +39,18 @@ void Event(Run &run, const Args &args) {
 const VerbRegistrar kEvent("event", "event SCRIPT [FIELD VALUE]...", Event);
 
 void TempEnts(Run &run, const Args &args) {
+  if (args.Size() == 2 && args.Word(0) == "refuse") {
+    const std::string word = args.Word(1);
+    if (word != "on" && word != "off") args.BadUsage();
+    EffectsEngine().refuse_tempents = word == "on";
+    return;
+  }
   args.ExpectCount(1);
   const long long capacity = args.Integer(0);
   if (capacity < 0 || capacity > 4096) throw BadInput{"the pool holds 0 to 4096 temporary entities"};
   EventEngine().tempents.Reset(static_cast<int>(capacity));
 }
-const VerbRegistrar kTempEnts("tempents", "tempents CAPACITY", TempEnts);
+const VerbRegistrar kTempEnts("tempents", "tempents CAPACITY | tempents refuse on|off", TempEnts);
 
 const std::vector<std::string> &Effects() { return EventEngine().effects; }
 

@@ -1,5 +1,5 @@
-// Scenario verbs of a spectating client: director messages, the projection WorldToScreen
-// answers through, whether a demo plays back, and the number a variable holds.
+// Scenario verbs of a spectating client: director messages, the view's matrices
+// (WorldToScreen, GetMatrix), whether a demo plays back, and the number a variable holds.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -31,16 +31,27 @@ const VerbRegistrar kDirector("director",
                               Director);
 
 // "matrix topdown X Y HALFWIDTH HALFHEIGHT": looking straight down at (X, Y), the screen
-// spanning that far each way; "matrix [16 numbers]", row by row; "matrix none".
+// spanning that far each way; "matrix [16 numbers]", world to clip row by row; "matrix
+// modelview|projection [16 numbers]", what GetMatrix answers, column by column; "matrix
+// none".
 void Matrix(Run &run, const Args &args) {
   args.ExpectAtLeast(1);
   SpectatorEngineState &state = SpectatorEngine();
-  if (args.Size() == 1 && args.Word(0) == "none") {
-    state.has_matrix = false;
+  const std::string first = args.Word(0);
+  if (args.Size() == 1 && first == "none") {
+    ClearViewMatrices();
+    return;
+  }
+  if (args.Size() == 2 && (first == "modelview" || first == "projection")) {
+    const std::vector<double> values = args.Floats(1);
+    if (values.size() != 16) throw BadInput{"a matrix has 16 numbers, column by column"};
+    float *target = first == "modelview" ? state.modelview : state.projection;
+    for (size_t i = 0; i < 16; ++i) target[i] = static_cast<float>(values[i]);
+    state.has_matrix = true;
     return;
   }
   float m[16] = {};
-  if (args.Size() == 5 && args.Word(0) == "topdown") {
+  if (args.Size() == 5 && first == "topdown") {
     const double half_w = args.Float(3), half_h = args.Float(4);
     if (!(half_w > 0.0) || !(half_h > 0.0)) throw BadInput{"the half width and height are above 0"};
     m[0] = static_cast<float>(1.0 / half_w);
@@ -54,10 +65,11 @@ void Matrix(Run &run, const Args &args) {
     if (values.size() != 16) throw BadInput{"a matrix has 16 numbers, row by row"};
     for (size_t i = 0; i < 16; ++i) m[i] = static_cast<float>(values[i]);
   }
-  for (int i = 0; i < 16; ++i) state.matrix[i] = m[i];
-  state.has_matrix = true;
+  SetClipMatrix(m);
 }
-const VerbRegistrar kMatrix("matrix", "matrix topdown X Y HALFWIDTH HALFHEIGHT | matrix [16 numbers] | matrix none",
+const VerbRegistrar kMatrix("matrix",
+                            "matrix topdown X Y HALFWIDTH HALFHEIGHT | matrix [16 numbers] | "
+                            "matrix modelview|projection [16 numbers] | matrix none",
                             Matrix);
 
 void PlayingBack(Run &run, const Args &args) {

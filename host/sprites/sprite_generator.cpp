@@ -450,6 +450,20 @@ std::map<std::string, std::string> Generate() {
   white.Fill(0, 0, 16, 16);
   files["sprites/white.spr"] = MultiFrame({white});
 
+  // The weather's sprites: a filled square per frame (the splash and the wind puff
+  // animate through four).
+  auto Solid = [](int side) {
+    Canvas c(side, side);
+    c.Fill(0, 0, side, side, 255);
+    return c;
+  };
+  const std::vector<Canvas> four = {Solid(16), Solid(16), Solid(16), Solid(16)};
+  files["sprites/effects/rain.spr"] = MultiFrame({Solid(8)});
+  files["sprites/effects/ripple.spr"] = MultiFrame({Solid(16)});
+  files["sprites/effects/snowflake.spr"] = MultiFrame({Solid(8)});
+  files["sprites/gas_puff_01.spr"] = MultiFrame(four);
+  files["sprites/wsplash3.spr"] = MultiFrame(four);
+
   // Ammunition icons and crosshairs, shared by the weapon lists.
   Atlas shared(256);
   const wrect_t ammo[3] = {shared.Place(Ammo(AmmoIcon::Bullet)), shared.Place(Ammo(AmmoIcon::Shell)),

@@ -190,9 +190,8 @@ TEST_F(Overview, TheHundredAndTwentyNinthMarkerIsDropped) {
 }
 
 TEST_F(Overview, PlayerNamesSitUnderTheirMarkers) {
-  host::SpectatorEngine().has_matrix = true;
-  float m[16] = {1.0f / 4096, 0, 0, 0, 0, 1.0f / 3072, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  for (int i = 0; i < 16; ++i) host::SpectatorEngine().matrix[i] = m[i];
+  const float m[16] = {1.0f / 4096, 0, 0, 0, 0, 1.0f / 3072, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  host::SetClipMatrix(m);
   Player(9, "zed", 2);
   gHUD.m_Spectator.AddOverviewEntity(1, host::Entities().Find(9), "");
   DrawMap(1.0);

@@ -91,7 +91,7 @@ TEST(ClientModule, ExportsOnlyTheBindingAndTheTableEntries) {
   ASSERT_EQ(pclose(pipe), 0);
   std::set<std::string> expected(std::begin(kTableExports), std::end(kTableExports));
   expected.insert({"F", "CreateInterface", "HUD_GetRenderInterface", "HUD_MobilityInterface"});
-  expected.insert({"IN_ClientMoveEvent", "IN_ClientLookEvent", "CAM_ClearStates"});
+  expected.insert({"IN_ClientMoveEvent", "IN_ClientLookEvent", "CAM_ClearStates", "CL_MuzzleFlash"});
   // The sanitizer runtime may add its own hooks to an instrumented build; ours are all that count.
   for (auto it = functions.begin(); it != functions.end();) {
     it = (it->rfind("__asan", 0) == 0 || it->rfind("__ubsan", 0) == 0 || it->rfind("__sanitizer", 0) == 0)

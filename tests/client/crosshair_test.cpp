@@ -33,6 +33,13 @@ class Crosshair : public WeaponHud {
     return bars;
   }
   static std::string Cvar(const char *name) { return host::Engine().cvars.GetString(name); }
+  // The HUD's triangle drawing, without the fog the frame's translucent pass sends first.
+  static std::vector<std::string> HudTriangles() {
+    std::vector<std::string> tri = DrawsStartingWith("Tri ");
+    tri.erase(std::remove_if(tri.begin(), tri.end(), [](const std::string &l) { return l.rfind("Tri Fog", 0) == 0; }),
+              tri.end());
+    return tri;
+  }
 };
 
 TEST_F(Crosshair, ClassicBarsOfTheKnifeOnTheFirstFrame) {
@@ -192,7 +199,7 @@ TEST_F(Crosshair, ConfigurableCrosshairOfTheKnife) {
       // upper arm (320, 232)-(321, 236)
       "Tri Begin 2", "Tri TexCoord2f 0 0", "Tri Vertex3f 320 232 0", "Tri TexCoord2f 0 1", "Tri Vertex3f 320 236 0",
       "Tri TexCoord2f 1 1", "Tri Vertex3f 321 236 0", "Tri TexCoord2f 1 0", "Tri Vertex3f 321 232 0", "Tri End"};
-  const std::vector<std::string> tri = DrawsStartingWith("Tri ");
+  const std::vector<std::string> tri = HudTriangles();
   ASSERT_GE(tri.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(tri.begin(), tri.begin() + expected.size()), expected);
   // The other three arms: lower, left, right.
@@ -206,7 +213,7 @@ TEST_F(Crosshair, ConfigurableCrosshairOfTheKnife) {
   g_iQorv = 0;
   Frame(1.2);
   EXPECT_EQ(Bars().size(), 4u);
-  EXPECT_TRUE(DrawsStartingWith("Tri ").empty());
+  EXPECT_TRUE(HudTriangles().empty());
 }
 
 TEST_F(Crosshair, ConfigurableColoursDotTAndOutline) {
@@ -218,7 +225,7 @@ TEST_F(Crosshair, ConfigurableColoursDotTAndOutline) {
   Cmd("xhair_pad 2");
   Cmd("xhair_additive 1");
   Frame(1.1);
-  const std::vector<std::string> tri = DrawsStartingWith("Tri ");
+  const std::vector<std::string> tri = HudTriangles();
   // Three numbers are taken unclamped with alpha 1; additive is set back to blended.
   EXPECT_NE(std::find(tri.begin(), tri.end(), "Tri Color4f 1.17647 -0.0196078 0 1"), tri.end());
   EXPECT_EQ(DrawsStartingWith("Tri RenderMode"), (std::vector<std::string>{"Tri RenderMode 5", "Tri RenderMode 4"}));

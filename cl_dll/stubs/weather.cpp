@@ -1,3 +1,0 @@
-#include "cl_dll/stubs/weather.h"
-
-CEnvironment g_Environment;
