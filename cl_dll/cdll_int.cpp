@@ -8,7 +8,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/events/events.h"
-#include "cl_dll/stubs/input.h"
+#include "cl_dll/input/input.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/particleman/minimem.h"
 #include "cl_dll/particleman/particleman.h"

@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "cl_dll/cl_dll.h"
-#include "cl_dll/stubs/input.h"
+#include "cl_dll/input/input.h"
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/voice_helper.h"
 #include "cl_dll/weather/environment.h"

@@ -7,7 +7,7 @@
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
-#include "cl_dll/stubs/camera.h"
+#include "cl_dll/input/camera.h"
 #include "cl_dll/events/events.h"
 #include "cl_dll/studio/game_studio_model_renderer.h"
 #include "cl_dll/weather/environment.h"

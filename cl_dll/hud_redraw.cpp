@@ -6,7 +6,7 @@
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
-#include "cl_dll/stubs/input.h"
+#include "cl_dll/input/input.h"
 
 namespace {
 
