@@ -15,6 +15,7 @@
 #include "engine/ref_api.h"
 #include "glrender/gl2_shim/gl2_shim.h"
 #include "host/core/engine.h"
+#include "bench/glrender/counted_gl_calls.h"
 #include "host/gl/gl_engine.h"
 #include "host/gl/gl_video.h"
 
@@ -26,56 +27,6 @@ constexpr int kWidth = 256;
 constexpr int kHeight = 256;
 constexpr int kFills = 500;
 constexpr int kPictures = 500;
-
-// Every GL entry point the wrappers know: their sum is the frame's call count.
-const std::set<std::string> kCounted = {"glDrawElements",
-                                        "glDrawArrays",
-                                        "glDrawRangeElements",
-                                        "glDrawRangeElementsBaseVertex",
-                                        "glBindTexture",
-                                        "glUniformMatrix4fv",
-                                        "glUniform4f",
-                                        "glUniform4fv",
-                                        "glUniform1i",
-                                        "glUniform1f",
-                                        "glBufferData",
-                                        "glBufferSubData",
-                                        "glMapBufferRange",
-                                        "glFlushMappedBufferRange",
-                                        "glBindBuffer",
-                                        "glBindVertexArray",
-                                        "glVertexAttribPointer",
-                                        "glEnableVertexAttribArray",
-                                        "glDisableVertexAttribArray",
-                                        "glUseProgram",
-                                        "glTexImage2D",
-                                        "glTexSubImage2D",
-                                        "glTexParameteri",
-                                        "glTexParameterf",
-                                        "glActiveTexture",
-                                        "glEnable",
-                                        "glDisable",
-                                        "glBlendFunc",
-                                        "glDepthMask",
-                                        "glDepthFunc",
-                                        "glViewport",
-                                        "glScissor",
-                                        "glClear",
-                                        "glClearColor",
-                                        "glPixelStorei",
-                                        "glGetError",
-                                        "glGetIntegerv",
-                                        "glGetFloatv",
-                                        "glBindFramebuffer",
-                                        "glBlitFramebuffer",
-                                        "glFinish",
-                                        "glFlush"};
-
-size_t CountedCalls() {
-  size_t total = 0;
-  for (const std::string &name : kCounted) total += host::gl::RecordedCalls(name);
-  return total;
-}
 
 const ref_interface_t *Renderer() {
   static const ref_interface_t *funcs = [] {
@@ -95,7 +46,7 @@ const ref_interface_t *Renderer() {
       }
       host::gl::SetCommandLine(words);
     }
-    host::gl::RecordCalls(kCounted);
+    host::gl::RecordCalls(bench_gl::CountedGlCalls());
     const host::BindResult bound = host::gl::BindLinked(GetRefAPI);
     if (bound.Answer("R_Init") == 0) {
       std::fprintf(stderr, "glrender did not start on this GL driver\n");
@@ -143,7 +94,7 @@ void BM_HudFrameThroughEmulation(benchmark::State &state) {
     DrawHud(ref, white);
     ref.R_Set2DMode(false);
     finish();
-    calls += CountedCalls();
+    calls += bench_gl::CountedGlCallTotal();
     ++frames;
   }
   const ShimCounts after = ShimCounts::Now();

@@ -16,6 +16,7 @@
 #include "glrender/gl2_shim/gl2_shim.h"
 #include "glrender/r_world.h"
 #include "host/core/engine.h"
+#include "bench/glrender/counted_gl_calls.h"
 #include "host/gl/gl_engine.h"
 #include "host/gl/gl_video.h"
 #include "host/pmove/box_world.h"
@@ -28,41 +29,10 @@ namespace {
 
 constexpr int kSize = 256;
 
-const std::set<std::string> kCounted = {"glDrawElements",
-                                        "glDrawArrays",
-                                        "glDrawRangeElements",
-                                        "glBindTexture",
-                                        "glUniformMatrix4fv",
-                                        "glUniform4f",
-                                        "glUniform4fv",
-                                        "glUniform1i",
-                                        "glBufferData",
-                                        "glBufferSubData",
-                                        "glMapBufferRange",
-                                        "glFlushMappedBufferRange",
-                                        "glBindBuffer",
-                                        "glBindVertexArray",
-                                        "glVertexAttribPointer",
-                                        "glEnableVertexAttribArray",
-                                        "glDisableVertexAttribArray",
-                                        "glUseProgram",
-                                        "glTexSubImage2D",
-                                        "glActiveTexture",
-                                        "glEnable",
-                                        "glDisable",
-                                        "glBlendFunc",
-                                        "glDepthMask",
-                                        "glDepthFunc",
-                                        "glViewport",
-                                        "glClear",
-                                        "glClearColor",
-                                        "glDepthRangef",
-                                        "glCullFace"};
-
 const ref_interface_t &Renderer() {
   static const ref_interface_t *funcs = [] {
     host::SetWindowSize(kSize, kSize);
-    host::gl::RecordCalls(kCounted);
+    host::gl::RecordCalls(bench_gl::CountedGlCalls());
     const host::BindResult bound = host::gl::BindLinked(GetRefAPI);
     if (bound.Answer("R_Init") == 0) {
       std::fprintf(stderr, "glrender did not start on this GL driver\n");
@@ -99,12 +69,6 @@ void UseGrid(int rooms) {
   for (dlight_t &light : host::world::Scene().dlights) light = dlight_t{};
 }
 
-size_t CountedCalls() {
-  size_t total = 0;
-  for (const std::string &name : kCounted) total += host::gl::RecordedCalls(name);
-  return total;
-}
-
 void Frame() {
   host::world::RunScene();
   pglFinish();
@@ -117,7 +81,7 @@ void BM_WorldFrameImmediate(benchmark::State &state) {
   for (auto _ : state) {
     host::gl::ResetRecordedCalls();
     Frame();
-    calls += CountedCalls();
+    calls += bench_gl::CountedGlCallTotal();
     ++frames;
   }
   state.counters["gl_calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
