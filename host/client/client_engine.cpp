@@ -24,6 +24,7 @@
 #include "host/ref/renderer.h"
 #include "host/sprites/sprites.h"
 #include "host/studio/studio_engine.h"
+#include "host/studio/studio_renderer_binding.h"
 
 namespace host {
 
@@ -562,6 +563,6 @@ mobile_engfuncs_t MakeClientMobileTable() {
   return table;
 }
 
-engine_studio_api_t MakeClientStudioTable() { return MakeStudioTable(); }
+engine_studio_api_t MakeClientStudioTable() { return CurrentStudioTable(); }
 
 }  // namespace host

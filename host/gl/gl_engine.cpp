@@ -9,6 +9,7 @@
 #include "host/gl/gl_video.h"
 #include "host/ref/ref_engine.h"
 #include "host/ref/ref_slots.h"
+#include "host/studio/studio_renderer_binding.h"
 #include "host/world/world_scene.h"
 
 namespace host::gl {
@@ -162,8 +163,14 @@ const RendererSetup &Setup() {
         RegisterEngineCvars();
         ServeGL(renderer.engine, &renderer.funcs);
       },
-      [](Renderer &) { CreateSpecialTextures(); },
-      [] { g_side.funcs = nullptr; },
+      [](Renderer &renderer) {
+        CreateSpecialTextures();
+        AttachStudioRenderer(&renderer.funcs);
+      },
+      [] {
+        g_side.funcs = nullptr;
+        DetachStudioRenderer();
+      },
   };
   return setup;
 }
