@@ -1,7 +1,6 @@
-// Stand-in of the built-in studio entity drawing until it is built: a player draws its
-// entity's own model, and the built-in entry points handle nothing.
+// Stand-in of the built-in studio draw entry points until the bones, lighting and mesh
+// drawing they run on are built: they handle nothing.
 #include "glrender/r_studio.h"
 
-model_t *R_StudioSetupPlayerModel(int) { return RI.currententity != nullptr ? RI.currententity->model : nullptr; }
 int R_StudioDrawModel(int) { return 0; }
 int R_StudioDrawPlayer(int, entity_state_t *) { return 0; }
