@@ -126,3 +126,10 @@ void R_StudioRestoreRenderer(void);
 model_t *R_StudioSetupPlayerModel(int index);
 int R_StudioDrawModel(int flags);
 int R_StudioDrawPlayer(int flags, entity_state_t *pplayer);
+// Bones and animation (r_studio_bones.cpp).
+void R_StudioSetUpTransform(cl_entity_t *e);
+void R_StudioSetupBones(cl_entity_t *e);
+void R_StudioMergeBones(cl_entity_t *e, model_t *model);
+void R_StudioSaveBones(void);
+void R_StudioCalcAttachments(void);
+int R_StudioComputeBBox(vec3_t *points);

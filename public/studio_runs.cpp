@@ -1,4 +1,4 @@
-#include "cl_dll/studio/studio_runs.h"
+#include "public/studio_runs.h"
 
 namespace {
 
