@@ -138,3 +138,7 @@ void R_LightStrength(int bone, const float vert[3], float light[MAX_STUDIO_LOCAL
 void R_StudioLighting(float *lv, int bone, int flags, const float normal[3]);
 void R_StudioSetColorArray(const short *tricmd, const float (*normals)[3], byte *colour);
 void R_StudioSetupChrome(float *chrome, int bone, const float normal[3]);
+// Mesh submission (r_studio_draw.cpp).
+float R_StudioHalfToFloat(uint16_t h);
+void R_StudioComputeSkinMatrix(const mstudioboneweight_t *w, float out[3][4]);
+int R_StudioBuildIndices(bool strip, int state);
