@@ -142,3 +142,8 @@ void R_StudioSetupChrome(float *chrome, int bone, const float normal[3]);
 float R_StudioHalfToFloat(uint16_t h);
 void R_StudioComputeSkinMatrix(const mstudioboneweight_t *w, float out[3][4]);
 int R_StudioBuildIndices(bool strip, int state);
+// Render passes (r_studio_passes.cpp).
+void R_StudioRenderFinal(void);
+void R_StudioRenderModel(void);
+// Textures (r_studio_textures.cpp).
+void R_StudioLoadTexture(model_t *model, studiohdr_t *header, mstudiotexture_t *texture);
