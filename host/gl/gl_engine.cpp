@@ -142,6 +142,7 @@ void ServeGL(ref_api_t &table, const ref_interface_t *funcs) {
   Serve<&ref_api_t::GL_SwapBuffers, GL_SwapBuffers>(table);
   Serve<&ref_api_t::FS_LoadImage, FS_LoadImage>(table);
   Serve<&ref_api_t::FS_SaveImage, FS_SaveImage>(table);
+  Serve<&ref_api_t::Image_SetMDLPointer, Image_SetMDLPointer>(table);
   Serve<&ref_api_t::FS_CopyImage, FS_CopyImage>(table);
   Serve<&ref_api_t::FS_FreeImage, FS_FreeImage>(table);
   Serve<&ref_api_t::Image_Process, Image_Process>(table);
