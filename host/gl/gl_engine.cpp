@@ -9,6 +9,7 @@
 #include "host/gl/gl_video.h"
 #include "host/ref/ref_engine.h"
 #include "host/ref/ref_slots.h"
+#include "host/studio/studio_ref_services.h"
 #include "host/studio/studio_renderer_binding.h"
 #include "host/world/world_scene.h"
 
@@ -149,6 +150,7 @@ void ServeGL(ref_api_t &table, const ref_interface_t *funcs) {
   Serve<&ref_api_t::Image_GetPFDesc, Image_GetPFDesc>(table);
   Serve<&ref_api_t::Image_CalcImageSize, Image_CalcImageSize>(table);
   world::ServeWorld(table);
+  ServeStudioToRenderer(table);
   table.drawFuncs = g_side.draw_funcs;
 }
 
