@@ -147,3 +147,8 @@ void R_StudioRenderFinal(void);
 void R_StudioRenderModel(void);
 // Textures (r_studio_textures.cpp).
 void R_StudioLoadTexture(model_t *model, studiohdr_t *header, mstudiotexture_t *texture);
+// The one check of a model (r_studio_check.cpp): the kept verdict on a header, with one
+// console error naming the model and the defect when it fails.
+bool R_StudioHeaderIsSound(const char *name, const studiohdr_t *header);
+const char *R_StudioModelDefect(const studiohdr_t *header, char *out, size_t size);
+const char *R_StudioSubmodelDefect(const studiohdr_t *header, const mstudiomodel_t *submodel, char *out, size_t size);

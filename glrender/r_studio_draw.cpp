@@ -5,6 +5,7 @@
 // arrays is not drawn.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "glrender/gl_state.h"
@@ -65,20 +66,7 @@ bool ScanCommands(const studiohdr_t *h, const mstudiomodel_t *m, const mstudiome
   }
 }
 
-bool Prepare(const studiohdr_t *h, const mstudiomodel_t *m, int skin, Submodel &out) {
-  if (m->nummesh < 0 || m->nummesh > MAX_STUDIO_MESHES || m->numverts < 0 || m->numverts > MAX_STUDIO_VERTS ||
-      m->numnorms < 0 || m->numnorms > MAX_STUDIO_VERTS)
-    return false;
-  if (!Inside(h, m->meshindex, m->nummesh, sizeof(mstudiomesh_t)) || !Inside(h, m->vertinfoindex, m->numverts, 1) ||
-      !Inside(h, m->vertindex, m->numverts, 12) || !Inside(h, m->norminfoindex, m->numnorms, 1) ||
-      !Inside(h, m->normindex, m->numnorms, 12))
-    return false;
-  if (h->numtextures <= 0 || h->textureindex <= 0 ||
-      !Inside(h, h->textureindex, h->numtextures, sizeof(mstudiotexture_t)))
-    return false;
-  if (h->numskinref <= 0 || h->numskinfamilies <= 0 ||
-      !Inside(h, h->skinindex, static_cast<long long>(h->numskinref) * h->numskinfamilies, sizeof(short)))
-    return false;
+void Prepare(const studiohdr_t *h, const mstudiomodel_t *m, int skin, Submodel &out) {
   out.meshes = At<mstudiomesh_t>(h, m->meshindex);
   out.vertbone = At<byte>(h, m->vertinfoindex);
   out.verts = At<const float[3]>(h, m->vertindex);
@@ -88,33 +76,67 @@ bool Prepare(const studiohdr_t *h, const mstudiomodel_t *m, int skin, Submodel &
   out.skins = At<short>(h, h->skinindex) + static_cast<long long>(skin) * h->numskinref;
   out.vertweights = out.normweights = nullptr;
   if ((h->flags & STUDIOHDR_BONE_WEIGHTS) != 0 && m->blendvertinfoindex != 0 && m->blendnorminfoindex != 0) {
-    if (!Inside(h, m->blendvertinfoindex, m->numverts, sizeof(mstudioboneweight_t)) ||
-        !Inside(h, m->blendnorminfoindex, m->numnorms, sizeof(mstudioboneweight_t)))
-      return false;
     out.vertweights = At<mstudioboneweight_t>(h, m->blendvertinfoindex);
     out.normweights = At<mstudioboneweight_t>(h, m->blendnorminfoindex);
-    for (int i = 0; i < m->numverts; ++i)
-      if (!WeightSound(out.vertweights[i], h->numbones)) return false;
-    for (int i = 0; i < m->numnorms; ++i)
-      if (!WeightSound(out.normweights[i], h->numbones)) return false;
   }
-  for (int i = 0; i < m->numverts; ++i)
-    if (out.vertbone[i] >= h->numbones) return false;
-  for (int i = 0; i < m->numnorms; ++i)
-    if (out.normbone[i] >= h->numbones) return false;
-  unsigned int records = 0, elems = 0;
-  int owned = 0;
-  for (int j = 0; j < m->nummesh; ++j) {
-    const mstudiomesh_t &mesh = out.meshes[j];
-    if (mesh.skinref < 0 || mesh.skinref >= h->numskinref || mesh.numnorms < 0) return false;
-    const int texture = out.skins[mesh.skinref];
-    if (texture < 0 || texture >= h->numtextures) return false;
-    owned += mesh.numnorms;
-    if (owned > m->numnorms) return false;
-    if (!ScanCommands(h, m, mesh, records, elems)) return false;
-  }
-  return records <= MAX_STUDIO_VERTS && elems <= MAX_STUDIO_ELEMS;
 }
+
+const char *Say(char *out, size_t size, const char *text, long long a = 0, long long b = 0) {
+  std::snprintf(out, size, text, a, b);
+  return out;
+}
+
+}  // namespace
+
+const char *R_StudioSubmodelDefect(const studiohdr_t *h, const mstudiomodel_t *m, char *out, size_t size) {
+  if (m->nummesh < 0 || m->nummesh > MAX_STUDIO_MESHES) return Say(out, size, "a submodel has %lld meshes", m->nummesh);
+  if (m->numverts < 0 || m->numverts > MAX_STUDIO_VERTS || m->numnorms < 0 || m->numnorms > MAX_STUDIO_VERTS)
+    return Say(out, size, "a submodel has %lld vertices", m->numverts);
+  if (!Inside(h, m->meshindex, m->nummesh, sizeof(mstudiomesh_t)) || !Inside(h, m->vertinfoindex, m->numverts, 1) ||
+      !Inside(h, m->vertindex, m->numverts, 12) || !Inside(h, m->norminfoindex, m->numnorms, 1) ||
+      !Inside(h, m->normindex, m->numnorms, 12))
+    return Say(out, size, "the records of a submodel lie outside the file");
+  if (m->nummesh > 0 && (h->numtextures <= 0 || h->textureindex <= 0 || h->numskinref <= 0 || h->numskinfamilies <= 0))
+    return Say(out, size, "meshes without textures");
+  const auto *verts = At<byte>(h, m->vertinfoindex);
+  const auto *norms = At<byte>(h, m->norminfoindex);
+  for (int i = 0; i < m->numverts; ++i)
+    if (verts[i] >= h->numbones) return Say(out, size, "vertex %lld is on a missing bone", i);
+  for (int i = 0; i < m->numnorms; ++i)
+    if (norms[i] >= h->numbones) return Say(out, size, "normal %lld is on a missing bone", i);
+  if ((h->flags & STUDIOHDR_BONE_WEIGHTS) != 0 && m->blendvertinfoindex != 0 && m->blendnorminfoindex != 0) {
+    if (!Inside(h, m->blendvertinfoindex, m->numverts, sizeof(mstudioboneweight_t)) ||
+        !Inside(h, m->blendnorminfoindex, m->numnorms, sizeof(mstudioboneweight_t)))
+      return Say(out, size, "the bone weights of a submodel lie outside the file");
+    const auto *vw = At<mstudioboneweight_t>(h, m->blendvertinfoindex);
+    const auto *nw = At<mstudioboneweight_t>(h, m->blendnorminfoindex);
+    for (int i = 0; i < m->numverts; ++i)
+      if (!WeightSound(vw[i], h->numbones)) return Say(out, size, "vertex %lld is weighted to a missing bone", i);
+    for (int i = 0; i < m->numnorms; ++i)
+      if (!WeightSound(nw[i], h->numbones)) return Say(out, size, "normal %lld is weighted to a missing bone", i);
+  }
+  const auto *meshes = At<mstudiomesh_t>(h, m->meshindex);
+  const auto *skins = At<short>(h, h->skinindex);
+  unsigned int records = 0, elems = 0;
+  long long owned = 0;
+  for (int j = 0; j < m->nummesh; ++j) {
+    const mstudiomesh_t &mesh = meshes[j];
+    if (mesh.skinref < 0 || mesh.skinref >= h->numskinref) return Say(out, size, "mesh %lld has a missing skin", j);
+    for (int f = 0; f < h->numskinfamilies; ++f) {
+      const int texture = skins[static_cast<long long>(f) * h->numskinref + mesh.skinref];
+      if (texture < 0 || texture >= h->numtextures) return Say(out, size, "mesh %lld names texture %lld", j, texture);
+    }
+    if (mesh.numnorms < 0 || (owned += mesh.numnorms) > m->numnorms)
+      return Say(out, size, "mesh %lld owns more normals than there are", j);
+    if (!ScanCommands(h, m, mesh, records, elems))
+      return Say(out, size, "the triangles of mesh %lld leave the file or name missing vertices", j);
+  }
+  if (records > MAX_STUDIO_VERTS || elems > MAX_STUDIO_ELEMS)
+    return Say(out, size, "a submodel draws %lld vertex records in one pass", records);
+  return nullptr;
+}
+
+namespace {
 
 void TransformPoint(const float m[3][4], const float in[3], float out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2] + m[i][3];
@@ -200,8 +222,9 @@ void R_StudioDrawPoints(void) {
   if (h == nullptr || m == nullptr || e == nullptr) return;
   g_studio.numverts = g_studio.numelems = 0;
   const int skin = e->curstate.skin > 0 && e->curstate.skin < h->numskinfamilies ? e->curstate.skin : 0;
+  if (!R_StudioHeaderIsSound(h->name, h)) return;
   Submodel sub;
-  if (!Prepare(h, m, skin, sub)) return;
+  Prepare(h, m, skin, sub);
   const bool weighted = sub.vertweights != nullptr;
 
   // Vertices.

@@ -164,9 +164,9 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
   VectorCopy(saved, e->angles);
 }
 
-bool SequencesInside(const studiohdr_t *h) {
-  return h->numseq > 0 && h->seqindex >= 0 &&
-         h->seqindex + static_cast<long long>(h->numseq) * sizeof(mstudioseqdesc_t) <= h->length;
+// A model to draw: checked, with at least one sequence.
+bool Drawable(const model_t *model, const studiohdr_t *h) {
+  return h != nullptr && R_StudioHeaderIsSound(model->name, h) && h->numseq > 0;
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ int R_StudioDrawModel(int flags) {
   }
   m_pStudioHeader = StudioData(RI.currentmodel);
   m_fDoRemap = false;
-  if (m_pStudioHeader == nullptr || !SequencesInside(m_pStudioHeader)) return 0;
+  if (!Drawable(RI.currentmodel, m_pStudioHeader)) return 0;
   R_StudioSetUpTransform(e);
   if ((flags & STUDIODRAW_RENDER) != 0) {
     int result;
@@ -224,7 +224,7 @@ int R_StudioDrawPlayer(int flags, entity_state_t *player) {
   if (RI.currentmodel == nullptr) return 0;
   m_pStudioHeader = StudioData(RI.currentmodel);
   m_fDoRemap = false;
-  if (m_pStudioHeader == nullptr || !SequencesInside(m_pStudioHeader)) return 0;
+  if (!Drawable(RI.currentmodel, m_pStudioHeader)) return 0;
   player_info_t *r = gEngfuncs.pfnPlayerInfo != nullptr ? gEngfuncs.pfnPlayerInfo(DrawsWorld() ? slot : -1) : nullptr;
   if (r == nullptr) return 0;
 
@@ -274,7 +274,7 @@ int R_StudioDrawPlayer(int flags, entity_state_t *player) {
 
   model_t *weapon = player->weaponmodel != 0 ? R_ClientModel(player->weaponmodel) : nullptr;
   studiohdr_t *weaponheader = StudioData(weapon);
-  if (weaponheader != nullptr && SequencesInside(weaponheader)) {
+  if (Drawable(weapon, weaponheader)) {
     const cl_entity_t saved = *e;
     m_pStudioHeader = weaponheader;
     R_StudioMergeBones(e, weapon);

@@ -135,7 +135,8 @@ void R_StudioLoadTexture(model_t *model, studiohdr_t *h, mstudiotexture_t *textu
 }
 
 void Mod_StudioLoadTextures(model_t *model, studiohdr_t *h) {
-  if (h == nullptr || HeaderTextures(h) == nullptr) return;
+  if (h == nullptr || !R_StudioHeaderIsSound(model != nullptr ? model->name : h->name, h)) return;
+  if (HeaderTextures(h) == nullptr) return;
   auto *textures = const_cast<mstudiotexture_t *>(HeaderTextures(h));
   for (int i = 0; i < h->numtextures; ++i) R_StudioLoadTexture(model, h, &textures[i]);
 }

@@ -98,3 +98,14 @@ float StudioSamplePosition(const mstudioanimvalue_t *stream, const byte *end, in
 		return v[valid].value * (1.0f - s) + NextRunValue(v, end, v[valid].value) * s;
 	return v[valid].value;
 }
+
+bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int frames)
+{
+	for (int frame = 0; frame < frames; ++frame)
+	{
+		int k = frame;
+		if (FindRun(stream, end, k) == nullptr)
+			return false;
+	}
+	return true;
+}
