@@ -11,6 +11,7 @@
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
 #include "host/core/engine.h"
+#include "host/studio/studio_generator.h"
 #include "tests/glrender/world_fixture.h"
 
 namespace {
@@ -205,6 +206,46 @@ TEST_F(GlrenderStudioEntity, MostlyAdditiveModelsSortAsAdditive) {
     EXPECT_EQ(R_GetEntityRenderMode(&entity_), kRenderTransTexture);
   }
   g_header = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> *g_player_file = nullptr;
+void *PlayerExtradata(int, model_t *) { return g_player_file->data(); }
+
+TEST_F(GlrenderStudioEntity, AStandingPlayersLegsTurnTowardTheView) {
+  std::vector<uint8_t> file = host::studio::Write(*host::studio::Preset("player"), "models/player.mdl").model;
+  g_player_file = &file;
+  gEngfuncs.Mod_Extradata = PlayerExtradata;
+  RI.currententity = &entity_;
+  RI.rvp.flags = 0;
+  entity_.player = 1;
+  entity_.angles[1] = 90.0f;
+  seen_.info.gaityaw = 0.0f;
+  seen_.info.renderframe = -1;
+  entity_state_t state{};
+  state.number = 1;
+  state.gaitsequence = 2;
+  g_studio.frametime = 0.1;
+  EXPECT_EQ(R_StudioDrawPlayer(0, &state), 1);
+  EXPECT_NEAR(seen_.info.gaityaw, 90.0f * 0.1f * 4.0f, 1e-3f);
+  EXPECT_EQ(entity_.angles[1], 90.0f);  // the entity's own angles are put back
+
+  // A null player record draws nothing.
+  seen_.no_record = true;
+  EXPECT_EQ(R_StudioDrawPlayer(0, &state), 0);
+  g_player_file = nullptr;
+}
+
+TEST_F(GlrenderStudioEntity, ACorpseOfNoPlayerDrawsNothing) {
+  RI.currententity = &entity_;
+  entity_.curstate.renderfx = kRenderFxDeadPlayer;
+  for (int renderamt : {0, 41}) {
+    entity_.curstate.renderamt = renderamt;
+    EXPECT_EQ(R_StudioDrawModel(STUDIODRAW_RENDER), 0) << renderamt;
+  }
 }
 
 }  // namespace
