@@ -35,7 +35,6 @@ struct ParameterBlocks {
   std::array<uint16_t, 1024> lightgamma{};
   std::array<uint16_t, 1024> screengamma{};
   std::array<uint16_t, 1024> lineargamma{};
-  std::array<uint8_t, 1 << 16> elights{};
 
   ParameterBlocks() {
     for (int i = 0; i < 256; ++i) {
@@ -79,7 +78,6 @@ intptr_t EngineGetParm(int parm, int arg) {
     case PARM_GET_LIGHTGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lightgamma.data());
     case PARM_GET_SCREENGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.screengamma.data());
     case PARM_GET_LINEARGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lineargamma.data());
-    case PARM_GET_ELIGHTS_PTR: return reinterpret_cast<intptr_t>(b.elights.data());
     case PARM_CONNSTATE: return g_side.connection_state;
     default: return 0;
   }
