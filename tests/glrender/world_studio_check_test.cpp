@@ -44,8 +44,11 @@ TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
       {"triangles past the end", [](studio::StudioFile &f) { Mesh(f).triindex = f.Header().length - 4; }, "mesh 0"},
       {"vertex bone", [](studio::StudioFile &f) { f.At<uint8_t>(Submodel(f).vertinfoindex) = 7; }, "vertex 0"},
   };
+  // Every file stays in memory, as loaded models do: verdicts are kept by where a header lies.
+  std::vector<std::vector<uint8_t>> files;
   for (const Case &c : cases) {
-    std::vector<uint8_t> bytes = studio::Write(*studio::Preset("twobone"), "models/bad.mdl").model;
+    files.push_back(studio::Write(*studio::Preset("twobone"), "models/bad.mdl").model);
+    std::vector<uint8_t> &bytes = files.back();
     studio::StudioFile file(bytes);
     c.damage(file);
     auto *header = reinterpret_cast<studiohdr_t *>(bytes.data());
