@@ -219,6 +219,17 @@ typedef enum
 	ca_cinematic = 5
 } connstate_t;
 
+/* The engine's colour remapping of one entity (CL_GetRemapInfoForEntity); our own
+ * layout: the remapped texture per skin of an alias model, and the remapped copies of a
+ * studio model's texture records. */
+struct remap_info_s
+{
+	unsigned short textures[32];       /* 0 = none */
+	struct mstudiotexture_s *ptexture; /* null = none */
+	int topcolor, bottomcolor;
+	model_t *model;
+};
+
 /* Sprites of GetDefaultSprite. */
 typedef enum
 {

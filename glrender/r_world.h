@@ -266,6 +266,6 @@ void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);
 void R_DrawSpriteModel(cl_entity_t *e);
 void R_DrawStudioModel(cl_entity_t *e);
-void R_StudioDrawModelInternal(cl_entity_t *e, int flags);
+int R_StudioDrawModelInternal(cl_entity_t *e, int flags);
 int R_GetEntityRenderMode(cl_entity_t *ent);
 void R_ClearStudioPlayerTable(void);

@@ -11,7 +11,7 @@
 #include "cl_dll/studio/studio_binding.h"
 #include "cl_dll/studio/studio_check.h"
 #include "cl_dll/studio/studio_poses.h"
-#include "cl_dll/studio/studio_runs.h"
+#include "public/studio_runs.h"
 #include "cl_dll/studio/studio_util.h"
 #include "engine/event_api.h"
 #include "engine/player_move.h"

@@ -12,6 +12,7 @@
 #include "host/entities/entities.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/ref/renderer.h"
+#include "host/studio/studio_renderer_binding.h"
 
 namespace host {
 
@@ -82,8 +83,10 @@ BindResult BindClient(Library library, const ClientBindSteps &steps) {
   }
   if (steps.studio && client->funcs.pStudioInterface != nullptr) {
     client->studio = MakeClientStudioTable();
-    result.Note("HUD_GetStudioModelInterface(" + std::to_string(STUDIO_INTERFACE_VERSION) + ")",
-                client->funcs.pStudioInterface(STUDIO_INTERFACE_VERSION, &client->studio_interface, &client->studio));
+    const int answer = result.Note(
+        "HUD_GetStudioModelInterface(" + std::to_string(STUDIO_INTERFACE_VERSION) + ")",
+        client->funcs.pStudioInterface(STUDIO_INTERFACE_VERSION, &client->studio_interface, &client->studio));
+    OfferClientStudioInterface(answer, client->studio_interface);
   }
 
   g_client = std::move(client);

@@ -26,6 +26,7 @@
 #include "host/spectator/spectator_engine.h"
 #include "host/sprites/sprites.h"
 #include "host/studio/studio_engine.h"
+#include "host/studio/studio_renderer_binding.h"
 
 namespace host {
 
@@ -573,6 +574,6 @@ mobile_engfuncs_t MakeClientMobileTable() {
   return table;
 }
 
-engine_studio_api_t MakeClientStudioTable() { return MakeStudioTable(); }
+engine_studio_api_t MakeClientStudioTable() { return CurrentStudioTable(); }
 
 }  // namespace host

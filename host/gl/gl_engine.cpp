@@ -9,6 +9,8 @@
 #include "host/gl/gl_video.h"
 #include "host/ref/ref_engine.h"
 #include "host/ref/ref_slots.h"
+#include "host/studio/studio_ref_services.h"
+#include "host/studio/studio_renderer_binding.h"
 #include "host/world/world_scene.h"
 
 namespace host::gl {
@@ -33,7 +35,6 @@ struct ParameterBlocks {
   std::array<uint16_t, 1024> lightgamma{};
   std::array<uint16_t, 1024> screengamma{};
   std::array<uint16_t, 1024> lineargamma{};
-  std::array<uint8_t, 1 << 16> elights{};
 
   ParameterBlocks() {
     for (int i = 0; i < 256; ++i) {
@@ -89,7 +90,6 @@ intptr_t EngineGetParm(int parm, int arg) {
     case PARM_GET_LIGHTGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lightgamma.data());
     case PARM_GET_SCREENGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.screengamma.data());
     case PARM_GET_LINEARGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lineargamma.data());
-    case PARM_GET_ELIGHTS_PTR: return reinterpret_cast<intptr_t>(b.elights.data());
     case PARM_CONNSTATE: return g_side.connection_state;
     case PARM_WATER_LEVEL: return world::WaterLevel();
     default: return 0;
@@ -154,12 +154,14 @@ void ServeGL(ref_api_t &table, const ref_interface_t *funcs) {
   Serve<&ref_api_t::GL_SwapBuffers, GL_SwapBuffers>(table);
   Serve<&ref_api_t::FS_LoadImage, FS_LoadImage>(table);
   Serve<&ref_api_t::FS_SaveImage, FS_SaveImage>(table);
+  Serve<&ref_api_t::Image_SetMDLPointer, Image_SetMDLPointer>(table);
   Serve<&ref_api_t::FS_CopyImage, FS_CopyImage>(table);
   Serve<&ref_api_t::FS_FreeImage, FS_FreeImage>(table);
   Serve<&ref_api_t::Image_Process, Image_Process>(table);
   Serve<&ref_api_t::Image_GetPFDesc, Image_GetPFDesc>(table);
   Serve<&ref_api_t::Image_CalcImageSize, Image_CalcImageSize>(table);
   world::ServeWorld(table);
+  ServeStudioToRenderer(table);
   table.drawFuncs = g_side.draw_funcs;
 }
 
@@ -175,8 +177,14 @@ const RendererSetup &Setup() {
         RegisterEngineCvars();
         ServeGL(renderer.engine, &renderer.funcs);
       },
-      [](Renderer &) { CreateSpecialTextures(); },
-      [] { g_side.funcs = nullptr; },
+      [](Renderer &renderer) {
+        CreateSpecialTextures();
+        AttachStudioRenderer(&renderer.funcs);
+      },
+      [] {
+        g_side.funcs = nullptr;
+        DetachStudioRenderer();
+      },
   };
   return setup;
 }

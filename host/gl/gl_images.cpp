@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/studio.h"
 #include "host/core/engine.h"
 
 namespace host::gl {
@@ -185,8 +186,41 @@ const std::vector<SavedImage> &SavedImages() { return g_saved; }
 void ClearSavedImages() { g_saved.clear(); }
 size_t LiveImages() { return g_live; }
 
+namespace {
+
+const byte *g_mdl_pixels = nullptr;  // Image_SetMDLPointer
+
+// A studio model's embedded texture: the texture record in `buffer`, its 8-bit indices
+// and 768-byte palette at the pointer the renderer set. Index 255 of a masked texture
+// is transparent.
+rgbdata_t *DecodeStudioTexture(const byte *buffer, size_t size) {
+  if (g_mdl_pixels == nullptr || size < sizeof(mstudiotexture_t)) return nullptr;
+  mstudiotexture_t record;
+  std::memcpy(&record, buffer, sizeof(record));
+  if (record.width <= 0 || record.height <= 0 || record.width > 4096 || record.height > 4096) return nullptr;
+  const size_t count = static_cast<size_t>(record.width) * record.height;
+  if (size < count + 848) return nullptr;
+  const bool masked = (record.flags & STUDIOTEX_MASKED) != 0;
+  rgbdata_t *pic = NewImage(PF_RGBA_32, record.width, record.height, count * 4, masked ? IMAGE_HAS_ALPHA : 0);
+  const byte *palette = g_mdl_pixels + count;
+  for (size_t i = 0; i < count; ++i) {
+    const byte index = g_mdl_pixels[i];
+    std::memcpy(pic->buffer + i * 4, palette + index * 3, 3);
+    pic->buffer[i * 4 + 3] = masked && index == 255 ? 0 : 255;
+  }
+  g_mdl_pixels = nullptr;
+  return pic;
+}
+
+}  // namespace
+
+void Image_SetMDLPointer(byte *p) { g_mdl_pixels = p; }
+
 rgbdata_t *FS_LoadImage(const char *filename, const byte *buffer, size_t size) {
   if (filename == nullptr) return nullptr;
+  const size_t length = std::strlen(filename);
+  if (filename[0] == '#' && length > 4 && std::strcmp(filename + length - 4, ".mdl") == 0)
+    return buffer != nullptr ? DecodeStudioTexture(buffer, size) : nullptr;
   if (buffer != nullptr) return DecodeTga(buffer, size);
 
   auto it = g_fixtures.find(Lower(filename));

@@ -32,6 +32,8 @@ void ClearSavedImages();
 // Images handed out and not yet freed.
 size_t LiveImages();
 
+// The studio texture pixels the next "#....mdl" image is decoded from.
+void Image_SetMDLPointer(byte *p);
 rgbdata_t *FS_LoadImage(const char *filename, const byte *buffer, size_t size);
 qboolean FS_SaveImage(const char *filename, rgbdata_t *pix);
 rgbdata_t *FS_CopyImage(rgbdata_t *in);

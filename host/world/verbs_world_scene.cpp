@@ -140,10 +140,11 @@ void WorldEntity(Run &run, const Args &args) {
 }
 const VerbRegistrar kWorldEntity("world entity", "world entity N MODEL [kind 3] [FIELD VALUE...]", WorldEntity);
 
-void WorldLight(Run &run, const Args &args) {
+// A light of the scene: N X Y Z RADIUS R G B and the optional keys, N below `count`.
+dlight_t &ParseLight(const Args &args, dlight_t *lights, long long count, const char *what) {
   args.ExpectAtLeast(8);
   const long long index = args.Integer(0);
-  if (index < 0 || index >= MAX_DLIGHTS) throw BadInput{"dynamic lights are 0 to 31"};
+  if (index < 0 || index >= count) throw BadInput{std::string(what) + " are 0 to " + std::to_string(count - 1)};
   dlight_t light{};
   for (int k = 0; k < 3; ++k) light.origin[k] = static_cast<float>(args.Float(1 + k));
   light.radius = static_cast<float>(args.Float(4));
@@ -169,11 +170,18 @@ void WorldLight(Run &run, const Args &args) {
       throw BadInput{"unknown key \"" + key + "\" (die, minlight, decay, key, dark)"};
     }
   }
-  Scene().dlights[index] = light;
+  return lights[index] = light;
 }
+
+void WorldLight(Run &run, const Args &args) { ParseLight(args, Scene().dlights, MAX_DLIGHTS, "dynamic lights"); }
 const VerbRegistrar kWorldLight("world light",
                                 "world light N X Y Z RADIUS R G B [die T] [minlight M] [decay D] [key K] [dark 0|1]",
                                 WorldLight);
+
+void WorldElight(Run &run, const Args &args) { ParseLight(args, Scene().elights, 128, "entity lights"); }
+const VerbRegistrar kWorldElight("world elight",
+                                 "world elight N X Y Z RADIUS R G B [die T] [minlight M] [decay D] [key K] [dark 0|1]",
+                                 WorldElight);
 
 void WorldStyle(Run &run, const Args &args) {
   args.ExpectBetween(2, 3);

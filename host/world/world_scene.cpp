@@ -323,6 +323,7 @@ void *StateBlock(int parm) {
     case PARM_GET_MOVEVARS_PTR: return &PlayerMove().movevars;
     case PARM_GET_LIGHTSTYLES_PTR: return scene.styles;
     case PARM_GET_DLIGHTS_PTR: return scene.dlights;
+    case PARM_GET_ELIGHTS_PTR: return scene.elights;
     case PARM_GET_VIEWENT_PTR: return &Entities().ViewModel();
     default: return nullptr;
   }

@@ -22,6 +22,7 @@ struct WorldScene {
   world_static_t world{};
   lightstyle_t styles[MAX_LIGHTSTYLES]{};
   dlight_t dlights[MAX_DLIGHTS]{};
+  dlight_t elights[128]{};  // entity lights (CL_AllocElight)
   ref_overview_t overview{};
 
   BspWorld bsp;

@@ -1,4 +1,4 @@
-#include "cl_dll/studio/studio_runs.h"
+#include "public/studio_runs.h"
 
 namespace {
 
@@ -97,4 +97,15 @@ float StudioSamplePosition(const mstudioanimvalue_t *stream, const byte *end, in
 	if (total <= k + 1 && !last)
 		return v[valid].value * (1.0f - s) + NextRunValue(v, end, v[valid].value) * s;
 	return v[valid].value;
+}
+
+bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int frames)
+{
+	for (int frame = 0; frame < frames; ++frame)
+	{
+		int k = frame;
+		if (FindRun(stream, end, k) == nullptr)
+			return false;
+	}
+	return true;
 }

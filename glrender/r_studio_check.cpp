@@ -1,0 +1,92 @@
+// The one check of a studio model before the renderer reads it: the header's records
+// (the check the client library runs too), then what the renderer reads beyond them:
+// hit boxes, textures and the skin table, every submodel's records and triangle
+// commands, and the value streams of group 0 for every frame. The verdict is kept per
+// header; a failing model gets one console error naming it and the defect.
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "glrender/r_studio.h"
+#include "public/studio_check.h"
+#include "public/studio_runs.h"
+
+namespace {
+
+const char *Say(char *out, size_t size, const char *format, long long a = 0, long long b = 0) {
+  std::snprintf(out, size, format, a, b);
+  return out;
+}
+
+// Every channel stream of every bone of every blend, walked for every frame.
+const char *StreamsDefect(const studiohdr_t *h, char *out, size_t size) {
+  const auto *seqs = StudioAt<const mstudioseqdesc_t>(h, h->seqindex);
+  const byte *end = reinterpret_cast<const byte *>(h) + h->length;
+  for (int i = 0; i < h->numseq; ++i) {
+    const mstudioseqdesc_t &s = seqs[i];
+    if (s.seqgroup != 0) continue;
+    const auto *anim = StudioAt<const mstudioanim_t>(h, s.animindex);
+    for (int r = 0; r < s.numblends * h->numbones; ++r)
+      for (int c = 0; c < 6; ++c) {
+        if (anim[r].offset[c] == 0) continue;
+        const mstudioanimvalue_t *stream = StudioChannel(&anim[r], c, end);
+        if (stream == nullptr || !StudioStreamCovers(stream, end, s.numframes))
+          return Say(out, size, "the animation of sequence %lld breaks off at record %lld", i, r);
+      }
+  }
+  return nullptr;
+}
+
+const char *RendererDefect(const studiohdr_t *h, char *out, size_t size) {
+  if (!StudioRecordsInside(h->hitboxindex, h->numhitboxes, sizeof(mstudiobbox_t), h->length))
+    return Say(out, size, "%lld hit boxes lie outside the file", h->numhitboxes);
+  const auto *boxes = StudioAt<const mstudiobbox_t>(h, h->hitboxindex);
+  for (int i = 0; i < h->numhitboxes; ++i)
+    if (boxes[i].bone < 0 || boxes[i].bone >= h->numbones)
+      return Say(out, size, "hit box %lld is on bone %lld", i, boxes[i].bone);
+  if (h->textureindex > 0) {
+    if (!StudioRecordsInside(h->textureindex, h->numtextures, sizeof(mstudiotexture_t), h->length))
+      return Say(out, size, "%lld textures lie outside the file", h->numtextures);
+    if (!StudioRecordsInside(h->skinindex, static_cast<long long>(h->numskinref) * h->numskinfamilies, sizeof(short),
+                             h->length))
+      return Say(out, size, "the skin table lies outside the file");
+  }
+  if (const char *defect = StreamsDefect(h, out, size)) return defect;
+  const auto *parts = StudioAt<const mstudiobodyparts_t>(h, h->bodypartindex);
+  for (int i = 0; i < h->numbodyparts; ++i) {
+    if (parts[i].base <= 0) return Say(out, size, "body part %lld has base %lld", i, parts[i].base);
+    const auto *models = StudioAt<const mstudiomodel_t>(h, parts[i].modelindex);
+    for (int j = 0; j < parts[i].nummodels; ++j)
+      if (const char *defect = R_StudioSubmodelDefect(h, &models[j], out, size)) return defect;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char *R_StudioModelDefect(const studiohdr_t *h, char *out, size_t size) {
+  if (const char *defect = StudioModelDefect(h, out, size)) return defect;
+  return RendererDefect(h, out, size);
+}
+
+bool R_StudioHeaderIsSound(const char *name, const studiohdr_t *header) {
+  if (header == nullptr) return false;
+  struct Verdict {
+    studiohdr_t seen;  // a header at the same place that differs is checked again
+    bool sound;
+  };
+  // One entry per model ever loaded or drawn.
+  static std::unordered_map<const studiohdr_t *, Verdict> verdicts;
+  auto found = verdicts.find(header);
+  if (found != verdicts.end() && std::memcmp(&found->second.seen, header, sizeof(studiohdr_t)) == 0)
+    return found->second.sound;
+  char defect[160];
+  const char *why = R_StudioModelDefect(header, defect, sizeof(defect));
+  if (why != nullptr) {
+    char shown[65] = {};
+    if (name != nullptr) std::memcpy(shown, name, strnlen(name, sizeof(shown) - 1));
+    gEngfuncs.Con_Printf("^1Error:^7 studio model %s refused: %s\n", shown, why);
+  }
+  verdicts[header] = Verdict{*header, why == nullptr};
+  return why == nullptr;
+}

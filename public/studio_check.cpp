@@ -1,0 +1,118 @@
+#include "public/studio_check.h"
+
+#include <cstdio>
+
+namespace {
+
+const char *Say(char *out, size_t size, const char *format, long long a = 0, long long b = 0)
+{
+	std::snprintf(out, size, format, a, b);
+	return out;
+}
+
+const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
+{
+	const auto *bones = StudioAt<const mstudiobone_t>(h, h->boneindex);
+	for (int i = 0; i < h->numbones; ++i)
+	{
+		if (bones[i].parent < -1 || bones[i].parent >= i)
+			return Say(out, size, "bone %lld has parent %lld, not an earlier bone", i, bones[i].parent);
+		for (int c = 0; c < 6; ++c)
+		{
+			const int controller = bones[i].bonecontroller[c];
+			if (controller != -1 && (controller < 0 || controller >= h->numbonecontrollers))
+				return Say(out, size, "bone %lld names controller %lld", i, controller);
+		}
+	}
+	const auto *controllers = StudioAt<const mstudiobonecontroller_t>(h, h->bonecontrollerindex);
+	for (int i = 0; i < h->numbonecontrollers; ++i)
+	{
+		if (controllers[i].bone < 0 || controllers[i].bone >= h->numbones)
+			return Say(out, size, "controller %lld drives bone %lld", i, controllers[i].bone);
+		if (controllers[i].index < 0)
+			return Say(out, size, "controller %lld has index %lld", i, controllers[i].index);
+	}
+	const auto *attachments = StudioAt<const mstudioattachment_t>(h, h->attachmentindex);
+	for (int i = 0; i < h->numattachments; ++i)
+	{
+		if (attachments[i].bone < 0 || attachments[i].bone >= h->numbones)
+			return Say(out, size, "attachment %lld is on bone %lld", i, attachments[i].bone);
+	}
+	return nullptr;
+}
+
+const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
+{
+	const auto *seqs = StudioAt<const mstudioseqdesc_t>(h, h->seqindex);
+	for (int i = 0; i < h->numseq; ++i)
+	{
+		const mstudioseqdesc_t &s = seqs[i];
+		if (s.numframes < 1)
+			return Say(out, size, "sequence %lld has %lld frames", i, s.numframes);
+		if (s.motionbone < 0 || s.motionbone >= h->numbones)
+			return Say(out, size, "sequence %lld moves bone %lld", i, s.motionbone);
+		if (s.seqgroup < 0 || s.seqgroup >= h->numseqgroups)
+			return Say(out, size, "sequence %lld lies in group %lld", i, s.seqgroup);
+		if (s.numblends < 1 || s.numblends > MAXSTUDIOBLENDS)
+			return Say(out, size, "sequence %lld has %lld blends", i, s.numblends);
+		if (s.seqgroup == 0 &&
+			!StudioRecordsInside(s.animindex, static_cast<long long>(s.numblends) * h->numbones,
+				sizeof(mstudioanim_t), h->length))
+			return Say(out, size, "the animation of sequence %lld lies outside the file", i);
+	}
+	return nullptr;
+}
+
+const char *BodyDefect(const studiohdr_t *h, char *out, size_t size)
+{
+	const auto *parts = StudioAt<const mstudiobodyparts_t>(h, h->bodypartindex);
+	for (int i = 0; i < h->numbodyparts; ++i)
+	{
+		if (parts[i].base == 0 || parts[i].nummodels < 1 ||
+			!StudioRecordsInside(parts[i].modelindex, parts[i].nummodels, sizeof(mstudiomodel_t), h->length))
+			return Say(out, size, "body part %lld has no usable submodels", i);
+	}
+	return nullptr;
+}
+
+}  // namespace
+
+const char *StudioModelDefect(const studiohdr_t *h, char *out, size_t size)
+{
+	if (h->length < static_cast<int>(sizeof(studiohdr_t)))
+		return Say(out, size, "length %lld is shorter than the header", h->length);
+	if (h->numbones < 0 || h->numbones > MAXSTUDIOBONES)
+		return Say(out, size, "%lld bones (at most %lld)", h->numbones, MAXSTUDIOBONES);
+	if (h->numbonecontrollers < 0 || h->numbonecontrollers > MAXSTUDIOCONTROLLERS)
+		return Say(out, size, "%lld bone controllers (at most %lld)", h->numbonecontrollers, MAXSTUDIOCONTROLLERS);
+	if (h->numseqgroups < 1 || h->numseqgroups > MAXSTUDIOGROUPS)
+		return Say(out, size, "%lld sequence groups (1 to %lld)", h->numseqgroups, MAXSTUDIOGROUPS);
+
+	struct Table
+	{
+		const char *what;
+		int offset, count;
+		size_t size;
+	};
+	const Table tables[] = {
+		{"bones", h->boneindex, h->numbones, sizeof(mstudiobone_t)},
+		{"bone controllers", h->bonecontrollerindex, h->numbonecontrollers, sizeof(mstudiobonecontroller_t)},
+		{"sequences", h->seqindex, h->numseq, sizeof(mstudioseqdesc_t)},
+		{"sequence groups", h->seqgroupindex, h->numseqgroups, sizeof(mstudioseqgroup_t)},
+		{"attachments", h->attachmentindex, h->numattachments, sizeof(mstudioattachment_t)},
+		{"body parts", h->bodypartindex, h->numbodyparts, sizeof(mstudiobodyparts_t)},
+	};
+	for (const Table &t : tables)
+	{
+		if (!StudioRecordsInside(t.offset, t.count, static_cast<long long>(t.size), h->length))
+		{
+			std::snprintf(out, size, "%d %s at %d lie outside its %d bytes", t.count, t.what, t.offset, h->length);
+			return out;
+		}
+	}
+	if (const char *defect = BonesDefect(h, out, size))
+		return defect;
+	if (const char *defect = SequencesDefect(h, out, size))
+		return defect;
+	return BodyDefect(h, out, size);
+}

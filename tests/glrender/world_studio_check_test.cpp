@@ -1,0 +1,104 @@
+// Damaged studio models: each defect is named once on the console, and the model loads
+// no texture and is never drawn.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "glrender/r_entries.h"
+#include "glrender/r_studio.h"
+#include "host/core/engine.h"
+#include "host/studio/studio_generator.h"
+#include "tests/glrender/world_fixture.h"
+
+namespace {
+
+using glrender_test::TakeConsole;
+using glrender_test::WorldTest;
+namespace studio = host::studio;
+
+mstudiomodel_t &Submodel(studio::StudioFile &f) {
+  const auto &part = f.At<mstudiobodyparts_t>(f.Header().bodypartindex);
+  return f.At<mstudiomodel_t>(part.modelindex);
+}
+mstudiomesh_t &Mesh(studio::StudioFile &f) { return f.At<mstudiomesh_t>(Submodel(f).meshindex); }
+int16_t *Commands(studio::StudioFile &f) { return &f.At<int16_t>(Mesh(f).triindex); }
+
+class GlrenderStudioCheck : public WorldTest {};
+
+TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
+  struct Case {
+    const char *what;
+    std::function<void(studio::StudioFile &)> damage;
+    const char *defect;
+  } cases[] = {
+      {"offset past length", [](studio::StudioFile &f) { f.Header().seqindex = f.Header().length; }, "sequences"},
+      {"129 bones", [](studio::StudioFile &f) { f.Header().numbones = 129; }, "129 bones"},
+      {"parent after child", [](studio::StudioFile &f) { f.Bone(0).parent = 1; }, "parent"},
+      {"vertex number", [](studio::StudioFile &f) { Commands(f)[1] = 4; }, "mesh 0"},
+      {"normal number", [](studio::StudioFile &f) { Commands(f)[2] = -1; }, "mesh 0"},
+      {"skin number", [](studio::StudioFile &f) { f.At<int16_t>(f.Header().skinindex) = 3; }, "texture 3"},
+      {"base 0", [](studio::StudioFile &f) { f.At<mstudiobodyparts_t>(f.Header().bodypartindex).base = 0; },
+       "body part"},
+      {"triangles past the end", [](studio::StudioFile &f) { Mesh(f).triindex = f.Header().length - 4; }, "mesh 0"},
+      {"vertex bone", [](studio::StudioFile &f) { f.At<uint8_t>(Submodel(f).vertinfoindex) = 7; }, "vertex 0"},
+  };
+  // Every file stays in memory, as loaded models do: verdicts are kept by where a header lies.
+  std::vector<std::vector<uint8_t>> files;
+  for (const Case &c : cases) {
+    files.push_back(studio::Write(*studio::Preset("twobone"), "models/bad.mdl").model);
+    std::vector<uint8_t> &bytes = files.back();
+    studio::StudioFile file(bytes);
+    c.damage(file);
+    auto *header = reinterpret_cast<studiohdr_t *>(bytes.data());
+    model_t model{};
+    std::snprintf(model.name, sizeof(model.name), "models/bad.mdl");
+    model.type = mod_studio;
+    TakeConsole();
+    const int texture = reinterpret_cast<mstudiotexture_t *>(bytes.data() + header->textureindex)->index;
+    Mod_StudioLoadTextures(&model, header);
+    EXPECT_FALSE(R_StudioHeaderIsSound("models/bad.mdl", header));  // asked again: no second line
+    const std::vector<std::string> lines = TakeConsole();
+    int errors = 0;
+    for (const std::string &line : lines)
+      if (line.find("studio model models/bad.mdl refused") != std::string::npos) {
+        ++errors;
+        EXPECT_NE(line.find(c.defect), std::string::npos) << c.what << ": " << line;
+      }
+    EXPECT_EQ(errors, 1) << c.what;
+    EXPECT_EQ(reinterpret_cast<mstudiotexture_t *>(bytes.data() + header->textureindex)->index, texture) << c.what;
+
+    // The draw entry points refuse it and StudioDrawPoints draws nothing.
+    cl_entity_t entity{};
+    entity.model = &model;
+    RI.currententity = &entity;
+    RI.currentmodel = &model;
+    const auto extradata = gEngfuncs.Mod_Extradata;
+    static studiohdr_t *current;
+    current = header;
+    gEngfuncs.Mod_Extradata = [](int, model_t *) -> void * { return current; };
+    EXPECT_EQ(R_StudioDrawModel(STUDIODRAW_RENDER | STUDIODRAW_EVENTS), 0) << c.what;
+    R_StudioSetHeader(header);
+    m_pSubModel = &Submodel(file);
+    g_studio.numverts = 0;
+    R_StudioDrawPoints();
+    EXPECT_EQ(g_studio.numverts, 0u) << c.what;
+    gEngfuncs.Mod_Extradata = extradata;
+    R_StudioSetHeader(nullptr);
+    m_pSubModel = nullptr;
+    RI.currententity = nullptr;
+    RI.currentmodel = nullptr;
+  }
+}
+
+TEST_F(GlrenderStudioCheck, AGeneratedModelPasses) {
+  for (const std::string &name : studio::PresetNames()) {
+    std::vector<uint8_t> bytes = studio::Write(*studio::Preset(name), "models/good.mdl").model;
+    char defect[160];
+    EXPECT_EQ(R_StudioModelDefect(reinterpret_cast<studiohdr_t *>(bytes.data()), defect, sizeof(defect)), nullptr)
+        << name << ": " << defect;
+  }
+}
+
+}  // namespace
