@@ -35,13 +35,21 @@ void EnsureEngineCvars() {
   cvars.Get("con_charset", "cp1251", 0, "code page of the console font");
 }
 
-bool FrameStep() {
+bool UpdateStep() {
   if (CurrentClient() == nullptr) return false;
-  ClientFrame();
+  ClientUpdate();
   return true;
 }
 
-const FrameStepRegistrar kFrameStep(kFrameClient, FrameStep);
+bool RedrawStep() {
+  if (CurrentClient() == nullptr) return false;
+  ClientRedraw();
+  return true;
+}
+
+// The update comes before the renderer's scene, which draws what it added; the HUD after.
+const FrameStepRegistrar kUpdateStep(kFrameClientUpdate, UpdateStep);
+const FrameStepRegistrar kRedrawStep(kFrameClient, RedrawStep);
 
 }  // namespace
 
@@ -109,7 +117,7 @@ int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payl
   return answer;
 }
 
-void ClientFrame(int intermission) {
+void ClientUpdate() {
   ClientLibrary *client = CurrentClient();
   if (client == nullptr) return;
   ClientEngineState &state = ClientEngine();
@@ -123,7 +131,18 @@ void ClientFrame(int intermission) {
   if (client->funcs.pHudUpdateClientDataFunc) client->funcs.pHudUpdateClientDataFunc(&cdata, static_cast<float>(now));
   if (client->funcs.pHudFrame) client->funcs.pHudFrame(now);
   RunEntitySteps(*client, now);
+}
+
+void ClientRedraw(int intermission) {
+  ClientLibrary *client = CurrentClient();
+  if (client == nullptr) return;
+  const double now = Engine().clock.Now();
   if (client->funcs.pHudRedrawFunc) client->funcs.pHudRedrawFunc(static_cast<float>(now), intermission);
+}
+
+void ClientFrame(int intermission) {
+  ClientUpdate();
+  ClientRedraw(intermission);
 }
 
 }  // namespace host

@@ -46,8 +46,11 @@ ClientLibrary *CurrentClient();
 // answer, or -1 when the client hooked no such message.
 int DeliverUserMessage(const std::string &name, const std::vector<uint8_t> &payload);
 
-// The client's step of the engine frame at the engine clock's time: client data, frame,
-// redraw. The draw record starts afresh with every frame.
+// The client's part of the engine frame at the engine clock's time, in two steps around
+// the renderer's scene: the update (client data, HUD_Frame, the entity steps; the draw
+// record starts afresh) and the redraw. ClientFrame runs both.
+void ClientUpdate();
+void ClientRedraw(int intermission = 0);
 void ClientFrame(int intermission = 0);
 
 }  // namespace host

@@ -8,6 +8,7 @@ namespace host {
 // Where a step runs in the frame; an area that comes later picks an order in between.
 enum FrameOrder : int {
   kFrameRendererBegin = 0,
+  kFrameClientUpdate = 40,
   kFrameClient = 100,
   kFrameMenu = 200,
   kFrameRendererEnd = 1000,

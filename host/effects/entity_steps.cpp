@@ -8,6 +8,7 @@
 #include "host/entities/entities.h"
 #include "host/events/event_engine.h"
 #include "host/pmove/pmove_engine.h"
+#include "host/world/world_scene.h"
 
 namespace host {
 
@@ -63,6 +64,8 @@ void RunEntitySteps(ClientLibrary &client, double now) {
     client.funcs.pTempEntUpdate(frametime, now, PlayerMove().movevars.gravity, pool.FreeList(), pool.ActiveList(),
                                 AddVisibleEntity, TempEntPlaySound);
   }
+  // A renderer drawing a world scene calls the passes from its own frame.
+  if (world::SceneDrawsThisFrame()) return;
   if (client.funcs.pDrawNormalTriangles) client.funcs.pDrawNormalTriangles();
   if (client.funcs.pDrawTransparentTriangles) client.funcs.pDrawTransparentTriangles();
 }

@@ -79,7 +79,7 @@ bool DispatchStep() {
   return true;
 }
 // Events are handed on at the start of the frame, before the client's own step.
-const FrameStepRegistrar kDispatchStep(kFrameClient - 10, DispatchStep);
+const FrameStepRegistrar kDispatchStep(kFrameClientUpdate - 10, DispatchStep);
 
 }  // namespace
 

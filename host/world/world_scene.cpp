@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/client/client.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/core/slot_table.h"
@@ -287,7 +288,22 @@ bool RunScene() {
   return true;
 }
 
+bool SceneDrawsThisFrame() { return Scene().built && Funcs() != nullptr; }
+
+// The renderer's frame reaches the client's triangle passes through the engine.
+void DrawNormalTriangles() {
+  ClientLibrary *client = CurrentClient();
+  if (client != nullptr && client->funcs.pDrawNormalTriangles) client->funcs.pDrawNormalTriangles();
+}
+
+void DrawTransparentTriangles() {
+  ClientLibrary *client = CurrentClient();
+  if (client != nullptr && client->funcs.pDrawTransparentTriangles) client->funcs.pDrawTransparentTriangles();
+}
+
 void ServeWorld(ref_api_t &table) {
+  Serve<&ref_api_t::pfnDrawNormalTriangles, DrawNormalTriangles>(table);
+  Serve<&ref_api_t::pfnDrawTransparentTriangles, DrawTransparentTriangles>(table);
   Serve<&ref_api_t::Mod_SampleSizeForFace, Mod_SampleSizeForFace>(table);
   Serve<&ref_api_t::Mod_PointInLeaf, Mod_PointInLeaf>(table);
   Serve<&ref_api_t::R_FatPVS, R_FatPVS>(table);

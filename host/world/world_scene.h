@@ -62,6 +62,10 @@ void ApplySky();
 // list, the view. Nothing without a built world or a bound renderer.
 bool RunScene();
 
+// Whether this frame's scene draws a world: a world is built and a renderer bound. Its
+// frame then hands the client the triangle passes instead of the client's own frame step.
+bool SceneDrawsThisFrame();
+
 // The water level of the view: 3 with the eye in a liquid of the box world or of a water
 // brush entity (`CL_GetWaterEntity`), else 0.
 int WaterLevel();

@@ -56,4 +56,30 @@ TEST(ClientDrawRecord, TheSameWithAndWithoutTheRenderer)
 	EXPECT_EQ(drawn, DrawLines(without.out));
 }
 
+// The client's triangle passes run once a frame: from the renderer's frame when it draws
+// a world scene, else from the client's own frame step. The translucent pass sends the
+// client's fog, one "Tri Fog" line each time it runs.
+TEST(ClientDrawRecord, TheTrianglePassesRunOnceAFrameWithOrWithoutAWorld)
+{
+	for (const bool world : {false, true})
+	{
+		SCOPED_TRACE(world ? "a world scene" : "no world");
+		const qorv_test::TempDir temp;
+		std::ofstream(temp / "standard.world", std::ios::binary)
+			<< qorv_test::ReadFile(qorv_test::SourceDir() + "/host/demo/standard.world");
+		std::string body = "window 320 240\nload glrender\nload client\nmsg ResetHUD\n";
+		if (world)
+			body += "world file standard.world\nworld build\nworld view 0 0 64 0 0 0\n";
+		body += "time 0.05\nframe\ntime 0.10\nframe\nprint draws\n";
+		const std::string path = temp / "t.scenario";
+		std::ofstream(path, std::ios::binary) << body;
+		const qorv_test::RunResult run = qorv_test::RunHost(path);
+		ASSERT_EQ(run.status, 0) << run.out << run.err;
+		size_t fog = 0;
+		for (const std::string &line : DrawLines(run.out))
+			fog += line.find("draw: Tri Fog ") != std::string::npos;
+		EXPECT_EQ(fog, 1u) << run.out;
+	}
+}
+
 }  // namespace
