@@ -23,6 +23,7 @@ struct WorldScene {
   lightstyle_t styles[MAX_LIGHTSTYLES]{};
   dlight_t dlights[MAX_DLIGHTS]{};
   ref_overview_t overview{};
+  int dev_overview = 0;  // EngineGetParm(PARM_DEV_OVERVIEW)
 
   BspWorld bsp;
   bool built = false;
