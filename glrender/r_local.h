@@ -291,6 +291,7 @@ void GL_SetExtension(int index, int enable);
 bool GL_HasExtensionName(const char *extensions, const char *name);
 void R_RenderInfo(qboolean startup);
 void R_RenderInfo_f(void);
+void SCR_TimeRefresh_f(void);
 // The name of a GL error code ("GL_INVALID_ENUM"), for error lines.
 const char *GL_ErrorName(GLenum error);
 void GL_CheckForErrors_(const char *filename, int fileline);

@@ -323,7 +323,7 @@ qboolean R_Init(void) {
   gl_vsync->flags |= FCVAR_CHANGED;
 
   gEngfuncs.Cmd_AddCommand("r_info", R_RenderInfo_f, "display renderer info");
-  // "timerefresh" comes with the scene drawing, which it times.
+  gEngfuncs.Cmd_AddCommand("timerefresh", SCR_TimeRefresh_f, "turn quickly and print rendering statistcs");
 
   R_InitRandomTable();
 
@@ -336,6 +336,7 @@ qboolean R_Init(void) {
 
   if (!gEngfuncs.R_Init_Video(REF_GL)) {
     gEngfuncs.Cmd_RemoveCommand("r_info");
+    gEngfuncs.Cmd_RemoveCommand("timerefresh");
     gEngfuncs.R_Free_Video();
     Mem_FreePool(&r_temppool);
     return false;
@@ -361,6 +362,7 @@ void R_Shutdown(void) {
   if (!glw_state.initialized) return;
 
   gEngfuncs.Cmd_RemoveCommand("r_info");
+  gEngfuncs.Cmd_RemoveCommand("timerefresh");
 
   GL_FreeRenderTargets();
   R_ShutdownImages();

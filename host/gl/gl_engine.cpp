@@ -92,6 +92,7 @@ intptr_t EngineGetParm(int parm, int arg) {
     case PARM_GET_LINEARGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lineargamma.data());
     case PARM_CONNSTATE: return g_side.connection_state;
     case PARM_WATER_LEVEL: return world::WaterLevel();
+    case PARM_DEV_OVERVIEW: return world::Scene().dev_overview;
     default: return 0;
   }
 }

@@ -8,6 +8,7 @@
 #include "host/efx/efx_engine.h"
 #include "host/entities/entities.h"
 #include "host/entities/entity_fields.h"
+#include "host/gl/gl_engine.h"
 #include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
 #include "host/pmove/pmove_fields.h"
@@ -246,13 +247,66 @@ void WorldSky(Run &run, const Args &args) {
 }
 const VerbRegistrar kWorldSky("world sky", "world sky none | box (R G B) x 6 | clouds R G B R G B", WorldSky);
 
+// The overview's and the world record's numbers by name; the origin takes three.
+float *OverviewNumber(ref_overview_t &o, const std::string &name) {
+  const std::pair<const char *, float *> numbers[] = {
+      {"xLeft", &o.xLeft}, {"xRight", &o.xRight}, {"yTop", &o.yTop},     {"yBottom", &o.yBottom},
+      {"zFar", &o.zFar},   {"zNear", &o.zNear},   {"flZoom", &o.flZoom},
+  };
+  for (const auto &[key, value] : numbers)
+    if (name == key) return value;
+  return nullptr;
+}
+
+// The engine's state besides the movement variables: the connection state, the
+// developer's overview switch, the overview's parameters and the world record.
+bool WorldStateParm(const Args &args) {
+  const std::string name = args.Word(0);
+  world::WorldScene &scene = Scene();
+  if (name == "connstate") {
+    args.ExpectCount(2);
+    gl::SetConnectionState(static_cast<int>(args.Integer(1)));
+  } else if (name == "dev_overview") {
+    args.ExpectCount(2);
+    scene.dev_overview = static_cast<int>(args.Integer(1));
+  } else if (name == "overview.origin") {
+    args.ExpectCount(4);
+    for (int i = 0; i < 3; ++i) scene.overview.origin[i] = static_cast<float>(args.Float(1 + i));
+  } else if (name == "overview.rotated") {
+    args.ExpectCount(2);
+    scene.overview.rotated = args.Integer(1) != 0;
+  } else if (name.rfind("overview.", 0) == 0) {
+    float *value = OverviewNumber(scene.overview, name.substr(9));
+    if (value == nullptr) throw BadInput{"no overview parameter " + name.substr(9)};
+    args.ExpectCount(2);
+    *value = static_cast<float>(args.Float(1));
+  } else if (name == "world.flags") {
+    args.ExpectCount(2);
+    scene.world.flags = static_cast<int>(args.Integer(1));
+  } else if (name == "world.litwater_scale") {
+    args.ExpectCount(2);
+    scene.world.litwater_scale = static_cast<float>(args.Float(1));
+  } else if (name == "world.litwater_minlight") {
+    args.ExpectCount(2);
+    scene.world.litwater_minlight = static_cast<int>(args.Integer(1));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void WorldParm(Run &run, const Args &args) {
+  args.ExpectAtLeast(2);
+  if (WorldStateParm(args)) return;
   args.ExpectCount(2);
   const RecordField *field = MovevarsFields().Find("movevars." + args.Word(0));
-  if (field == nullptr) throw BadInput{"no movement variable " + args.Word(0)};
+  if (field == nullptr) throw BadInput{"no movement variable or engine state " + args.Word(0)};
   WriteField(*field, &PlayerMove().movevars, args, 1);
 }
-const VerbRegistrar kWorldParm("world parm", "world parm NAME VALUE", WorldParm);
+const VerbRegistrar kWorldParm("world parm",
+                               "world parm NAME VALUE (a movement variable, connstate, dev_overview, "
+                               "overview.FIELD, world.flags, world.litwater_scale, world.litwater_minlight)",
+                               WorldParm);
 
 }  // namespace
 

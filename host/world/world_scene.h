@@ -24,6 +24,7 @@ struct WorldScene {
   dlight_t dlights[MAX_DLIGHTS]{};
   dlight_t elights[128]{};  // entity lights (CL_AllocElight)
   ref_overview_t overview{};
+  int dev_overview = 0;  // EngineGetParm(PARM_DEV_OVERVIEW)
 
   BspWorld bsp;
   bool built = false;

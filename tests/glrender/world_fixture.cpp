@@ -27,6 +27,13 @@ void WorldTest::SetUp() {
   for (dlight_t &light : scene.dlights) light = dlight_t{};
   scene.client.time = scene.client.oldtime = 0.0;
   scene.host.features = 0;
+  scene.world.flags = 0;
+  scene.world.litwater_scale = 0.0f;
+  scene.world.litwater_minlight = 0;
+  scene.dev_overview = 0;
+  // The engine's overview parameters as the first test found them.
+  static const ref_overview_t kFirstOverview = scene.overview;
+  scene.overview = kFirstOverview;
   host::PlayerMove().movevars = host::DefaultMovevars();
   host::Engine().errors.Clear();
   host::Engine().calls.Clear();

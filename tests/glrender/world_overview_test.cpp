@@ -20,6 +20,7 @@ class GlrenderWorldOverview : public WorldTest {
     gEngfuncs.drawFuncs = nullptr;
     tr.fCustomRendering = false;
     host::Engine().cvars.Set("gl_wireframe", "0");
+    host::gl::SetConnectionState(ca_disconnected);
     WorldTest::TearDown();
   }
   void SetOrtho(float x0, float y0, float x1, float y1) {
@@ -34,6 +35,26 @@ TEST_F(GlrenderWorldOverview, OrthoBoundsGiveCentreAndHalfSize) {
   EXPECT_EQ(world_orthocenter[1], 0.0f);
   EXPECT_EQ(world_orthohalf[0], 1024.0f);
   EXPECT_EQ(world_orthohalf[1], 512.0f);
+}
+
+TEST_F(GlrenderWorldOverview, TheEngineStateComesFromWorldParm) {
+  RunLines({"world file standard.world", "world build", "world parm connstate 4", "world parm dev_overview 1",
+            "world parm overview.origin 10 20 30", "world parm overview.xLeft -100", "world parm overview.zFar 900",
+            "world parm overview.rotated 1", "world parm world.flags 16", "world parm world.litwater_minlight 40"});
+  EXPECT_EQ(gEngfuncs.EngineGetParm(PARM_CONNSTATE, 0), ca_active);
+  EXPECT_EQ(gEngfuncs.EngineGetParm(PARM_DEV_OVERVIEW, 0), 1);
+  const ref_overview_t *o = gEngfuncs.GetOverviewParms();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->origin[2], 30.0f);
+  EXPECT_EQ(o->xLeft, -100.0f);
+  EXPECT_EQ(o->xRight, 4096.0f) << "the other fields keep their values";
+  EXPECT_EQ(o->zFar, 900.0f);
+  EXPECT_TRUE(o->rotated);
+  const world_static_t *world =
+      reinterpret_cast<const world_static_t *>(gEngfuncs.EngineGetParm(PARM_GET_WORLD_PTR, 0));
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(world->flags & 0x10, 0x10);
+  EXPECT_EQ(world->litwater_minlight, 40);
 }
 
 TEST_F(GlrenderWorldOverview, TheWalkKeepsToTheRectangle) {

@@ -1,4 +1,0 @@
-// Stand-in until its owner lands the real one (and deletes this file).
-#include "glrender/r_entries.h"
-
-qboolean VID_CubemapShot(const char *, int, const float *, qboolean) { return false; }
