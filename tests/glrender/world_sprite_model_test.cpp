@@ -3,13 +3,17 @@
 // divide by zero) and angled sets by view direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "glrender/gl_stats.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_sprite.h"
 #include "host/core/engine.h"
+#include "host/entities/entities.h"
+#include "tests/glrender/world_efx_fixture.h"
 #include "tests/glrender/support/gl_fixture.h"
 
 namespace {
@@ -152,6 +156,59 @@ TEST_F(GlrenderSpriteModel, AnAngledSetSeenFromTheFrontUsesIndexOne) {
   R_GetSpriteFrameInterpolant(&sprite.entity, &old, &cur);
   EXPECT_EQ(cur, &frames[1]);
   EXPECT_EQ(old, &frames[1]);
+}
+
+// Glow sprites drawn in the room, seen from (0, 0, 64) along +x.
+class GlrenderSpriteScene : public glrender_test::EfxTest {
+ protected:
+  void SetUp() override {
+    EfxTest::SetUp();
+    sprite_.header()->type = SPR_FWD_PARALLEL;
+    sprite_.header()->frames[0] = {SPR_SINGLE, &frame_};
+    frame_.gl_texturenum = tr.whiteTexture;
+    frame_.up = frame_.right = 8.0f;
+    frame_.down = frame_.left = -8.0f;
+    VectorSet(sprite_.model.mins, -8.0f, -8.0f, -8.0f);
+    VectorSet(sprite_.model.maxs, 8.0f, 8.0f, 8.0f);
+    saved_ = gEngfuncs.R_GetSpriteFrame;
+    gEngfuncs.R_GetSpriteFrame = [](const model_t *, int, float) { return g_frame; };
+    g_frame = &frame_;
+  }
+  void TearDown() override {
+    gEngfuncs.R_GetSpriteFrame = saved_;
+    host::world::Scene().entities.erase(7);
+    EfxTest::TearDown();
+  }
+  // A red glow sprite at x units ahead of the eye.
+  void PlaceGlow(float x) {
+    cl_entity_t &e = host::Entities().Make(7);
+    e.index = 7;
+    e.model = &sprite_.model;
+    VectorSet(e.origin, x, 0.0f, 64.0f);
+    e.curstate.rendermode = kRenderGlow;
+    e.curstate.renderamt = 255;
+    e.curstate.rendercolor[0] = 255;
+    host::world::Scene().entities.insert(7);
+  }
+  static mspriteframe_t *g_frame;
+  TestSprite sprite_{1};
+  mspriteframe_t frame_{};
+  decltype(ref_api_t::R_GetSpriteFrame) saved_ = nullptr;
+};
+mspriteframe_t *GlrenderSpriteScene::g_frame = nullptr;
+
+TEST_F(GlrenderSpriteScene, AGlowAheadIsDrawnInItsColourAndOneBehindIsNot) {
+  const auto wall = SceneFrame().At(128, 128);
+  PlaceGlow(60.0f);
+  const auto ahead = SceneFrame().At(128, 128);
+  // The glow adds its red to the wall behind it and nothing else.
+  EXPECT_GT(ahead[0], std::min(wall[0] + 50, 250));
+  EXPECT_NEAR(ahead[1], wall[1], 3);
+  EXPECT_NEAR(ahead[2], wall[2], 3);
+  r_stats.c_sprite_models_drawn = 0;
+  PlaceGlow(-60.0f);
+  SceneFrame();
+  EXPECT_EQ(r_stats.c_sprite_models_drawn, 0u);
 }
 
 }  // namespace
