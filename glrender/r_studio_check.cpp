@@ -69,14 +69,26 @@ const char *R_StudioModelDefect(const studiohdr_t *h, char *out, size_t size) {
   return RendererDefect(h, out, size);
 }
 
+namespace {
+
+struct Verdict {
+  studiohdr_t seen;  // a header at the same place that differs is checked again
+  bool sound;
+};
+
+// One entry per model loaded or drawn and not yet freed.
+std::unordered_map<const studiohdr_t *, Verdict> &Verdicts() {
+  static std::unordered_map<const studiohdr_t *, Verdict> verdicts;
+  return verdicts;
+}
+
+}  // namespace
+
+void R_StudioForgetHeader(const studiohdr_t *header) { Verdicts().erase(header); }
+
 bool R_StudioHeaderIsSound(const char *name, const studiohdr_t *header) {
   if (header == nullptr) return false;
-  struct Verdict {
-    studiohdr_t seen;  // a header at the same place that differs is checked again
-    bool sound;
-  };
-  // One entry per model ever loaded or drawn.
-  static std::unordered_map<const studiohdr_t *, Verdict> verdicts;
+  auto &verdicts = Verdicts();
   auto found = verdicts.find(header);
   if (found != verdicts.end() && std::memcmp(&found->second.seen, header, sizeof(studiohdr_t)) == 0)
     return found->second.sound;
