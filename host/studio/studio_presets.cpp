@@ -110,7 +110,7 @@ ModelSpec Weapon() {
 
 // One bone, six textures and two submodels. Submodel 0 holds five squares along y
 // (y -20, -10, 0, 10, 20) in skin references 0 to 4: plain (index 5), fullbright (9),
-// masked (columns of 255 and 3), additive (7), chrome (11); skin family 1 draws
+// masked (all index 255), additive (7), chrome (11); skin family 1 draws
 // reference 0 with texture 5 (index 13). Submodel 1 is one plain square raised by 10.
 ModelSpec Box() {
   ModelSpec spec;
@@ -124,7 +124,7 @@ ModelSpec Box() {
   BodySpec &body = spec.body;
   body.textures = {{"plain.bmp", 0, 4, 4, {5}},
                    {"fullbright.bmp", STUDIOTEX_FULLBRIGHT, 4, 4, {9}},
-                   {"masked.bmp", STUDIOTEX_MASKED, 4, 4, {255, 3}},
+                   {"masked.bmp", STUDIOTEX_MASKED, 4, 4, {255}},
                    {"additive.bmp", STUDIOTEX_ADDITIVE, 4, 4, {7}},
                    {"chrome.bmp", STUDIOTEX_CHROME, 4, 4, {11}},
                    {"plain2.bmp", 0, 4, 4, {13}}};
