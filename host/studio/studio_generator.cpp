@@ -79,10 +79,15 @@ BodySpec DefaultBody() {
   return body;
 }
 
-// One submodel: its meshes, then four vertices and four normals per mesh (with their
+// One submodel: its meshes, then the vertices and normals of every mesh (with their
 // weights in a weighted model), then each mesh's strip.
 void WriteSubmodel(Bytes &out, size_t model, const SubmodelSpec &spec, const BodySpec &body) {
-  const int numverts = static_cast<int>(spec.meshes.size()) * 4;
+  std::vector<int> firsts;
+  int numverts = 0;
+  for (const MeshSpec &mesh : spec.meshes) {
+    firsts.push_back(numverts);
+    numverts += 2 * (mesh.segments + 1);
+  }
   const size_t meshes = out.Reserve(spec.meshes.size() * sizeof(mstudiomesh_t));
   const size_t vertinfo = out.Reserve(numverts);
   const size_t verts = out.Reserve(numverts * 3 * sizeof(float));
@@ -105,18 +110,18 @@ void WriteSubmodel(Bytes &out, size_t model, const SubmodelSpec &spec, const Bod
   }
   for (size_t i = 0; i < spec.meshes.size(); ++i) {
     const MeshSpec &mesh = spec.meshes[i];
-    const int first = static_cast<int>(i) * 4;
-    const float h = mesh.half;
-    const float square[4][3] = {{0, -h, 0}, {0, h, 0}, {0, -h, 2 * h}, {0, h, 2 * h}};
-    for (int v = 0; v < 4; ++v) {
-      out.At<uint8_t>(vertinfo + first + v) = out.At<uint8_t>(norminfo + first + v) = static_cast<uint8_t>(mesh.bone);
+    const int count = 2 * (mesh.segments + 1);
+    for (int v = 0; v < count; ++v) {
+      const int at = firsts[i] + v;
+      const float place[3] = {0, v % 2 == 0 ? -mesh.half : mesh.half, 2 * mesh.half * (v / 2) / mesh.segments};
+      out.At<uint8_t>(vertinfo + at) = out.At<uint8_t>(norminfo + at) = static_cast<uint8_t>(mesh.bone);
       for (int k = 0; k < 3; ++k) {
-        out.At<float>(verts + ((first + v) * 3 + k) * sizeof(float)) = square[v][k] + mesh.offset[k];
-        out.At<float>(norms + ((first + v) * 3 + k) * sizeof(float)) = k == 0 ? 1.0f : 0.0f;
+        out.At<float>(verts + (at * 3 + k) * sizeof(float)) = place[k] + mesh.offset[k];
+        out.At<float>(norms + (at * 3 + k) * sizeof(float)) = k == 0 ? 1.0f : 0.0f;
       }
       if (body.weights) {
         for (size_t set = 0; set < 2; ++set) {
-          auto &w = out.At<mstudioboneweight_t>(weights + (set * numverts + first + v) * sizeof(mstudioboneweight_t));
+          auto &w = out.At<mstudioboneweight_t>(weights + (set * numverts + at) * sizeof(mstudioboneweight_t));
           for (size_t k = 0; k < 4; ++k) {
             w.weight[k] = mesh.weights[k];
             w.bone[k] = mesh.weight_bones[k];
@@ -128,33 +133,21 @@ void WriteSubmodel(Bytes &out, size_t model, const SubmodelSpec &spec, const Bod
   for (size_t i = 0; i < spec.meshes.size(); ++i) {
     const MeshSpec &mesh = spec.meshes[i];
     const TextureSpec &texture = body.textures[static_cast<size_t>(body.skins[0][static_cast<size_t>(mesh.skinref)])];
-    const auto v = static_cast<int16_t>(i * 4);
-    const auto s = static_cast<int16_t>(texture.width - 1), t = static_cast<int16_t>(texture.height - 1);
-    const int16_t commands[] = {4,
-                                v,
-                                v,
-                                0,
-                                0,
-                                static_cast<int16_t>(v + 1),
-                                static_cast<int16_t>(v + 1),
-                                s,
-                                0,
-                                static_cast<int16_t>(v + 2),
-                                static_cast<int16_t>(v + 2),
-                                0,
-                                t,
-                                static_cast<int16_t>(v + 3),
-                                static_cast<int16_t>(v + 3),
-                                s,
-                                t,
-                                0};
-    const size_t tris = out.Reserve(sizeof(commands), 2);
-    std::memcpy(&out.At<int16_t>(tris), commands, sizeof(commands));
+    const int count = 2 * (mesh.segments + 1);
+    std::vector<int16_t> commands{static_cast<int16_t>(count)};
+    for (int v = 0; v < count; ++v) {
+      const auto index = static_cast<int16_t>(firsts[i] + v);
+      commands.insert(commands.end(), {index, index, static_cast<int16_t>(v % 2 == 0 ? 0 : texture.width - 1),
+                                       static_cast<int16_t>((texture.height - 1) * (v / 2) / mesh.segments)});
+    }
+    commands.push_back(0);
+    const size_t tris = out.Reserve(commands.size() * sizeof(int16_t), 2);
+    std::memcpy(&out.At<int16_t>(tris), commands.data(), commands.size() * sizeof(int16_t));
     auto &r = out.At<mstudiomesh_t>(meshes + i * sizeof(mstudiomesh_t));
-    r.numtris = 2;
+    r.numtris = count - 2;
     r.triindex = static_cast<int32_t>(tris);
     r.skinref = mesh.skinref;
-    r.numnorms = 4;
+    r.numnorms = count;
   }
 }
 

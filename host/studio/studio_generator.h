@@ -92,10 +92,12 @@ struct TextureSpec {
   std::vector<uint8_t> pixels;
 };
 
-// A square mesh facing +x: y in [-half, half], z in [0, 2 half], moved by `offset`, its
-// four vertices on `bone`, or weighted to `weight_bones` by `weights` in a weighted model.
+// A square mesh facing +x: y in [-half, half], z in [0, 2 half], moved by `offset`, one
+// strip of `segments` rows (2 x (segments + 1) vertices, left and right rising in z), its
+// vertices on `bone`, or weighted to `weight_bones` by `weights` in a weighted model.
 struct MeshSpec {
   int skinref = 0;
+  int segments = 1;
   int bone = 0;
   float half = 4;
   std::array<float, 3> offset{};
