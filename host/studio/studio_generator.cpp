@@ -232,6 +232,10 @@ void WriteSequence(Bytes &out, size_t at, const SequenceSpec &s) {
   d.motionbone = s.motionbone;
   for (int k = 0; k < 3; ++k) d.linearmovement[k] = s.linearmovement[static_cast<size_t>(k)];
   d.numblends = static_cast<int32_t>(s.blends.size());
+  for (int k = 0; k < 3; ++k) {  // the header's box
+    d.bbmin[k] = -16;
+    d.bbmax[k] = 16;
+  }
   d.seqgroup = s.seqgroup;
 }
 

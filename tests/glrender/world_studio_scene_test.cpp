@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/ref_api.h"
+#include "glrender/gl_triapi.h"
 #include "glrender/r_studio.h"
+#include "glrender/r_world.h"
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
 #include "tests/glrender/world_fixture.h"
@@ -69,6 +72,44 @@ TEST_F(GlrenderStudioScene, AGlowShellIsDrawnAgainOutsideTheModel) {
     EXPECT_EQ(host::Entities().Find(1)->curstate.renderfx, kRenderFxGlowShell);
   }
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The blob shadow: one black quad of a sprite's first frame through the triangle
+// interface's alpha mode, which is reset afterwards; no sprite, no quad.
+TEST_F(GlrenderStudioScene, AShadowNeedsALoadedSpriteAndFourCorners) {
+  BuildStandardWorld();
+  model_t *sprite = gEngfuncs.GetDefaultSprite(REF_CHROME_SPRITE);
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_EQ(sprite->type, mod_sprite);
+  model_t plain{};
+  const int count = gp_cl->nummodels;
+  model_t *const kept[2] = {gp_cl->models[count], gp_cl->models[count + 1]};
+  gp_cl->models[count] = sprite;
+  gp_cl->models[count + 1] = &plain;
+  gp_cl->nummodels = count + 2;
+  float a[3] = {48, -8, 0}, b[3] = {48, 8, 0}, c[3] = {48, 8, 16}, d[3] = {48, -8, 16};
+  struct Case {
+    const char *what;
+    int index;
+    float *corner;
+    bool drawn;
+  } cases[] = {
+      {"a loaded sprite", count, d, true},
+      {"a null corner", count, nullptr, false},
+      {"a negative index", -1, d, false},
+      {"past the model count", count + 2, d, false},
+      {"a model that is no sprite", count + 1, d, false},
+  };
+  for (const Case &k : cases) {
+    TriColor4f(0.25f, 0.25f, 0.25f, 0.25f);
+    R_StudioRenderShadow(k.index, a, b, c, k.corner);
+    EXPECT_EQ(ds.triRGBA[3], k.drawn ? 1.0f : 0.25f) << k.what;
+    EXPECT_EQ(ds.triRGBA[0], k.drawn ? 0.0f : 0.25f) << k.what;
+    EXPECT_EQ(ds.renderMode, kRenderNormal) << k.what;
+  }
+  gp_cl->nummodels = count;
+  gp_cl->models[count] = kept[0];
+  gp_cl->models[count + 1] = kept[1];
 }
 
 }  // namespace
