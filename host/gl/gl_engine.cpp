@@ -92,6 +92,7 @@ intptr_t EngineGetParm(int parm, int arg) {
     case PARM_GET_LINEARGAMMATABLE_PTR: return reinterpret_cast<intptr_t>(b.lineargamma.data());
     case PARM_CONNSTATE: return g_side.connection_state;
     case PARM_WATER_LEVEL: return world::WaterLevel();
+    case PARM_SINGLEPLAYER_GAME: return world::Scene().client.maxclients <= 1 ? 1 : 0;
     default: return 0;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "host/scenario/verbs.h"
 #include "host/studio/studio_engine.h"
+#include "host/studio/studio_ref_services.h"
 #include "host/studio/studio_renderer_binding.h"
 
 namespace host::scenario {
@@ -42,6 +43,12 @@ void StudioBBox(Run &run, const Args &args) {
   StudioEngine().bbox_visible = args.Integer(0) != 0;
 }
 const VerbRegistrar kStudioBBox("studio bbox", "studio bbox 0|1", StudioBBox);
+
+void StudioRemap(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  SetStudioRemapping(args.Integer(0) != 0);
+}
+const VerbRegistrar kStudioRemap("studio remap", "studio remap 0|1", StudioRemap);
 
 void Hardware(Run &run, const Args &args) {
   args.ExpectCount(1);

@@ -112,4 +112,16 @@ TEST_F(GlrenderStudioScene, AShadowNeedsALoadedSpriteAndFourCorners) {
   gp_cl->models[count + 1] = kept[1];
 }
 
+// The client count the renderer reads follows the engine's, and one client is a single
+// player game.
+TEST_F(GlrenderStudioScene, TheClientCountDecidesASinglePlayerGame) {
+  const int kept = gp_cl->maxclients;
+  for (int clients : {1, 8}) {
+    RunLines({"maxclients " + std::to_string(clients)});
+    EXPECT_EQ(gp_cl->maxclients, clients);
+    EXPECT_EQ(gEngfuncs.EngineGetParm(PARM_SINGLEPLAYER_GAME, 0), clients == 1 ? 1 : 0) << clients;
+  }
+  gp_cl->maxclients = kept;
+}
+
 }  // namespace
