@@ -120,6 +120,11 @@ void R_StudioRenderShadow(int iSprite, float *p1, float *p2, float *p3, float *p
 void R_StudioDrawHulls(void);
 void R_StudioDrawAbsBBox(void);
 void R_StudioDrawBones(void);
+void R_StudioDrawAttachments(void);
+void R_StudioDrawLightDirection(void);
+// After an additive or alpha overlay: triangle mode normal, GL_MODULATE, fog back on when
+// allowed, blending off, depth writes on.
+void R_StudioResetTriangleState(void);
 void R_StudioSetupRenderer(int rendermode);
 void R_StudioRestoreRenderer(void);
 // Entity drawing.

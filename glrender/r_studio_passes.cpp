@@ -73,8 +73,14 @@ void R_StudioRenderFinal(void) {
     R_StudioDrawHulls();
   } else {
     DrawBodyParts(rendermode);
-    if (view == 4) R_StudioDrawHulls();
+    if (view == 4) {
+      TriRenderMode(kRenderTransAdd);
+      R_StudioDrawHulls();
+      R_StudioResetTriangleState();
+    }
     if (view == 5) R_StudioDrawAbsBBox();
+    if (view == 6) R_StudioDrawAttachments();
+    if (view == 7) R_StudioDrawLightDirection();
   }
   R_StudioRestoreRenderer();
 }

@@ -13,6 +13,7 @@
 #include "host/core/engine.h"
 #include "host/menu/menu_library.h"
 #include "host/scenario/verbs.h"
+#include "host/world/world_scene.h"
 
 namespace host::scenario {
 
@@ -126,6 +127,7 @@ void MaxClients(Run &run, const Args &args) {
   const long long count = args.Integer(0);
   if (count < 0 || count > 64) throw BadInput{"a server has 0 to 64 client slots"};
   ClientEngine().max_clients = static_cast<int>(count);
+  world::Scene().client.maxclients = static_cast<int>(count);  // the renderer's client block
 }
 const VerbRegistrar kMaxClients("maxclients", "maxclients COUNT", MaxClients);
 

@@ -93,6 +93,7 @@ intptr_t EngineGetParm(int parm, int arg) {
     case PARM_CONNSTATE: return g_side.connection_state;
     case PARM_WATER_LEVEL: return world::WaterLevel();
     case PARM_DEV_OVERVIEW: return world::Scene().dev_overview;
+    case PARM_SINGLEPLAYER_GAME: return world::Scene().client.maxclients <= 1 ? 1 : 0;
     default: return 0;
   }
 }

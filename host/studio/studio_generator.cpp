@@ -71,65 +71,155 @@ int32_t WriteAnimation(Bytes &out, const SequenceSpec &seq, int numbones) {
   return static_cast<int32_t>(block);
 }
 
-// One body part, one submodel on bone 0: a strip of four vertices over a 4 x 4 texture.
-void WriteBody(Bytes &out) {
-  auto header = [&]() -> studiohdr_t & { return out.At<studiohdr_t>(0); };
-  const size_t part = out.Reserve(sizeof(mstudiobodyparts_t));
-  const size_t model = out.Reserve(sizeof(mstudiomodel_t));
-  const size_t mesh = out.Reserve(sizeof(mstudiomesh_t));
-  const size_t vertinfo = out.Reserve(4);
-  const size_t verts = out.Reserve(4 * 3 * sizeof(float));
-  const size_t norminfo = out.Reserve(4);
-  const size_t norms = out.Reserve(4 * 3 * sizeof(float));
-  const int16_t commands[] = {4, 0, 0, 0, 0, 1, 1, 3, 0, 2, 2, 0, 3, 3, 3, 3, 3, 0};
-  const size_t tris = out.Reserve(sizeof(commands), 2);
-  const size_t texture = out.Reserve(sizeof(mstudiotexture_t));
-  const size_t skins = out.Reserve(sizeof(int16_t), 2);
-  const size_t pixels = out.Reserve(16 + 768);
+BodySpec DefaultBody() {
+  BodySpec body;
+  body.textures = {TextureSpec{"skin.bmp", 0, 4, 4, {}}};
+  body.skins = {{0}};
+  body.parts = {BodyPartSpec{"body", {SubmodelSpec{"strip", {MeshSpec{}}}}}};
+  return body;
+}
 
-  header().numbodyparts = 1;
-  header().bodypartindex = static_cast<int32_t>(part);
-  auto &p = out.At<mstudiobodyparts_t>(part);
-  CopyName(p.name, sizeof(p.name), "body");
-  p.nummodels = 1;
-  p.base = 1;
-  p.modelindex = static_cast<int32_t>(model);
+// One submodel: its meshes, then the vertices and normals of every mesh (with their
+// weights in a weighted model), then each mesh's strip.
+void WriteSubmodel(Bytes &out, size_t model, const SubmodelSpec &spec, const BodySpec &body) {
+  std::vector<int> firsts;
+  int numverts = 0;
+  for (const MeshSpec &mesh : spec.meshes) {
+    firsts.push_back(numverts);
+    numverts += 2 * (mesh.segments + 1);
+  }
+  const size_t meshes = out.Reserve(spec.meshes.size() * sizeof(mstudiomesh_t));
+  const size_t vertinfo = out.Reserve(numverts);
+  const size_t verts = out.Reserve(numverts * 3 * sizeof(float));
+  const size_t norminfo = out.Reserve(numverts);
+  const size_t norms = out.Reserve(numverts * 3 * sizeof(float));
+  size_t weights = 0;
+  if (body.weights) weights = out.Reserve(2 * numverts * sizeof(mstudioboneweight_t));
   auto &m = out.At<mstudiomodel_t>(model);
-  CopyName(m.name, sizeof(m.name), "strip");
-  m.nummesh = 1;
-  m.meshindex = static_cast<int32_t>(mesh);
-  m.numverts = m.numnorms = 4;
+  CopyName(m.name, sizeof(m.name), spec.name);
+  m.nummesh = static_cast<int32_t>(spec.meshes.size());
+  m.meshindex = static_cast<int32_t>(meshes);
+  m.numverts = m.numnorms = numverts;
   m.vertinfoindex = static_cast<int32_t>(vertinfo);
   m.vertindex = static_cast<int32_t>(verts);
   m.norminfoindex = static_cast<int32_t>(norminfo);
   m.normindex = static_cast<int32_t>(norms);
-  auto &sh = out.At<mstudiomesh_t>(mesh);
-  sh.numtris = 2;
-  sh.triindex = static_cast<int32_t>(tris);
-  sh.numnorms = 4;
-  const float square[4][3] = {{0, -4, 0}, {0, 4, 0}, {0, -4, 8}, {0, 4, 8}};
-  for (int v = 0; v < 4; ++v) {
-    for (int k = 0; k < 3; ++k) {
-      out.At<float>(verts + (v * 3 + k) * sizeof(float)) = square[v][k];
-      out.At<float>(norms + (v * 3 + k) * sizeof(float)) = k == 0 ? 1.0f : 0.0f;
+  if (body.weights) {
+    m.blendvertinfoindex = static_cast<int32_t>(weights);
+    m.blendnorminfoindex = static_cast<int32_t>(weights + numverts * sizeof(mstudioboneweight_t));
+  }
+  for (size_t i = 0; i < spec.meshes.size(); ++i) {
+    const MeshSpec &mesh = spec.meshes[i];
+    const int count = 2 * (mesh.segments + 1);
+    for (int v = 0; v < count; ++v) {
+      const int at = firsts[i] + v;
+      const float place[3] = {0, v % 2 == 0 ? -mesh.half : mesh.half, 2 * mesh.half * (v / 2) / mesh.segments};
+      out.At<uint8_t>(vertinfo + at) = out.At<uint8_t>(norminfo + at) = static_cast<uint8_t>(mesh.bone);
+      for (int k = 0; k < 3; ++k) {
+        out.At<float>(verts + (at * 3 + k) * sizeof(float)) = place[k] + mesh.offset[k];
+        out.At<float>(norms + (at * 3 + k) * sizeof(float)) = k == 0 ? 1.0f : 0.0f;
+      }
+      if (body.weights) {
+        for (size_t set = 0; set < 2; ++set) {
+          auto &w = out.At<mstudioboneweight_t>(weights + (set * numverts + at) * sizeof(mstudioboneweight_t));
+          for (size_t k = 0; k < 4; ++k) {
+            w.weight[k] = mesh.weights[k];
+            w.bone[k] = mesh.weight_bones[k];
+          }
+        }
+      }
     }
   }
-  std::memcpy(&out.At<int16_t>(tris), commands, sizeof(commands));
-  auto &t = out.At<mstudiotexture_t>(texture);
-  CopyName(t.name, sizeof(t.name), "skin.bmp");
-  t.width = t.height = 4;
-  t.index = static_cast<int32_t>(pixels);
-  for (int i = 0; i < 16; ++i) out.At<uint8_t>(pixels + i) = static_cast<uint8_t>(i);
-  for (int i = 0; i < 256; ++i) {
-    out.At<uint8_t>(pixels + 16 + i * 3) = static_cast<uint8_t>(i * 16);
-    out.At<uint8_t>(pixels + 16 + i * 3 + 1) = static_cast<uint8_t>(255 - i * 16);
-    out.At<uint8_t>(pixels + 16 + i * 3 + 2) = 128;
+  for (size_t i = 0; i < spec.meshes.size(); ++i) {
+    const MeshSpec &mesh = spec.meshes[i];
+    const TextureSpec &texture = body.textures[static_cast<size_t>(body.skins[0][static_cast<size_t>(mesh.skinref)])];
+    const int count = 2 * (mesh.segments + 1);
+    std::vector<int16_t> commands{static_cast<int16_t>(count)};
+    for (int v = 0; v < count; ++v) {
+      const auto index = static_cast<int16_t>(firsts[i] + v);
+      commands.insert(commands.end(), {index, index, static_cast<int16_t>(v % 2 == 0 ? 0 : texture.width - 1),
+                                       static_cast<int16_t>((texture.height - 1) * (v / 2) / mesh.segments)});
+    }
+    commands.push_back(0);
+    const size_t tris = out.Reserve(commands.size() * sizeof(int16_t), 2);
+    std::memcpy(&out.At<int16_t>(tris), commands.data(), commands.size() * sizeof(int16_t));
+    auto &r = out.At<mstudiomesh_t>(meshes + i * sizeof(mstudiomesh_t));
+    r.numtris = count - 2;
+    r.triindex = static_cast<int32_t>(tris);
+    r.skinref = mesh.skinref;
+    r.numnorms = count;
   }
-  header().numtextures = 1;
-  header().textureindex = static_cast<int32_t>(texture);
-  header().texturedataindex = static_cast<int32_t>(pixels);
-  header().numskinref = header().numskinfamilies = 1;
-  header().skinindex = static_cast<int32_t>(skins);
+}
+
+// The body parts with their submodels, then the textures, the skin table and the pixels
+// of each texture followed by the palette.
+void WriteBody(Bytes &out, const BodySpec &given) {
+  const BodySpec body = given.parts.empty() ? DefaultBody() : given;
+  const size_t parts = out.Reserve(body.parts.size() * sizeof(mstudiobodyparts_t));
+  for (size_t i = 0; i < body.parts.size(); ++i) {
+    const BodyPartSpec &part = body.parts[i];
+    const size_t models = out.Reserve(part.submodels.size() * sizeof(mstudiomodel_t));
+    auto &p = out.At<mstudiobodyparts_t>(parts + i * sizeof(mstudiobodyparts_t));
+    CopyName(p.name, sizeof(p.name), part.name);
+    p.nummodels = static_cast<int32_t>(part.submodels.size());
+    p.modelindex = static_cast<int32_t>(models);
+    int32_t base = 1;
+    for (size_t k = 0; k < i; ++k) base *= static_cast<int32_t>(body.parts[k].submodels.size());
+    p.base = base;
+    for (size_t k = 0; k < part.submodels.size(); ++k)
+      WriteSubmodel(out, models + k * sizeof(mstudiomodel_t), part.submodels[k], body);
+  }
+  const size_t textures = out.Reserve(body.textures.size() * sizeof(mstudiotexture_t));
+  const size_t numskinref = body.skins[0].size();
+  const size_t skins = out.Reserve(body.skins.size() * numskinref * sizeof(int16_t), 2);
+  for (size_t f = 0; f < body.skins.size(); ++f)
+    for (size_t r = 0; r < numskinref; ++r) out.At<int16_t>(skins + (f * numskinref + r) * 2) = body.skins[f][r];
+  size_t first_pixels = 0;
+  for (size_t i = 0; i < body.textures.size(); ++i) {
+    const TextureSpec &spec = body.textures[i];
+    const size_t count = static_cast<size_t>(spec.width) * spec.height;
+    const size_t pixels = out.Reserve(count + 768);
+    if (i == 0) first_pixels = pixels;
+    auto &t = out.At<mstudiotexture_t>(textures + i * sizeof(mstudiotexture_t));
+    CopyName(t.name, sizeof(t.name), spec.name);
+    t.flags = spec.flags;
+    t.width = spec.width;
+    t.height = spec.height;
+    t.index = static_cast<int32_t>(pixels);
+    for (size_t p = 0; p < count; ++p)
+      out.At<uint8_t>(pixels + p) = spec.pixels.empty() ? static_cast<uint8_t>(p) : spec.pixels[p % spec.pixels.size()];
+    for (int c = 0; c < 256; ++c) {
+      out.At<uint8_t>(pixels + count + c * 3) = static_cast<uint8_t>(c * 16);
+      out.At<uint8_t>(pixels + count + c * 3 + 1) = static_cast<uint8_t>(255 - c * 16);
+      out.At<uint8_t>(pixels + count + c * 3 + 2) = 128;
+    }
+  }
+  auto &header = out.At<studiohdr_t>(0);
+  header.numbodyparts = static_cast<int32_t>(body.parts.size());
+  header.bodypartindex = static_cast<int32_t>(parts);
+  header.numtextures = static_cast<int32_t>(body.textures.size());
+  header.textureindex = static_cast<int32_t>(textures);
+  header.texturedataindex = static_cast<int32_t>(first_pixels);
+  header.numskinref = static_cast<int32_t>(numskinref);
+  header.numskinfamilies = static_cast<int32_t>(body.skins.size());
+  header.skinindex = static_cast<int32_t>(skins);
+  if (body.weights) header.flags |= STUDIOHDR_BONE_WEIGHTS;
+}
+
+// Pose-to-bone matrices of bones that carry no rotation in their pose: the inverse of
+// each bone's position in the model.
+void WriteBoneInfo(Bytes &out, size_t at, const std::vector<BoneSpec> &bones) {
+  for (size_t i = 0; i < bones.size(); ++i) {
+    float position[3] = {};
+    for (int b = static_cast<int>(i); b >= 0; b = bones[static_cast<size_t>(b)].parent)
+      for (size_t k = 0; k < 3; ++k) position[k] += bones[static_cast<size_t>(b)].value[k];
+    auto &info = out.At<mstudioboneinfo_t>(at + i * sizeof(mstudioboneinfo_t));
+    for (int r = 0; r < 3; ++r) {
+      info.poseToBone[r][r] = 1;
+      info.poseToBone[r][3] = -position[r];
+    }
+    info.qAlignment[3] = info.quat[3] = 1;
+  }
 }
 
 void WriteSequence(Bytes &out, size_t at, const SequenceSpec &s) {
@@ -142,6 +232,10 @@ void WriteSequence(Bytes &out, size_t at, const SequenceSpec &s) {
   d.motionbone = s.motionbone;
   for (int k = 0; k < 3; ++k) d.linearmovement[k] = s.linearmovement[static_cast<size_t>(k)];
   d.numblends = static_cast<int32_t>(s.blends.size());
+  for (int k = 0; k < 3; ++k) {  // the header's box
+    d.bbmin[k] = -16;
+    d.bbmax[k] = 16;
+  }
   d.seqgroup = s.seqgroup;
 }
 
@@ -161,6 +255,9 @@ StudioFiles Write(const ModelSpec &spec, std::string_view path) {
   out.Reserve(sizeof(studiohdr_t));
   const int numbones = static_cast<int>(spec.bones.size());
   const size_t bones = out.Reserve(numbones * sizeof(mstudiobone_t));
+  const bool bone_info = spec.body.bone_info;
+  if (bone_info) WriteBoneInfo(out, out.Reserve(numbones * sizeof(mstudioboneinfo_t)), spec.bones);
+  const size_t hitboxes = out.Reserve(spec.hitboxes.size() * sizeof(mstudiobbox_t));
   const size_t controllers = out.Reserve(spec.controllers.size() * sizeof(mstudiobonecontroller_t));
   const size_t seqs = out.Reserve(spec.sequences.size() * sizeof(mstudioseqdesc_t));
   bool grouped = false;
@@ -182,6 +279,9 @@ StudioFiles Write(const ModelSpec &spec, std::string_view path) {
     h.seqindex = static_cast<int32_t>(seqs);
     h.numseqgroups = numgroups;
     h.seqgroupindex = static_cast<int32_t>(groups);
+    h.numhitboxes = static_cast<int32_t>(spec.hitboxes.size());
+    h.hitboxindex = static_cast<int32_t>(hitboxes);
+    if (bone_info) h.flags |= STUDIOHDR_BONE_INFO;
     h.numattachments = static_cast<int32_t>(spec.attachments.size());
     h.attachmentindex = static_cast<int32_t>(attachments);
     for (int k = 0; k < 3; ++k) {
@@ -215,6 +315,16 @@ StudioFiles Write(const ModelSpec &spec, std::string_view path) {
     CopyName(g.label, sizeof(g.label), "group01");
     CopyName(g.name, sizeof(g.name), GroupPath(path));
   }
+  for (size_t i = 0; i < spec.hitboxes.size(); ++i) {
+    const HitboxSpec &b = spec.hitboxes[i];
+    auto &r = out.At<mstudiobbox_t>(hitboxes + i * sizeof(mstudiobbox_t));
+    r.bone = b.bone;
+    r.group = b.group;
+    for (size_t k = 0; k < 3; ++k) {
+      r.bbmin[k] = b.mins[k];
+      r.bbmax[k] = b.maxs[k];
+    }
+  }
   for (size_t i = 0; i < spec.attachments.size(); ++i) {
     auto &a = out.At<mstudioattachment_t>(attachments + i * sizeof(mstudioattachment_t));
     a.bone = spec.attachments[i].bone;
@@ -246,7 +356,7 @@ StudioFiles Write(const ModelSpec &spec, std::string_view path) {
       out.At<mstudioseqdesc_t>(at).eventindex = static_cast<int32_t>(events);
     }
   }
-  WriteBody(out);
+  WriteBody(out, spec.body);
   out.At<studiohdr_t>(0).length = static_cast<int32_t>(out.Size());
 
   StudioFiles files;

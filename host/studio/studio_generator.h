@@ -2,7 +2,8 @@
 // controllers, sequences whose channels are written as runs, attachments) becomes a file
 // in the engine's layout (engine/studio.h), with a sequence-group file when a sequence
 // lies in group 1, and one body part whose submodel has a triangle-strip mesh, a 4 x 4
-// paletted texture and one skin row.
+// paletted texture and one skin row, unless the model describes its own body (textures,
+// skin families, submodels of quads, hit boxes, bone weights and bone info).
 //
 // Tests, scenarios ("make model PRESET PATH") and benchmarks take their models from the
 // named presets here. StudioFile gives the records of a written file by number, so a
@@ -74,12 +75,63 @@ struct AttachmentSpec {
   std::array<float, 3> org{};
 };
 
+struct HitboxSpec {
+  int bone = 0;
+  int group = 0;
+  std::array<float, 3> mins{};
+  std::array<float, 3> maxs{};
+};
+
+// A texture of `width` x `height` indices into the shared palette (index i is
+// (16 i, 255 - 16 i, 128)); empty `pixels` counts 0, 1, 2... over the texture.
+struct TextureSpec {
+  std::string name;
+  uint32_t flags = 0;
+  int width = 4;
+  int height = 4;
+  std::vector<uint8_t> pixels;
+};
+
+// A square mesh facing +x: y in [-half, half], z in [0, 2 half], moved by `offset`, one
+// strip of `segments` rows (2 x (segments + 1) vertices, left and right rising in z), its
+// vertices on `bone`, or weighted to `weight_bones` by `weights` in a weighted model.
+struct MeshSpec {
+  int skinref = 0;
+  int segments = 1;
+  int bone = 0;
+  float half = 4;
+  std::array<float, 3> offset{};
+  std::array<uint8_t, 4> weights{255, 0, 0, 0};
+  std::array<int8_t, 4> weight_bones{0, -1, -1, -1};
+};
+
+struct SubmodelSpec {
+  std::string name;
+  std::vector<MeshSpec> meshes;
+};
+
+struct BodyPartSpec {
+  std::string name;
+  std::vector<SubmodelSpec> submodels;
+};
+
+// An empty body writes the default: one part, one submodel, one mesh, one texture.
+struct BodySpec {
+  std::vector<TextureSpec> textures;
+  std::vector<std::vector<int16_t>> skins;  // per family, one texture per skin reference
+  std::vector<BodyPartSpec> parts;
+  bool weights = false;    // bone weights per vertex and normal
+  bool bone_info = false;  // pose-to-bone matrices after the bones
+};
+
 struct ModelSpec {
   std::string name;
   std::vector<BoneSpec> bones;
   std::vector<ControllerSpec> controllers;
   std::vector<SequenceSpec> sequences;
   std::vector<AttachmentSpec> attachments;
+  std::vector<HitboxSpec> hitboxes;
+  BodySpec body;
 };
 
 // A written model: the file and, when a sequence lies in group 1, the group's file,
@@ -106,6 +158,19 @@ class StudioFile {
   mstudioseqdesc_t &Sequence(int i) { return At<mstudioseqdesc_t>(Header().seqindex + i * sizeof(mstudioseqdesc_t)); }
   mstudioseqgroup_t &Group(int i) {
     return At<mstudioseqgroup_t>(Header().seqgroupindex + i * sizeof(mstudioseqgroup_t));
+  }
+  mstudiobbox_t &Hitbox(int i) { return At<mstudiobbox_t>(Header().hitboxindex + i * sizeof(mstudiobbox_t)); }
+  mstudiotexture_t &Texture(int i) {
+    return At<mstudiotexture_t>(Header().textureindex + i * sizeof(mstudiotexture_t));
+  }
+  mstudiobodyparts_t &BodyPart(int i) {
+    return At<mstudiobodyparts_t>(Header().bodypartindex + i * sizeof(mstudiobodyparts_t));
+  }
+  mstudiomodel_t &Submodel(int part, int i) {
+    return At<mstudiomodel_t>(BodyPart(part).modelindex + i * sizeof(mstudiomodel_t));
+  }
+  mstudiomesh_t &Mesh(int part, int submodel, int i) {
+    return At<mstudiomesh_t>(Submodel(part, submodel).meshindex + i * sizeof(mstudiomesh_t));
   }
   mstudioattachment_t &Attachment(int i) {
     return At<mstudioattachment_t>(Header().attachmentindex + i * sizeof(mstudioattachment_t));

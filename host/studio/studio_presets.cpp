@@ -108,6 +108,100 @@ ModelSpec Weapon() {
   return spec;
 }
 
+// One bone, six textures and two submodels. Submodel 0 holds five squares along y
+// (y -20, -10, 0, 10, 20) in skin references 0 to 4: plain (index 5), fullbright (9),
+// masked (all index 255), additive (7), chrome (11); skin family 1 draws
+// reference 0 with texture 5 (index 13). Submodel 1 is one plain square raised by 10.
+ModelSpec Box() {
+  ModelSpec spec;
+  spec.bones = {Bone("box", -1)};
+  SequenceSpec idle;
+  idle.label = "idle";
+  idle.flags = STUDIOSEQ_LOOPING;
+  idle.blends = {std::vector<BoneChannels>(1)};
+  spec.sequences = {idle};
+  spec.hitboxes = {{0, 0, {-1, -24, 0}, {1, 24, 8}}};
+  BodySpec &body = spec.body;
+  body.textures = {{"plain.bmp", 0, 4, 4, {5}},
+                   {"fullbright.bmp", STUDIOTEX_FULLBRIGHT, 4, 4, {9}},
+                   {"masked.bmp", STUDIOTEX_MASKED, 4, 4, {255}},
+                   {"additive.bmp", STUDIOTEX_ADDITIVE, 4, 4, {7}},
+                   {"chrome.bmp", STUDIOTEX_CHROME, 4, 4, {11}},
+                   {"plain2.bmp", 0, 4, 4, {13}}};
+  body.skins = {{0, 1, 2, 3, 4}, {5, 1, 2, 3, 4}};
+  SubmodelSpec squares{"squares", {}};
+  for (int i = 0; i < 5; ++i) {
+    MeshSpec mesh;
+    mesh.skinref = i;
+    mesh.offset = {0, static_cast<float>(i * 10 - 20), 0};
+    squares.meshes.push_back(mesh);
+  }
+  MeshSpec raised;
+  raised.offset = {0, 0, 10};
+  body.parts = {BodyPartSpec{"body", {squares, SubmodelSpec{"raised", {raised}}}}};
+  return spec;
+}
+
+// The player skeleton with a wrapping controller on the root (index 0, 0 to 360) and a
+// mouth controller on the spine (index 4, 0 to 30 degrees about y), a hit box per bone,
+// five attachments on the hand (attachment i at (i + 1, 0, 0)) and sequences:
+//   0 "idle" looping, 1 "shoot" 5 frames not looping with events 5001 at frame 1 and
+//   5004 at frame 3 (and 4 at frame 2, below the client's range), 2 "blend2" (root 0 and
+//   90 degrees), 3 "blend4" (root 0, 45, 90, 135 degrees), 4 "run" a looping gait of
+//   10 frames at 30 fps swinging the thigh, with linear movement (100, 0, 0).
+ModelSpec Rig() {
+  ModelSpec player = PlayerSpec(0);
+  ModelSpec spec;
+  spec.bones = player.bones;
+  const size_t bones = spec.bones.size();
+  constexpr size_t kRoot = 0, kSpine = 3, kHand = 5;
+  spec.controllers = {{0, STUDIOAXIS_ZR | STUDIOAXIS_WRAP, 0, 360, 0}, {3, STUDIOAXIS_YR, 0, 30, 4}};
+  spec.bones[kRoot].controller[kRotZ] = 0;
+  spec.bones[kSpine].controller[kRotY] = 1;
+  for (size_t b = 0; b < bones; ++b)
+    spec.hitboxes.push_back({static_cast<int>(b), static_cast<int>(b % 3), {-2, -2, 0}, {2, 2, 4}});
+  for (int i = 0; i < 5; ++i) spec.attachments.push_back({static_cast<int>(kHand), {static_cast<float>(i + 1), 0, 0}});
+  SequenceSpec idle = player.sequences[0];
+  idle.flags = STUDIOSEQ_LOOPING;
+  SequenceSpec shoot;
+  shoot.label = "shoot";
+  shoot.numframes = 5;
+  shoot.blends = {std::vector<BoneChannels>(bones)};
+  shoot.events = {{1, 5001, "10"}, {2, 4, ""}, {3, 5004, "20"}};
+  SequenceSpec blend2;
+  blend2.label = "blend2";
+  blend2.blends = {Blend(bones, kRoot, kRotZ, {}), Blend(bones, kRoot, kRotZ, Constant(1000))};
+  SequenceSpec blend4;
+  blend4.label = "blend4";
+  blend4.blends.clear();
+  for (int16_t v : {0, 500, 1000, 1500}) blend4.blends.push_back(Blend(bones, kRoot, kRotZ, Constant(v)));
+  SequenceSpec run = player.sequences[2];
+  spec.sequences = {idle, shoot, blend2, blend4, run};
+  return spec;
+}
+
+// Two bones, "root" and "tip" 8 units above it, with bone info; one square weighted
+// 77 + 77 of 255 to root and tip (the rest falls to root, 178 / 255 in all).
+ModelSpec Weighted() {
+  ModelSpec spec;
+  spec.bones = {Bone("root", -1), Bone("tip", 0, {0, 0, 8})};
+  SequenceSpec idle;
+  idle.label = "idle";
+  idle.blends = {std::vector<BoneChannels>(2)};
+  SequenceSpec bend = idle;
+  bend.label = "bend";
+  bend.blends = {Blend(2, 1, kRotX, Constant(1000))};
+  spec.sequences = {idle, bend};
+  MeshSpec mesh;
+  mesh.weights = {77, 77, 0, 0};
+  mesh.weight_bones = {0, 1, -1, -1};
+  spec.body.textures = {TextureSpec{"skin.bmp", 0, 4, 4, {}}};
+  spec.body.skins = {{0}};
+  spec.body.parts = {BodyPartSpec{"body", {SubmodelSpec{"weighted", {mesh}}}}};
+  spec.body.weights = spec.body.bone_info = true;
+  return spec;
+}
+
 }  // namespace
 
 ModelSpec PlayerSpec(int extra_bones) {
@@ -168,11 +262,14 @@ std::optional<ModelSpec> Preset(std::string_view name) {
   if (name == "grouped") return Grouped();
   if (name == "player") return PlayerSpec(0);
   if (name == "weapon") return Weapon();
+  if (name == "box") return Box();
+  if (name == "rig") return Rig();
+  if (name == "weighted") return Weighted();
   return std::nullopt;
 }
 
 std::vector<std::string> PresetNames() {
-  return {"twobone", "controllers", "attachments", "grouped", "player", "weapon"};
+  return {"twobone", "controllers", "attachments", "grouped", "player", "weapon", "box", "rig", "weighted"};
 }
 
 }  // namespace host::studio

@@ -1,9 +1,10 @@
 // The engine's studio services in the renderer's table: studio model data by model, models
 // by name, animation blocks of sequence group 0, the player records and states, the
 // embedded textures loaded through the renderer's slot 45 when a model's data is first
-// read, the 128 entity lights and the record of client events.
+// read, the 128 entity lights, the record of client events and colour remapping.
 #include "host/studio/studio_ref_services.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -75,7 +76,45 @@ void StudioEvent(const mstudioevent_t *event, const cl_entity_t *entity) {
                  std::to_string(entity != nullptr ? entity->index : -1));
 }
 
+// Colour remapping: off, the engine keeps no remapped copies; a test turns it on with
+// `studio remap 1`, and every entity then answers one record whose textures all name
+// "*white" (the renderer's white texture).
+struct RemapStandIn {
+  bool on = false;
+  mstudiotexture_t textures[32]{};
+  remap_info_t info{};
+};
+RemapStandIn &Remaps() {
+  static RemapStandIn remaps;
+  return remaps;
+}
+
+qboolean EntitySetRemapColors(cl_entity_t *, model_t *model, int top, int bottom) {
+  RemapStandIn &r = Remaps();
+  if (!r.on) return false;
+  r.info.topcolor = top;
+  r.info.bottomcolor = bottom;
+  r.info.model = model;
+  return true;
+}
+
+remap_info_t *GetRemapInfoForEntity(cl_entity_t *) {
+  RemapStandIn &r = Remaps();
+  if (!r.on) return nullptr;
+  const ref_interface_t *funcs = CurrentRendererFuncs();
+  const int white = funcs != nullptr && funcs->GL_FindTexture != nullptr ? funcs->GL_FindTexture("*white") : 0;
+  for (mstudiotexture_t &texture : r.textures) {
+    std::snprintf(texture.name, sizeof(texture.name), "*white");
+    texture.width = texture.height = 1;
+    texture.index = white;
+  }
+  r.info.ptexture = r.textures;
+  return &r.info;
+}
+
 }  // namespace
+
+void SetStudioRemapping(bool on) { Remaps().on = on; }
 
 void ServeStudioToRenderer(ref_api_t &table) {
   Serve<&ref_api_t::Mod_Extradata, ModExtradata>(table);
@@ -85,6 +124,8 @@ void ServeStudioToRenderer(ref_api_t &table) {
   Serve<&ref_api_t::pfnGetPlayerState, GetPlayerState>(table);
   Serve<&ref_api_t::CL_AllocElight, AllocElight>(table);
   Serve<&ref_api_t::pfnStudioEvent, StudioEvent>(table);
+  Serve<&ref_api_t::CL_EntitySetRemapColors, EntitySetRemapColors>(table);
+  Serve<&ref_api_t::CL_GetRemapInfoForEntity, GetRemapInfoForEntity>(table);
 }
 
 }  // namespace host

@@ -6,5 +6,7 @@
 namespace host {
 
 void ServeStudioToRenderer(ref_api_t &table);
+// Colour remapping answers false and null until a test turns it on ("*white" records).
+void SetStudioRemapping(bool on);
 
 }  // namespace host

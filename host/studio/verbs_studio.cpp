@@ -1,11 +1,14 @@
 // The verbs of the studio pass: drawing an entity or a player through the client's draw
 // interface, the recorded studio calls, the bone array, and the engine's answers
-// (IsHardware, StudioCheckBBox).
+// (IsHardware, StudioCheckBBox). Bones are read from the studio table's slot 17.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "host/scenario/verbs.h"
 #include "host/studio/studio_engine.h"
+#include "host/studio/studio_ref_services.h"
+#include "host/studio/studio_renderer_binding.h"
 
 namespace host::scenario {
 
@@ -41,6 +44,12 @@ void StudioBBox(Run &run, const Args &args) {
 }
 const VerbRegistrar kStudioBBox("studio bbox", "studio bbox 0|1", StudioBBox);
 
+void StudioRemap(Run &run, const Args &args) {
+  args.ExpectCount(1);
+  SetStudioRemapping(args.Integer(0) != 0);
+}
+const VerbRegistrar kStudioRemap("studio remap", "studio remap 0|1", StudioRemap);
+
 void Hardware(Run &run, const Args &args) {
   args.ExpectCount(1);
   StudioEngine().hardware = args.Integer(0) != 0;
@@ -62,11 +71,32 @@ std::string Matrix(const float (*m)[4]) {
   return text + "]";
 }
 
+// The bone array the studio table's slot 17 hands out: the renderer's once it filled the
+// table, else the stand-ins'.
+const float (*TableBones())[3][4] {
+  const engine_studio_api_t table = CurrentStudioTable();
+  if (table.StudioGetBoneTransform == nullptr) return StudioEngine().bones;
+  return reinterpret_cast<const float(*)[3][4]>(table.StudioGetBoneTransform());
+}
+
+// The bones of the model being drawn: the table's current entity's, else the last header
+// the stand-ins were given.
+int BoneCount() {
+  const engine_studio_api_t table = CurrentStudioTable();
+  const studiohdr_t *header = StudioEngine().header;
+  if (table.GetCurrentEntity != nullptr && table.Mod_Extradata != nullptr) {
+    const cl_entity_t *entity = table.GetCurrentEntity();
+    if (entity != nullptr && entity->model != nullptr)
+      header = static_cast<const studiohdr_t *>(table.Mod_Extradata(entity->model));
+  }
+  return header != nullptr && header->numbones > 0 ? std::min(header->numbones, int{MAXSTUDIOBONES}) : 0;
+}
+
 void PrintBones(Run &run, const Args &args) {
   args.ExpectCount(0);
-  const studiohdr_t *header = StudioEngine().header;
-  const int count = header != nullptr && header->numbones > 0 ? std::min(header->numbones, int{MAXSTUDIOBONES}) : 0;
-  for (int i = 0; i < count; ++i) run.Say("bone: " + std::to_string(i) + " " + Matrix(StudioEngine().bones[i]));
+  const float(*bones)[3][4] = TableBones();
+  const int count = BoneCount();
+  for (int i = 0; i < count; ++i) run.Say("bone: " + std::to_string(i) + " " + Matrix(bones[i]));
 }
 const VerbRegistrar kPrintBones("print bones", "print bones", PrintBones);
 
@@ -77,7 +107,7 @@ void ExpectBone(Run &run, const Args &args) {
   const std::vector<double> expected = args.Floats(1);
   if (expected.size() != 12) throw BadInput{"a bone transform is 12 numbers, 3 rows of 4"};
   const double tolerance = args.Tolerance(2);
-  const float(*m)[4] = StudioEngine().bones[index];
+  const float(*m)[4] = TableBones()[index];
   for (size_t k = 0; k < 12; ++k) {
     ExpectNear("bone " + std::to_string(index) + " entry " + std::to_string(k), m[k / 4][k % 4], expected[k],
                tolerance);

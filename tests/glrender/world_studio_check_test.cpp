@@ -36,9 +36,10 @@ TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
       {"offset past length", [](studio::StudioFile &f) { f.Header().seqindex = f.Header().length; }, "sequences"},
       {"129 bones", [](studio::StudioFile &f) { f.Header().numbones = 129; }, "129 bones"},
       {"parent after child", [](studio::StudioFile &f) { f.Bone(0).parent = 1; }, "parent"},
-      {"vertex number", [](studio::StudioFile &f) { Commands(f)[1] = 4; }, "mesh 0"},
+      {"vertex number", [](studio::StudioFile &f) { Commands(f)[1] = static_cast<int16_t>(Submodel(f).numverts); },
+       "mesh 0"},
       {"normal number", [](studio::StudioFile &f) { Commands(f)[2] = -1; }, "mesh 0"},
-      {"skin number", [](studio::StudioFile &f) { f.At<int16_t>(f.Header().skinindex) = 3; }, "texture 3"},
+      {"skin number", [](studio::StudioFile &f) { f.At<int16_t>(f.Header().skinindex) = 6; }, "texture 6"},
       {"base 0", [](studio::StudioFile &f) { f.At<mstudiobodyparts_t>(f.Header().bodypartindex).base = 0; },
        "body part"},
       {"triangles past the end", [](studio::StudioFile &f) { Mesh(f).triindex = f.Header().length - 4; }, "mesh 0"},
@@ -46,50 +47,52 @@ TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
   };
   // Every file stays in memory, as loaded models do: verdicts are kept by where a header lies.
   std::vector<std::vector<uint8_t>> files;
-  for (const Case &c : cases) {
-    files.push_back(studio::Write(*studio::Preset("twobone"), "models/bad.mdl").model);
-    std::vector<uint8_t> &bytes = files.back();
-    studio::StudioFile file(bytes);
-    c.damage(file);
-    auto *header = reinterpret_cast<studiohdr_t *>(bytes.data());
-    model_t model{};
-    std::snprintf(model.name, sizeof(model.name), "models/bad.mdl");
-    model.type = mod_studio;
-    TakeConsole();
-    const int texture = reinterpret_cast<mstudiotexture_t *>(bytes.data() + header->textureindex)->index;
-    Mod_StudioLoadTextures(&model, header);
-    EXPECT_FALSE(R_StudioHeaderIsSound("models/bad.mdl", header));  // asked again: no second line
-    const std::vector<std::string> lines = TakeConsole();
-    int errors = 0;
-    for (const std::string &line : lines)
-      if (line.find("studio model models/bad.mdl refused") != std::string::npos) {
-        ++errors;
-        EXPECT_NE(line.find(c.defect), std::string::npos) << c.what << ": " << line;
-      }
-    EXPECT_EQ(errors, 1) << c.what;
-    EXPECT_EQ(reinterpret_cast<mstudiotexture_t *>(bytes.data() + header->textureindex)->index, texture) << c.what;
+  for (const char *preset : {"twobone", "box", "rig"})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(preset);
+      files.push_back(studio::Write(*studio::Preset(preset), "models/bad.mdl").model);
+      std::vector<uint8_t> &bytes = files.back();
+      studio::StudioFile file(bytes);
+      c.damage(file);
+      auto *header = reinterpret_cast<studiohdr_t *>(bytes.data());
+      model_t model{};
+      std::snprintf(model.name, sizeof(model.name), "models/bad.mdl");
+      model.type = mod_studio;
+      TakeConsole();
+      const int texture = reinterpret_cast<mstudiotexture_t *>(bytes.data() + header->textureindex)->index;
+      Mod_StudioLoadTextures(&model, header);
+      EXPECT_FALSE(R_StudioHeaderIsSound("models/bad.mdl", header));  // asked again: no second line
+      const std::vector<std::string> lines = TakeConsole();
+      int errors = 0;
+      for (const std::string &line : lines)
+        if (line.find("studio model models/bad.mdl refused") != std::string::npos) {
+          ++errors;
+          EXPECT_NE(line.find(c.defect), std::string::npos) << c.what << ": " << line;
+        }
+      EXPECT_EQ(errors, 1) << c.what;
+      EXPECT_EQ(reinterpret_cast<mstudiotexture_t *>(bytes.data() + header->textureindex)->index, texture) << c.what;
 
-    // The draw entry points refuse it and StudioDrawPoints draws nothing.
-    cl_entity_t entity{};
-    entity.model = &model;
-    RI.currententity = &entity;
-    RI.currentmodel = &model;
-    const auto extradata = gEngfuncs.Mod_Extradata;
-    static studiohdr_t *current;
-    current = header;
-    gEngfuncs.Mod_Extradata = [](int, model_t *) -> void * { return current; };
-    EXPECT_EQ(R_StudioDrawModel(STUDIODRAW_RENDER | STUDIODRAW_EVENTS), 0) << c.what;
-    R_StudioSetHeader(header);
-    m_pSubModel = &Submodel(file);
-    g_studio.numverts = 0;
-    R_StudioDrawPoints();
-    EXPECT_EQ(g_studio.numverts, 0u) << c.what;
-    gEngfuncs.Mod_Extradata = extradata;
-    R_StudioSetHeader(nullptr);
-    m_pSubModel = nullptr;
-    RI.currententity = nullptr;
-    RI.currentmodel = nullptr;
-  }
+      // The draw entry points refuse it and StudioDrawPoints draws nothing.
+      cl_entity_t entity{};
+      entity.model = &model;
+      RI.currententity = &entity;
+      RI.currentmodel = &model;
+      const auto extradata = gEngfuncs.Mod_Extradata;
+      static studiohdr_t *current;
+      current = header;
+      gEngfuncs.Mod_Extradata = [](int, model_t *) -> void * { return current; };
+      EXPECT_EQ(R_StudioDrawModel(STUDIODRAW_RENDER | STUDIODRAW_EVENTS), 0) << c.what;
+      R_StudioSetHeader(header);
+      m_pSubModel = &Submodel(file);
+      g_studio.numverts = 0;
+      R_StudioDrawPoints();
+      EXPECT_EQ(g_studio.numverts, 0u) << c.what;
+      gEngfuncs.Mod_Extradata = extradata;
+      R_StudioSetHeader(nullptr);
+      m_pSubModel = nullptr;
+      RI.currententity = nullptr;
+      RI.currentmodel = nullptr;
+    }
 }
 
 TEST_F(GlrenderStudioCheck, AGeneratedModelPasses) {

@@ -2,10 +2,16 @@
 // pass without a world, its pixels and its bones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
+#include "engine/ref_api.h"
+#include "glrender/gl_triapi.h"
 #include "glrender/r_studio.h"
+#include "glrender/r_world.h"
 #include "host/core/engine.h"
+#include "host/entities/entities.h"
 #include "tests/glrender/world_fixture.h"
 
 namespace {
@@ -38,6 +44,84 @@ TEST_F(GlrenderStudioScene, AGeneratedModelIsDrawnWhereItStands) {
   EXPECT_EQ(off_blue, 0);
   EXPECT_EQ(changed_far, 0);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A glow shell is drawn a second time, each vertex pushed out along its smoothed normal
+// by renderamt / 128 units (at least 1 / 128), and the entity keeps its renderfx.
+TEST_F(GlrenderStudioScene, AGlowShellIsDrawnAgainOutsideTheModel) {
+  BuildStandardWorld();
+  for (const char *renderamt : {"0", "256"}) {
+    SCOPED_TRACE(renderamt);
+    RunLines({"cvar r_studio_drawelements 1", "make model twobone models/box.mdl", "model models/box.mdl",
+              std::string("world entity 1 models/box.mdl origin [24 0 60] curstate.renderfx 19 curstate.renderamt ") +
+                  renderamt,
+              "world view 0 0 64 0 0 0 flags 0"});
+    SceneFrame();
+    const float shell = std::atof(renderamt) > 0 ? 2.0f : 1.0f / 128.0f;
+    // The last submission is the shell's: the strip's four vertices in file order.
+    ASSERT_EQ(g_studio.numverts, 4u);
+    for (int v = 0; v < 4; ++v) {
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(g_studio.arrayverts[v][k], g_studio.verts[v][k] + g_studio.norms[v][k] * shell, 1e-4f)
+            << "vertex " << v << " axis " << k;
+      float moved = 0;
+      for (int k = 0; k < 3; ++k) moved += std::abs(g_studio.arrayverts[v][k] - g_studio.verts[v][k]);
+      EXPECT_GE(moved, 1.0f / 128.0f - 1e-6f) << "vertex " << v;
+    }
+    ASSERT_NE(host::Entities().Find(1), nullptr);
+    EXPECT_EQ(host::Entities().Find(1)->curstate.renderfx, kRenderFxGlowShell);
+  }
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The blob shadow: one black quad of a sprite's first frame through the triangle
+// interface's alpha mode, which is reset afterwards; no sprite, no quad.
+TEST_F(GlrenderStudioScene, AShadowNeedsALoadedSpriteAndFourCorners) {
+  BuildStandardWorld();
+  model_t *sprite = gEngfuncs.GetDefaultSprite(REF_CHROME_SPRITE);
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_EQ(sprite->type, mod_sprite);
+  model_t plain{};
+  const int count = gp_cl->nummodels;
+  model_t *const kept[2] = {gp_cl->models[count], gp_cl->models[count + 1]};
+  gp_cl->models[count] = sprite;
+  gp_cl->models[count + 1] = &plain;
+  gp_cl->nummodels = count + 2;
+  float a[3] = {48, -8, 0}, b[3] = {48, 8, 0}, c[3] = {48, 8, 16}, d[3] = {48, -8, 16};
+  struct Case {
+    const char *what;
+    int index;
+    float *corner;
+    bool drawn;
+  } cases[] = {
+      {"a loaded sprite", count, d, true},
+      {"a null corner", count, nullptr, false},
+      {"a negative index", -1, d, false},
+      {"past the model count", count + 2, d, false},
+      {"a model that is no sprite", count + 1, d, false},
+  };
+  for (const Case &k : cases) {
+    TriColor4f(0.25f, 0.25f, 0.25f, 0.25f);
+    R_StudioRenderShadow(k.index, a, b, c, k.corner);
+    EXPECT_EQ(ds.triRGBA[3], k.drawn ? 1.0f : 0.25f) << k.what;
+    EXPECT_EQ(ds.triRGBA[0], k.drawn ? 0.0f : 0.25f) << k.what;
+    EXPECT_EQ(ds.renderMode, kRenderNormal) << k.what;
+  }
+  gp_cl->nummodels = count;
+  gp_cl->models[count] = kept[0];
+  gp_cl->models[count + 1] = kept[1];
+}
+
+// The client count the renderer reads follows the engine's, and one client is a single
+// player game.
+TEST_F(GlrenderStudioScene, TheClientCountDecidesASinglePlayerGame) {
+  const int kept = gp_cl->maxclients;
+  for (int clients : {1, 8}) {
+    RunLines({"maxclients " + std::to_string(clients)});
+    EXPECT_EQ(gp_cl->maxclients, clients);
+    EXPECT_EQ(gEngfuncs.EngineGetParm(PARM_SINGLEPLAYER_GAME, 0), clients == 1 ? 1 : 0) << clients;
+  }
+  gp_cl->maxclients = kept;
 }
 
 }  // namespace

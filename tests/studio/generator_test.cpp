@@ -63,4 +63,59 @@ TEST(StudioGenerator, PlayerHasItsNamedBonesAndAimGrid) {
   EXPECT_FLOAT_EQ(file.Sequence(2).linearmovement[0], 100);
 }
 
+TEST(StudioGenerator, BoxHasItsTexturesSkinFamiliesAndSubmodels) {
+  auto files = host::studio::Write(*host::studio::Preset("box"), "models/box.mdl");
+  StudioFile file(files.model);
+  ASSERT_EQ(file.Header().numtextures, 6);
+  EXPECT_EQ(file.Texture(1).flags, static_cast<uint32_t>(STUDIOTEX_FULLBRIGHT));
+  EXPECT_EQ(file.Texture(2).flags, static_cast<uint32_t>(STUDIOTEX_MASKED));
+  EXPECT_EQ(file.At<uint8_t>(file.Texture(2).index), 255) << "masked texels of index 255";
+  EXPECT_EQ(file.Texture(3).flags, static_cast<uint32_t>(STUDIOTEX_ADDITIVE));
+  EXPECT_EQ(file.Texture(4).flags, static_cast<uint32_t>(STUDIOTEX_CHROME));
+  ASSERT_EQ(file.Header().numskinfamilies, 2);
+  ASSERT_EQ(file.Header().numskinref, 5);
+  EXPECT_EQ(file.At<int16_t>(file.Header().skinindex), 0);
+  EXPECT_EQ(file.At<int16_t>(file.Header().skinindex + 5 * 2), 5) << "family 1 swaps reference 0";
+  ASSERT_EQ(file.BodyPart(0).nummodels, 2);
+  EXPECT_EQ(file.Submodel(0, 0).nummesh, 5);
+  EXPECT_EQ(file.Mesh(0, 0, 4).skinref, 4);
+  EXPECT_EQ(file.Submodel(0, 1).nummesh, 1);
+  EXPECT_EQ(file.Header().numhitboxes, 1);
+  EXPECT_EQ(file.Header().length, static_cast<int>(files.model.size()));
+}
+
+TEST(StudioGenerator, RigHasControllersHitBoxesAttachmentsEventsAndBlends) {
+  auto files = host::studio::Write(*host::studio::Preset("rig"), "models/rig.mdl");
+  StudioFile file(files.model);
+  EXPECT_STREQ(file.Bone(1).name, "Bip01 Pelvis");
+  EXPECT_STREQ(file.Bone(3).name, "Bip01 Spine");
+  ASSERT_EQ(file.Header().numbonecontrollers, 2);
+  EXPECT_EQ(file.Controller(0).type & STUDIOAXIS_WRAP, STUDIOAXIS_WRAP);
+  EXPECT_EQ(file.Controller(1).index, 4) << "the mouth";
+  EXPECT_EQ(file.Header().numhitboxes, file.Header().numbones);
+  EXPECT_EQ(file.Header().numattachments, 5);
+  EXPECT_EQ(file.Sequence(0).flags & STUDIOSEQ_LOOPING, STUDIOSEQ_LOOPING);
+  EXPECT_EQ(file.Sequence(1).flags & STUDIOSEQ_LOOPING, 0);
+  ASSERT_EQ(file.Sequence(1).numevents, 3);
+  EXPECT_EQ(file.At<mstudioevent_t>(file.Sequence(1).eventindex + 2 * sizeof(mstudioevent_t)).event, 5004);
+  EXPECT_EQ(file.Sequence(2).numblends, 2);
+  EXPECT_EQ(file.Sequence(3).numblends, 4);
+  EXPECT_EQ(file.Sequence(4).linearmovement[0], 100.0f);
+}
+
+TEST(StudioGenerator, WeightedHasBoneWeightsAndBoneInfo) {
+  auto files = host::studio::Write(*host::studio::Preset("weighted"), "models/weighted.mdl");
+  StudioFile file(files.model);
+  EXPECT_NE(file.Header().flags & STUDIOHDR_BONE_WEIGHTS, 0);
+  EXPECT_NE(file.Header().flags & STUDIOHDR_BONE_INFO, 0);
+  const auto &info =
+      file.At<mstudioboneinfo_t>(file.Header().boneindex + 2 * sizeof(mstudiobone_t) + sizeof(mstudioboneinfo_t));
+  EXPECT_EQ(info.poseToBone[2][3], -8.0f) << "the tip's pose-to-bone undoes its place";
+  const auto &weight = file.At<mstudioboneweight_t>(file.Submodel(0, 0).blendvertinfoindex);
+  EXPECT_EQ(weight.weight[0], 77);
+  EXPECT_EQ(weight.weight[1], 77);
+  EXPECT_EQ(weight.bone[1], 1);
+  EXPECT_NE(file.Submodel(0, 0).blendnorminfoindex, 0);
+}
+
 }  // namespace
