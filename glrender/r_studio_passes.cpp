@@ -36,8 +36,11 @@ void R_StudioSetupRenderer(int rendermode) {
   const studiohdr_t *h = m_pStudioHeader;
   if (h == nullptr || (h->flags & STUDIOHDR_BONE_INFO) == 0 || h->numbones <= 0 || h->numbones > MAX_STUDIO_BONES)
     return;
-  const long long at = h->boneindex + static_cast<long long>(h->numbones) * sizeof(mstudiobone_t);
-  if (h->boneindex < 0 || at + static_cast<long long>(h->numbones) * sizeof(mstudioboneinfo_t) > h->length) return;
+  const long long at =
+      h->boneindex + static_cast<long long>(h->numbones) * static_cast<long long>(sizeof(mstudiobone_t));
+  if (h->boneindex < 0 ||
+      at + static_cast<long long>(h->numbones) * static_cast<long long>(sizeof(mstudioboneinfo_t)) > h->length)
+    return;
   const auto *info = reinterpret_cast<const mstudioboneinfo_t *>(reinterpret_cast<const byte *>(h) + at);
   for (int i = 0; i < h->numbones; ++i) {
     const float(*a)[4] = g_studio.bonestransform[i];

@@ -17,7 +17,9 @@ constexpr int kNameLength = 128;
 
 const mstudiotexture_t *HeaderTextures(const studiohdr_t *h) {
   if (h == nullptr || h->textureindex <= 0 || h->numtextures <= 0) return nullptr;
-  if (h->textureindex + static_cast<long long>(h->numtextures) * sizeof(mstudiotexture_t) > h->length) return nullptr;
+  if (h->textureindex + static_cast<long long>(h->numtextures) * static_cast<long long>(sizeof(mstudiotexture_t)) >
+      h->length)
+    return nullptr;
   return reinterpret_cast<const mstudiotexture_t *>(reinterpret_cast<const byte *>(h) + h->textureindex);
 }
 

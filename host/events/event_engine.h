@@ -36,7 +36,7 @@ struct EventEngineState {
   size_t delivered = 0;
   // Decal names by decal number (entry n - 1).
   std::vector<std::string> decals;
-  TempEntPool tempents;
+  TempEntPool tempents{};
 };
 
 EventEngineState &EventEngine();

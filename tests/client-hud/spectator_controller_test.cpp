@@ -151,7 +151,9 @@ TEST_F(SpectatorController, NoStartEntityOrMalformedTextGivesZeroVectors) {
       EXPECT_EQ(gHUD.m_Spectator.m_cameraOrigin[i], 0.0f);
       EXPECT_EQ(gHUD.m_Spectator.m_cameraAngles[i], 0.0f);
     }
-    if (c.line) EXPECT_TRUE(ConsoleHas(c.line));
+    if (c.line) {
+      EXPECT_TRUE(ConsoleHas(c.line));
+    }
   }
 }
 

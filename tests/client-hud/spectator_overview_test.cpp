@@ -109,7 +109,9 @@ TEST_F(Overview, PicturesDrawFourByThreeTilesPerSquareOfTwelveFrames) {
     gHUD.m_Spectator.m_MapSprite = model;
     DrawMap(1.0);
     EXPECT_EQ(Count("Tri Begin 2"), c.tiles);
-    if (c.tiles) EXPECT_EQ(Count("Tri SpriteTexture overviews/pic"), c.tiles);
+    if (c.tiles) {
+      EXPECT_EQ(Count("Tri SpriteTexture overviews/pic"), c.tiles);
+    }
   }
   gHUD.m_Spectator.m_MapSprite = nullptr;
   host::Engine().models.Add("sprites/tile.spr");

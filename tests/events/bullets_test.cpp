@@ -56,7 +56,9 @@ TEST_F(BulletsTest, AThinConcreteWallIsPassedWithAHoleOnEachSide)
 	for (const TEMPENTITY *te = *host::EventEngine().tempents.ActiveList(); te != nullptr; te = te->next)
 	{
 		if (te->entity.model != nullptr && std::string(te->entity.model->name).find("wall_puff") != std::string::npos)
+		{
 			EXPECT_EQ(Colour(te), "65 65 65");
+		}
 	}
 }
 

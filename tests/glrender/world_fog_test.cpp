@@ -30,7 +30,9 @@ class GlrenderWorldFog : public WorldTest {
     EXPECT_NEAR(RI.fogColor[0], r, 1e-3f);
     EXPECT_NEAR(RI.fogColor[1], g, 1e-3f);
     EXPECT_NEAR(RI.fogColor[2], b, 1e-3f);
-    if (opaque) EXPECT_EQ(RI.fogColor[3], 1.0f);
+    if (opaque) {
+      EXPECT_EQ(RI.fogColor[3], 1.0f);
+    }
   }
 };
 

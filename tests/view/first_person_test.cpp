@@ -107,7 +107,9 @@ TEST_F(ViewTest, ABobCycleOfZeroGivesNoBobAndNoNaN)
 		const float bob = V_CalcBob(&params);
 		EXPECT_TRUE(std::isfinite(bob)) << cycle;
 		if (std::string(cycle) == "0")
+		{
 			EXPECT_EQ(bob, 0.0f);
+		}
 		View();
 		for (float v : params.vieworg)
 			EXPECT_TRUE(std::isfinite(v)) << cycle;
@@ -185,7 +187,9 @@ TEST_F(ViewTest, TheWaterSearchStopsAt256StepsWhateverTheSettings)
 		View();
 		EXPECT_LE(g_contentsAsked, 256) << distance;
 		if (std::string(distance) == "1e9")
+		{
 			EXPECT_EQ(g_contentsAsked, 256);
+		}
 		for (float v : params.vieworg)
 			EXPECT_TRUE(std::isfinite(v)) << distance;
 	}

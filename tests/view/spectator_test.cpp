@@ -84,7 +84,7 @@ TEST_F(SpectatorTest, WithoutATargetTheCamerasJumpToTheJumpPlace)
 
 TEST_F(SpectatorTest, ALockedChaseStopsEightUnitsOffAWall)
 {
-	ASSERT_EQ(host::World().AddBrush({{-60.0f, -100.0f, -100.0f}, {-50.0f, 100.0f, 100.0f}, host::Rise::None, "wall"},
+	ASSERT_EQ(host::World().AddBrush({{-60.0f, -100.0f, -100.0f}, {-50.0f, 100.0f, 100.0f}, host::Rise::None, "wall", {}},
 				  0, 0),
 		"");
 	Player(2, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
