@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/glrender/prebuilt_buffer.h"
 #include "engine/efx_records.h"
 #include "engine/ref_api.h"
 #include "glrender/gl2_shim/gl2_shim.h"
@@ -90,49 +91,40 @@ BENCHMARK(BM_ParticlesThroughTheRenderer)
 
 // The floor: the renderer's quads (corners, texture coordinates, colours) computed once
 // into one vertex buffer and one index buffer, drawn with one call and the same state.
+// The renderer's quads of the particles, as position, colour and texture coordinates.
+std::vector<GLfloat> QuadVertices(const std::vector<particle_t> &particles) {
+  std::vector<GLfloat> vertices;
+  static const float kCorners[4][4] = {{-1, 1, 0, 1}, {1, 1, 0, 0}, {1, -1, 1, 0}, {-1, -1, 1, 1}};
+  for (const particle_t &p : particles) {
+    const float size = R_ParticleSize(&p, kPartSize);
+    const color24 &c = tr.palette[p.color];
+    const GLfloat colour[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, R_ParticleAlpha(&p) / 255.0f};
+    for (const auto &k : kCorners) {
+      for (int a = 0; a < 3; ++a)
+        vertices.push_back(p.org[a] + RI.cull_vright[a] * size * k[0] + RI.cull_vup[a] * size * k[1]);
+      vertices.insert(vertices.end(), colour, colour + 4);
+      vertices.insert(vertices.end(), {k[2], k[3]});
+    }
+  }
+  return vertices;
+}
+
+std::vector<GLuint> QuadIndices(size_t quads) {
+  std::vector<GLuint> indices;
+  for (size_t q = 0; q < quads; ++q) {
+    const GLuint v = static_cast<GLuint>(q * 4);
+    indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+  }
+  return indices;
+}
+
+// The same quads from one buffer, drawn in the renderer's particle state.
 class PrebuiltParticles {
  public:
-  explicit PrebuiltParticles(const std::vector<particle_t> &particles) {
-    std::vector<GLfloat> vertices;
-    static const float kCorners[4][4] = {{-1, 1, 0, 1}, {1, 1, 0, 0}, {1, -1, 1, 0}, {-1, -1, 1, 1}};
-    for (const particle_t &p : particles) {
-      const float size = R_ParticleSize(&p, kPartSize);
-      const color24 &c = tr.palette[p.color];
-      const GLfloat colour[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, R_ParticleAlpha(&p) / 255.0f};
-      for (const auto &k : kCorners) {
-        for (int a = 0; a < 3; ++a)
-          vertices.push_back(p.org[a] + RI.cull_vright[a] * size * k[0] + RI.cull_vup[a] * size * k[1]);
-        vertices.insert(vertices.end(), colour, colour + 4);
-        vertices.insert(vertices.end(), {k[2], k[3]});
-      }
-    }
-    std::vector<GLuint> indices;
-    for (size_t q = 0; q < particles.size(); ++q) {
-      const GLuint v = static_cast<GLuint>(q * 4);
-      indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
-    }
-    count_ = static_cast<GLsizei>(indices.size());
-    pglGenBuffersARB(2, buffers_);
-    pglBindBufferARB(GL_ARRAY_BUFFER, buffers_[0]);
-    pglBufferDataARB(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLfloat)), vertices.data(),
-                     GL_STATIC_DRAW);
-    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    pglBufferDataARB(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                     GL_STATIC_DRAW);
-    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
-    pglBindBufferARB(GL_ARRAY_BUFFER, 0);
-    GL2_GetProg(kFlags);
-    if (GL2_Context().config.vao_mandatory) {
-      pglGenVertexArrays(1, &array_);
-      pglBindVertexArray(array_);
-      Point();
-      pglBindVertexArray(0);
-    }
-  }
-  ~PrebuiltParticles() {
-    if (array_ != 0) pglDeleteVertexArrays(1, &array_);
-    pglDeleteBuffersARB(2, buffers_);
-  }
+  explicit PrebuiltParticles(const std::vector<particle_t> &particles)
+      : indices_(QuadIndices(particles.size())),
+        buffer_(QuadVertices(particles), indices_.data(), static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
+                sizeof(GLuint)) {}
 
   void Draw() {
     pglEnable(GL_BLEND);
@@ -140,43 +132,13 @@ class PrebuiltParticles {
     pglDisable(GL_ALPHA_TEST);
     GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(tr.particleTexture));
     pglDepthMask(GL_FALSE);
-    GL2_Sync();
-    GL2_SetProg(kFlags);
-    if (array_ != 0) {
-      pglBindVertexArray(array_);
-    } else {
-      for (GLuint i = 0; i < GL2_ATTR_MAX; ++i) pglDisableVertexAttribArrayARB(i);
-      Point();
-    }
-    GL2_Context().real.DrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
-    if (array_ != 0)
-      pglBindVertexArray(0);
-    else
-      pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+    buffer_.Draw();
     pglDepthMask(GL_TRUE);
   }
 
  private:
-  static constexpr GLuint kFlags = (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_COLOR) | (1u << GL2_ATTR_TEXCOORD0);
-
-  void Point() {
-    const gl2wrap_prog_t *prog = GL2_GetProg(kFlags);
-    const GLsizei stride = static_cast<GLsizei>(9 * sizeof(GLfloat));
-    pglBindBufferARB(GL_ARRAY_BUFFER, buffers_[0]);
-    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    const uintptr_t offsets[3] = {0, 3 * sizeof(GLfloat), 7 * sizeof(GLfloat)};
-    const int attrs[3] = {GL2_ATTR_POS, GL2_ATTR_COLOR, GL2_ATTR_TEXCOORD0};
-    for (int i = 0; i < 3; ++i) {
-      pglEnableVertexAttribArrayARB(prog->attridx[attrs[i]]);
-      pglVertexAttribPointerARB(prog->attridx[attrs[i]], gl2wrap_attr_size[attrs[i]], GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void *>(offsets[i]));
-    }
-    pglBindBufferARB(GL_ARRAY_BUFFER, 0);
-  }
-
-  GLuint buffers_[2] = {};
-  GLuint array_ = 0;
-  GLsizei count_ = 0;
+  std::vector<GLuint> indices_;
+  bench_gl::PrebuiltBuffer buffer_;
 };
 
 void BM_SameQuadsFromOnePrebuiltBuffer(benchmark::State &state) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/glrender/prebuilt_buffer.h"
 #include "engine/ref_api.h"
 #include "engine/studio_api.h"
 #include "glrender/gl2_shim/gl2_shim.h"
@@ -156,79 +157,34 @@ BENCHMARK(BM_StudioDrawPoints)
 
 // The floor: what one indexed draw of the scene submitted (positions, colours, texture
 // coordinates and indices), kept in buffers and drawn with one call.
+// The vertices the studio pass submitted for the scene, as position, colour and texture
+// coordinates; the indices stay in the pass's own array.
+std::vector<GLfloat> SubmittedVertices() {
+  StudioScene scene(false);
+  host::Engine().cvars.Set("r_studio_drawelements", "1");
+  scene.Draw();
+  std::vector<GLfloat> vertices;
+  for (unsigned int v = 0; v < g_studio.numverts; ++v) {
+    vertices.insert(vertices.end(), g_studio.arrayverts[v], g_studio.arrayverts[v] + 3);
+    for (int k = 0; k < 4; ++k) vertices.push_back(g_studio.arraycolor[v][k] / 255.0f);
+    vertices.insert(vertices.end(), g_studio.arraycoord[v], g_studio.arraycoord[v] + 2);
+  }
+  return vertices;
+}
+
+// The same triangles from one buffer built beforehand.
 class PrebuiltStrips {
  public:
-  PrebuiltStrips() {
-    StudioScene scene(false);
-    host::Engine().cvars.Set("r_studio_drawelements", "1");
-    scene.Draw();
-    std::vector<GLfloat> vertices;
-    for (unsigned int v = 0; v < g_studio.numverts; ++v) {
-      vertices.insert(vertices.end(), g_studio.arrayverts[v], g_studio.arrayverts[v] + 3);
-      for (int k = 0; k < 4; ++k) vertices.push_back(g_studio.arraycolor[v][k] / 255.0f);
-      vertices.insert(vertices.end(), g_studio.arraycoord[v], g_studio.arraycoord[v] + 2);
-    }
-    count_ = static_cast<GLsizei>(g_studio.numelems);
-    pglGenBuffersARB(2, buffers_);
-    pglBindBufferARB(GL_ARRAY_BUFFER, buffers_[0]);
-    pglBufferDataARB(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLfloat)), vertices.data(),
-                     GL_STATIC_DRAW);
-    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    pglBufferDataARB(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count_ * sizeof(g_studio.arrayelems[0])),
-                     g_studio.arrayelems, GL_STATIC_DRAW);
-    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
-    pglBindBufferARB(GL_ARRAY_BUFFER, 0);
-    GL2_GetProg(kFlags);
-    if (GL2_Context().config.vao_mandatory) {
-      pglGenVertexArrays(1, &array_);
-      pglBindVertexArray(array_);
-      Point();
-      pglBindVertexArray(0);
-    }
-  }
-  GLsizei Count() const { return count_; }
-  ~PrebuiltStrips() {
-    if (array_ != 0) pglDeleteVertexArrays(1, &array_);
-    pglDeleteBuffersARB(2, buffers_);
-  }
-
-  void Draw() {
-    GL2_Sync();
-    GL2_SetProg(kFlags);
-    if (array_ != 0) {
-      pglBindVertexArray(array_);
-    } else {
-      for (GLuint i = 0; i < GL2_ATTR_MAX; ++i) pglDisableVertexAttribArrayARB(i);
-      Point();
-    }
-    GL2_Context().real.DrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr);
-    if (array_ != 0)
-      pglBindVertexArray(0);
-    else
-      pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
+  PrebuiltStrips()
+      : vertices_(SubmittedVertices()),
+        buffer_(vertices_, g_studio.arrayelems, static_cast<GLsizei>(g_studio.numelems), GL_UNSIGNED_SHORT,
+                sizeof(g_studio.arrayelems[0])) {}
+  GLsizei Count() const { return buffer_.Count(); }
+  void Draw() { buffer_.Draw(); }
 
  private:
-  static constexpr GLuint kFlags = (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_COLOR) | (1u << GL2_ATTR_TEXCOORD0);
-
-  void Point() {
-    const gl2wrap_prog_t *prog = GL2_GetProg(kFlags);
-    const GLsizei stride = static_cast<GLsizei>(9 * sizeof(GLfloat));
-    pglBindBufferARB(GL_ARRAY_BUFFER, buffers_[0]);
-    pglBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    const uintptr_t offsets[3] = {0, 3 * sizeof(GLfloat), 7 * sizeof(GLfloat)};
-    const int attrs[3] = {GL2_ATTR_POS, GL2_ATTR_COLOR, GL2_ATTR_TEXCOORD0};
-    for (int i = 0; i < 3; ++i) {
-      pglEnableVertexAttribArrayARB(prog->attridx[attrs[i]]);
-      pglVertexAttribPointerARB(prog->attridx[attrs[i]], gl2wrap_attr_size[attrs[i]], GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void *>(offsets[i]));
-    }
-    pglBindBufferARB(GL_ARRAY_BUFFER, 0);
-  }
-
-  GLuint buffers_[2] = {};
-  GLuint array_ = 0;
-  GLsizei count_ = 0;
+  std::vector<GLfloat> vertices_;
+  bench_gl::PrebuiltBuffer buffer_;
 };
 
 void BM_SameVerticesFromOnePrebuiltBuffer(benchmark::State &state) {
