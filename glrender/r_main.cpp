@@ -373,6 +373,8 @@ void R_Shutdown(void) {
 
   std::fill(std::begin(tr.lightmapTextures), std::end(tr.lightmapTextures), 0);
 
+  // The decals' polygons and clip buffers live in the pool freed below.
+  R_DecalShutdown();
   Mem_FreePool(&r_temppool);
 
   gEngfuncs.R_Free_Video();
