@@ -66,10 +66,12 @@ std::vector<decallist_t> SaveList() {
 }
 
 std::string Describe(const decallist_t &d) {
+  // Adding 0 turns -0 into 0, so that a normal reads the same whichever way it was made.
+  const auto n = [](float v) { return v + 0.0f; };
   char line[256];
   std::snprintf(line, sizeof(line), "%.63s entity %d depth %d flags 0x%x scale %g at %g %g %g normal %g %g %g", d.name,
-                d.entityIndex, d.depth, d.flags, d.scale, d.position[0], d.position[1], d.position[2],
-                d.impactPlaneNormal[0], d.impactPlaneNormal[1], d.impactPlaneNormal[2]);
+                d.entityIndex, d.depth, d.flags, d.scale, n(d.position[0]), n(d.position[1]), n(d.position[2]),
+                n(d.impactPlaneNormal[0]), n(d.impactPlaneNormal[1]), n(d.impactPlaneNormal[2]));
   return line;
 }
 
