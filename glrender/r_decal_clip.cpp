@@ -84,7 +84,7 @@ void R_DecalComputeBasis(const msurface_t *surf, int flags, vec3_t basis[3]) {
 
 float *R_DecalVertsClip(decal_t *pdecal, msurface_t *surf, int texture, int *count) {
   *count = 0;
-  const gl_texture_t *glt = R_DecalTexture(texture);
+  const gl_texture_t *glt = R_DecalImage(texture);
   const glpoly2_t *poly = surf->polys;
   if (glt == nullptr || poly == nullptr || poly->numverts < 3) return nullptr;
   if (!R_DecalReserve(poly->numverts + 4)) return nullptr;

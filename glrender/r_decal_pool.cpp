@@ -15,11 +15,22 @@ int R_DecalLimit(void) {
   return r_decals->value >= MAX_RENDER_DECALS ? MAX_RENDER_DECALS : static_cast<int>(r_decals->value);
 }
 
-gl_texture_t *R_DecalTexture(int texture) {
+gl_texture_t *R_DecalImage(int texture) {
   if (texture <= 0 || texture >= MAX_TEXTURES) return nullptr;
   gl_texture_t *glt = R_GetTexture(static_cast<unsigned int>(texture));
   if (glt->texnum == 0 || glt->srcWidth == 0 || glt->srcHeight == 0) return nullptr;
   return glt;
+}
+
+decal_t *R_DecalNext(const decal_t *decal) { return decal != nullptr ? decal->pnext : nullptr; }
+
+int R_DecalTexture(const decal_t *decal) { return decal != nullptr ? decal->texture : 0; }
+
+int R_DecalPoolIndex(const decal_t *decal) {
+  // Compared as addresses: a decal from elsewhere is not in the pool's array.
+  const uintptr_t first = reinterpret_cast<uintptr_t>(gDecalPool), at = reinterpret_cast<uintptr_t>(decal);
+  if (at < first || at >= first + sizeof(gDecalPool) || (at - first) % sizeof(decal_t) != 0) return -1;
+  return static_cast<int>((at - first) / sizeof(decal_t));
 }
 
 void R_DecalUnlink(decal_t *pdecal) {

@@ -63,7 +63,7 @@ decal_t *R_DecalFindOverlap(const decalinfo_t *req, msurface_t *surf, const gl_t
   int overlaps = 0;
   for (decal_t *d = surf->pdecals; d != nullptr; d = d->pnext) {
     if ((d->flags & FDECAL_PERMANENT) != 0) continue;
-    const gl_texture_t *its = R_DecalTexture(d->texture);
+    const gl_texture_t *its = R_DecalImage(d->texture);
     if (its == nullptr) continue;
     vec3_t basis[3], u, w;
     R_DecalComputeBasis(surf, d->flags, basis);
@@ -99,7 +99,7 @@ void R_DecalCreatePoly(decal_t *pdecal, msurface_t *surf) {
 }
 
 void R_DecalCreate(decalinfo_t *req, msurface_t *surf) {
-  const gl_texture_t *glt = R_DecalTexture(req->m_iTexture);
+  const gl_texture_t *glt = R_DecalImage(req->m_iTexture);
   if (glt == nullptr) return;
   decal_t *reuse = surf->pdecals != nullptr ? R_DecalFindOverlap(req, surf, glt) : nullptr;
   if (R_DecalLimit() == 0) return;
@@ -194,7 +194,7 @@ model_t *R_DecalModel(int entityIndex, int modelIndex) {
 void R_DecalShoot(int textureIndex, int entityIndex, int modelIndex, vec3_t pos, int flags, float scale) {
   // A number outside the table, or one naming no live texture with a size, is refused
   // alike: the placement divides by the texture's source size.
-  const gl_texture_t *glt = R_DecalTexture(textureIndex);
+  const gl_texture_t *glt = R_DecalImage(textureIndex);
   if (glt == nullptr) {
     gEngfuncs.Con_Printf("^1Error: ^7Decal has invalid texture!\n");
     return;

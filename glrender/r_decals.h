@@ -12,8 +12,14 @@ extern int gDecalCount;  // index after the last allocated entry
 
 // The usable part of the pool: min(r_decals, 4096), 0 when decals are off.
 int R_DecalLimit(void);
-// The texture of a decal when it is a live one with a source size; null otherwise.
-gl_texture_t *R_DecalTexture(int texture);
+// The texture record of a decal's texture number when it is a live texture with a
+// source size; null otherwise.
+gl_texture_t *R_DecalImage(int texture);
+
+// The pool's records of a decal, for the world's vertex buffers.
+decal_t *R_DecalNext(const decal_t *decal);  // the next decal on the same surface
+int R_DecalTexture(const decal_t *decal);    // its texture number, 0 = none
+int R_DecalPoolIndex(const decal_t *decal);  // its slot in the decal pool, -1 = none
 
 // Takes a decal off its surface list and frees its polygon; the entry becomes free.
 void R_DecalUnlink(decal_t *pdecal);

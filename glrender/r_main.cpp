@@ -366,6 +366,8 @@ void R_Shutdown(void) {
 
   GL_FreeRenderTargets();
   R_ShutdownImages();
+  // The decals' polygons and clip buffers live in the temporary pool freed below.
+  R_DecalShutdown();
 
   // The emulation's buffers live in the pool freed below: it lets go of them first, and
   // of its GL objects while the context is still there.
@@ -373,8 +375,6 @@ void R_Shutdown(void) {
 
   std::fill(std::begin(tr.lightmapTextures), std::end(tr.lightmapTextures), 0);
 
-  // The decals' polygons and clip buffers live in the pool freed below.
-  R_DecalShutdown();
   Mem_FreePool(&r_temppool);
 
   gEngfuncs.R_Free_Video();

@@ -256,18 +256,13 @@ void R_AnimateRipples(void);
 qboolean R_UploadRipples(texture_t *image);
 
 // ---------------------------------------------------------------------------------
-// Decal drawing (r_decal_draw.cpp)
-
-// The decals of the surfaces the world or brush drawing collected in tr.draw_decals.
-void DrawDecalsBatch(void);
-void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
-
-// ---------------------------------------------------------------------------------
 // Later parts: stand-ins under stubs/ until they are built.
 
 void R_ClearVBO(void);
 qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmaps);
 void R_DrawVBO(qboolean drawlightmaps, qboolean drawtextures);
+void DrawDecalsBatch(void);
+void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);
 void R_DrawSpriteModel(cl_entity_t *e);
 void R_DrawStudioModel(cl_entity_t *e);

@@ -78,6 +78,12 @@ TEST_F(GlrenderWorldDecals, AShotOnTheWallPlacesOneDecalWithItsPolygon) {
   ASSERT_NE(d.polys, nullptr);
   EXPECT_EQ(d.polys->numverts, 4);
   EXPECT_EQ(d.psurface->pdecals, &d);
+  // What the world's vertex buffers read of it.
+  EXPECT_EQ(R_DecalPoolIndex(&d), 0);
+  EXPECT_EQ(R_DecalTexture(&d), red_);
+  EXPECT_EQ(R_DecalNext(&d), nullptr);
+  const decal_t outside{};
+  EXPECT_EQ(R_DecalPoolIndex(&outside), -1);
   EXPECT_TRUE(TakeErrors().empty());
 }
 
