@@ -136,6 +136,11 @@ void WorldEntity(Run &run, const Args &args) {
     const RecordField *field = EntityFields().Find(name);
     if (field == nullptr) throw BadInput{"no entity field " + name};
     WriteField(*field, &record, args, i + 1);
+    // The engine draws a standing entity where its state puts it: the interpolated
+    // `origin` and `angles` equal `curstate`'s, which a client's studio renderer reads.
+    // A `curstate.` field later on the line still wins.
+    if (name == "origin") std::memcpy(record.curstate.origin, record.origin, sizeof(record.origin));
+    if (name == "angles") std::memcpy(record.curstate.angles, record.angles, sizeof(record.angles));
   }
   Scene().entities.insert(static_cast<int>(number));
 }
@@ -196,6 +201,7 @@ const VerbRegistrar kWorldStyle("world style", "world style N \"PATTERN\" [lerp]
 void WorldView(Run &run, const Args &args) {
   args.ExpectAtLeast(6);
   ref_viewpass_t &view = Scene().view;
+  view.flags = VIEWPASS_DRAW_WORLD;  // each view says its own flags, the world unless told
   for (int k = 0; k < 3; ++k) {
     view.vieworigin[k] = static_cast<float>(args.Float(k));
     view.viewangles[k] = static_cast<float>(args.Float(3 + k));
