@@ -62,6 +62,7 @@ void APIENTRY GL2_Begin(GLenum prim) {
   ctx.streams.begin = ctx.streams.end;
   ctx.streams.cur_flags |= kBit(GL2_ATTR_POS);
   ctx.streams.prim = prim;
+  ctx.streams.inside = true;
 }
 
 void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
@@ -69,14 +70,14 @@ void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
 // An attribute that appears in the middle of a batch: the vertices already written get
 // the value that was current when they were emitted, as fixed-function GL gives them.
 void GL2_BackfillAttribute(int attr, const GLfloat *value) {
-  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[attr] == nullptr) return;
+  if (!ctx.streams.inside || ctx.streams.attrbuf[attr] == nullptr) return;
   const int size = gl2wrap_attr_size[attr];
   GLfloat *out = ctx.streams.attrbuf[attr] + ctx.streams.begin * size;
   for (GLint v = ctx.streams.begin; v < ctx.streams.end; ++v, out += size) memcpy(out, value, size * sizeof(GLfloat));
 }
 
 void GL2_SetColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  if (ctx.streams.prim != 0 && (ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
+  if (ctx.streams.inside && (ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
     GL2_BackfillAttribute(GL2_ATTR_COLOR, ctx.streams.color);
     ctx.streams.cur_flags |= kBit(GL2_ATTR_COLOR);
   }
@@ -99,7 +100,7 @@ void GL2_SetTexCoord(int set, GLfloat s, GLfloat t) {
 
 void GL2_Vertex(GLfloat x, GLfloat y, GLfloat z) {
   // A vertex outside glBegin/glEnd has nowhere to go.
-  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
+  if (!ctx.streams.inside || ctx.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
 
   const GLint at = ctx.streams.end;
   GLfloat *pos = ctx.streams.attrbuf[GL2_ATTR_POS] + at * 3;
@@ -151,6 +152,14 @@ void APIENTRY GL2_MultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
 void APIENTRY GL2_AlphaFunc(GLenum func, GLclampf ref) {
   if (ref != ctx.streams.alpharef) GL2_StateChanged();
   ctx.streams.alpharef = ref;
+  ctx.streams.uchanged = true;
+}
+
+// ES draws a point as large as its vertex program says, and says nothing by itself.
+void APIENTRY GL2_PointSize(GLfloat size) {
+  if (!(size > 0.0f)) return;  // GL_INVALID_VALUE: the size stays
+  if (size != ctx.streams.point_size) GL2_StateChanged();
+  ctx.streams.point_size = size;
   ctx.streams.uchanged = true;
 }
 
@@ -595,7 +604,6 @@ void APIENTRY GL2_TexEnvi(GLenum, GLenum, GLint) {}
 void APIENTRY GL2_TexEnvf(GLenum, GLenum, GLfloat) {}
 void APIENTRY GL2_ShadeModel(GLenum) {}
 void APIENTRY GL2_PolygonMode(GLenum, GLenum) {}
-void APIENTRY GL2_PointSize(GLfloat) {}
 void APIENTRY GL2_DrawBuffer(GLenum) {}
 
 // ---------------------------------------------------------------------------------
