@@ -201,11 +201,11 @@ const VerbRegistrar kWorldStyle("world style", "world style N \"PATTERN\" [lerp]
 void WorldView(Run &run, const Args &args) {
   args.ExpectAtLeast(6);
   ref_viewpass_t &view = Scene().view;
-  view.flags = VIEWPASS_DRAW_WORLD;  // each view says its own flags, the world unless told
   for (int k = 0; k < 3; ++k) {
     view.vieworigin[k] = static_cast<float>(args.Float(k));
     view.viewangles[k] = static_cast<float>(args.Float(3 + k));
   }
+  view.flags = VIEWPASS_DRAW_WORLD;  // each view says its own flags, the world unless told
   float fov = 90.0f;
   for (size_t i = 6; i < args.Size(); i += 2) {
     if (i + 1 >= args.Size()) throw BadInput{"keys come in KEY VALUE pairs"};
