@@ -6,6 +6,7 @@
 
 #include "host/core/engine.h"
 #include "host/efx/efx_engine.h"
+#include "host/events/event_traces.h"
 #include "host/entities/entities.h"
 #include "host/entities/entity_fields.h"
 #include "host/gl/gl_engine.h"
@@ -272,6 +273,16 @@ bool WorldStateParm(const Args &args) {
   if (name == "connstate") {
     args.ExpectCount(2);
     gl::SetConnectionState(static_cast<int>(args.Integer(1)));
+  } else if (name == "vistrace") {
+    // The fraction every visibility trace answers, or "trace" for the box world's.
+    args.ExpectCount(2);
+    if (args.At(1).kind == Token::Kind::Word && args.At(1).text == "trace") {
+      event_traces::SetVisTraceFraction(std::nullopt);
+    } else {
+      const double fraction = args.Float(1);
+      if (!(fraction >= 0.0 && fraction <= 1.0)) throw BadInput{"a trace fraction is 0 to 1"};
+      event_traces::SetVisTraceFraction(static_cast<float>(fraction));
+    }
   } else if (name == "dev_overview") {
     args.ExpectCount(2);
     scene.dev_overview = static_cast<int>(args.Integer(1));
@@ -311,7 +322,7 @@ void WorldParm(Run &run, const Args &args) {
 }
 const VerbRegistrar kWorldParm("world parm",
                                "world parm NAME VALUE (a movement variable, connstate, dev_overview, "
-                               "overview.FIELD, world.flags, world.litwater_scale, world.litwater_minlight)",
+                               "overview.FIELD, world.flags, world.litwater_scale, world.litwater_minlight, vistrace)",
                                WorldParm);
 
 }  // namespace
