@@ -122,10 +122,12 @@ void WorldEntity(Run &run, const Args &args) {
   const std::string path = args.Text(1);
   if ((args.Size() - 2) % 2 != 0) throw BadInput{"keys come in KEY VALUE pairs"};
   const bool beam = IsBeamEntity(args);
-  const int index = beam ? efx::ClientSpriteIndex(path) : Engine().models.Find(path);
+  // A sprite is the engine's sprite model of the file, as beams take theirs.
+  const bool sprite = beam || (path.size() > 4 && path.compare(path.size() - 4, 4, ".spr") == 0);
+  const int index = sprite ? efx::ClientSpriteIndex(path) : Engine().models.Find(path);
   if (index == 0) throw BadInput{"no model \"" + path + "\" in the model table"};
   cl_entity_t &record = Entities().Make(static_cast<int>(number));
-  record.model = beam ? Scene().client.models[index] : Engine().models.Get(index);
+  record.model = sprite ? Scene().client.models[index] : Engine().models.Get(index);
   record.curstate.modelindex = index;
   if (beam)
     Scene().beam_entities.insert(static_cast<int>(number));
