@@ -483,6 +483,10 @@ void GL2_UploadToFallback(int attr, GLint location, const byte *data, GLsizeiptr
   pglVertexAttribPointerARB(location, a.size, a.type, attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE, a.stride, nullptr);
 }
 
+// The vertex range of a glDrawElements call, which does not give it. Not 0: that is the
+// range of a one-vertex glDrawArrays.
+constexpr GLuint kNoRange = ~0u;
+
 void GL2_SetupArrays(GLuint start, GLuint end) {
   GLuint flags = ctx.arrays.flags;
   if (flags == 0) return;
@@ -514,7 +518,7 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
     // Client memory under vertex array objects: it has to go into a buffer first.
     const GLuint element = a.stride != 0 ? static_cast<GLuint>(a.stride)
                                          : static_cast<GLuint>(a.size) * (a.type == GL_UNSIGNED_BYTE ? 1 : 4);
-    if (end == 0) {
+    if (end == kNoRange) {
       pglDisableVertexAttribArrayARB(location);
       gEngfuncs.Con_Printf("^1Error: ^7NON-vbo array for DrawElements call, SKIPPING!\n");
       continue;
@@ -578,7 +582,7 @@ void APIENTRY GL2_DrawArrays(GLenum mode, GLint first, GLsizei count) {
 void APIENTRY GL2_DrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
   GL2_Sync();
   GL2_Busy busy;
-  GL2_SetupArrays(0, 0);
+  GL2_SetupArrays(0, kNoRange);
   GL2_ClientArrayDraw(mode);
   ctx.real.DrawElements(mode, count, type, indices);
 }

@@ -59,7 +59,8 @@ TEST_F(ShimPoints, APointTakesTheSizeGlPointSizeGave) {
 }
 
 // Points in client arrays take the size too, and so does every other program: the size
-// is sent to a program when it is first used after a change.
+// is sent to a program when it is first used after a change. A one-vertex client array
+// in memory is drawn too.
 TEST_F(ShimPoints, ClientArrayPointsAndColouredPointsTakeTheSize) {
   ASSERT_TRUE(Start());
   Clear();
@@ -75,6 +76,16 @@ TEST_F(ShimPoints, ClientArrayPointsAndColouredPointsTakeTheSize) {
     EXPECT_EQ((Rgba{0, 255, 255, 255}), Pixel(x, 8)) << x;
     EXPECT_EQ(5, Lit(8, x - 4, x + 4)) << "client array, point at " << x;
   }
+
+  // One vertex alone: a range of 0 .. 0, not a call without a range.
+  Clear();
+  pglEnableClientState(GL_VERTEX_ARRAY);
+  pglVertexPointer(3, GL_FLOAT, 0, positions + 3);
+  pglDrawArrays(GL_POINTS, 0, 1);
+  pglDisableClientState(GL_VERTEX_ARRAY);
+  EXPECT_EQ((Rgba{0, 255, 255, 255}), Pixel(24, 8));
+  EXPECT_EQ((Rgba{0, 0, 0, 255}), Pixel(8, 8));
+  EXPECT_FALSE(glrender_test::ConsoleHas("NON-vbo array"));
 
   pglBegin(GL_POINTS);
   pglColor4f(1, 0, 0, 1);
