@@ -20,6 +20,8 @@ namespace host {
 namespace {
 
 void *ModExtradata(int type, model_t *model) {
+  // Alias models are loaded with the table entry.
+  if (model != nullptr && type == mod_alias && model->type == mod_alias) return model->cache.data;
   if (model == nullptr || model->type != type || type != mod_studio) return nullptr;
   const bool fresh = model->cache.data == nullptr;
   void *data = StudioModelData(model);
