@@ -58,6 +58,7 @@ struct ModelPlan {
 const char *CheckHeader(const aliashdr_t *h) {
   if (h->numskins < 1 || h->numskins > MAX_ALIAS_SKINS) return "it needs 1 to 32 skins";
   if (h->skinwidth <= 0 || h->skinheight <= 0) return "its skin size is not positive";
+  if (h->skinwidth > 0xffff || h->skinheight > 0xffff) return "its skin is wider or taller than 65535 texels";
   if (h->numverts < 0 || h->numverts > MAX_ALIAS_VERTS) return "it has more than 2048 vertices";
   if (h->numtris < 0 || h->numtris > MAX_ALIAS_TRIS) return "it has more than 4096 triangles";
   if (h->numframes < 1) return "it has no frames";

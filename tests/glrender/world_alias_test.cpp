@@ -11,9 +11,11 @@
 #include "glrender/gl_texture.h"
 #include "glrender/r_alias.h"
 #include "glrender/r_entries.h"
+#include "glrender/r_local.h"
 #include "host/alias/alias_file.h"
 #include "host/core/engine.h"
 #include "host/gl/gl_engine.h"
+#include "host/gl/gl_images.h"
 #include "public/alias_normals.h"
 #include "tests/glrender/world_fixture.h"
 
@@ -24,6 +26,8 @@ using glrender_test::WorldTest;
 using host::Engine;
 using host::alias::AliasSpec;
 using host::alias::SkinSpec;
+
+std::vector<std::string> g_askedFor;  // names the file system was asked about
 
 std::vector<uint8_t> Image(uint8_t index) { return std::vector<uint8_t>(8 * 8, index); }
 
@@ -44,6 +48,7 @@ class GlrenderAlias : public WorldTest {
       delete l;
     }
     host::gl::SetCustomPalette(false);
+    host::gl::ClearImageFixtures();
     WorldTest::TearDown();
   }
 
@@ -136,13 +141,33 @@ TEST_F(GlrenderAlias, OverrideSkinReplacesTheColourNotTheLumaSource) {
   EXPECT_EQ(0, skin->flags & TF_HAS_LUMA) << "the override has no fullbright indices";
   EXPECT_EQ(0u, l.h->fb_texturenum[0][0]) << "luma follows the texture made, as the loader reads it";
 
+  // An override picture that says it has fullbright texels: its luma layer is built from
+  // the file's own indices, at the file's skin size.
+  ASSERT_TRUE(Engine().files.Put("models/glow.mdl_0.tga", tga));
+  host::gl::AddImageFixture("models/glow.mdl_0.tga", PF_RGBA_32, 2, 2, std::vector<uint8_t>(16, 200),
+                            IMAGE_HAS_COLOR | IMAGE_HAS_LUMA);
+  Loaded &glow = Load(spec, "models/glow.mdl");
+  EXPECT_EQ(2, R_GetTexture(glow.h->gl_texturenum[0][0])->width);
+  ASSERT_NE(0u, glow.h->fb_texturenum[0][0]);
+  EXPECT_EQ(8, R_GetTexture(glow.h->fb_texturenum[0][0])->width);
+
   Loaded &plain = Load(spec, "models/plain.mdl");
   EXPECT_EQ(8, R_GetTexture(plain.h->gl_texturenum[0][0])->width);
   EXPECT_NE(0u, plain.h->fb_texturenum[0][0]);
 
-  ASSERT_TRUE(Engine().files.Put("over.mdl_0.tga", tga));
-  Loaded &climbing = Load(spec, "models/../over.mdl");
-  EXPECT_EQ(8, R_GetTexture(climbing.h->gl_texturenum[0][0])->width) << "no override looked up";
+  // Names that would leave the game folder are never looked up, whatever the file
+  // system would answer.
+  fs_api_t spy = *gEngfuncs.fsapi;
+  fs_api_t *const saved = gEngfuncs.fsapi;
+  spy.FileExists = [](const char *name, int) {
+    g_askedFor.push_back(name);
+    return 1;
+  };
+  gEngfuncs.fsapi = &spy;
+  g_askedFor.clear();
+  for (const char *name : {"models/../over.mdl", "/over.mdl", "../over.mdl", "models/fine..mdl"}) Load(spec, name);
+  gEngfuncs.fsapi = saved;
+  EXPECT_EQ(std::vector<std::string>{"models/fine..mdl_0.tga"}, g_askedFor);
 }
 
 // "player" gains one DM_Skin per skin image built from the file; other names none.
@@ -221,6 +246,85 @@ TEST_F(GlrenderAlias, DisplayLists) {
   }
   EXPECT_EQ(box.h->poseverts, total);
   EXPECT_EQ(3, box.h->numposes);
+}
+
+// Runs stop at the strip buffers' 128 vertices; a model whose lists outgrow 8192 entries
+// is refused and gives back the skins it already made.
+TEST_F(GlrenderAlias, LongRunsAreCutAndOverlongListsRefused) {
+  auto strip = [](int triangles, bool alternate_faces) {
+    AliasSpec spec = Box();
+    spec.stverts.clear();
+    spec.triangles.clear();
+    for (int v = 0; v < triangles + 2; ++v) spec.stverts.push_back({0, v % 8, (v / 8) % 8});
+    for (int k = 0; k < triangles; ++k) {
+      const int facesfront = alternate_faces ? k % 2 : 1;
+      if (k % 2 == 0)
+        spec.triangles.push_back({facesfront, {k, k + 1, k + 2}});
+      else
+        spec.triangles.push_back({facesfront, {k + 1, k, k + 2}});
+    }
+    for (auto &frame : spec.frames)
+      for (auto &pose : frame.poses) pose.resize(static_cast<size_t>(triangles + 2), {0, 0, 0});
+    return spec;
+  };
+  Loaded &cut = Load(strip(300, false), "models/strip.mdl");
+  ASSERT_TRUE(cut.answer);
+  int runs = 0, total = 0, longest = 0;
+  for (const int *p = cut.h->commands; *p != 0; p += 1 + 2 * std::abs(*p)) {
+    ++runs;
+    total += std::abs(*p);
+    longest = std::max(longest, std::abs(*p));
+  }
+  EXPECT_EQ(128, longest);
+  EXPECT_GT(runs, 2);
+  EXPECT_EQ(cut.h->poseverts, total);
+
+  // 4096 triangles that join no run: 4096 runs of 3 vertices outgrow both lists.
+  AliasSpec apart = strip(2046, true);
+  for (int k = 2046; k < 4096; ++k) apart.triangles.push_back({k % 2, {0, 1, 2}});
+  TakeConsole();
+  Loaded &refused = Load(apart, "models/apart.mdl");
+  const auto lines = TakeConsole();
+  EXPECT_FALSE(refused.answer);
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("8192")) << lines[0];
+  EXPECT_EQ(nullptr, refused.h->commands);
+  EXPECT_EQ(0, GL_FindTexture("models/apart.mdl:frame0")) << "the skin made before is given back";
+  EXPECT_EQ(0, GL_FindTexture("models/apart.mdl:luma0"));
+}
+
+// The engine's own loader refuses what it cannot parse: the file cut inside its frames, a
+// frame group without poses, intervals that do not increase.
+TEST_F(GlrenderAlias, EngineLoaderRefusesDamagedFrames) {
+  const AliasSpec spec = Box();
+  const std::vector<uint8_t> good = host::alias::Write(spec);
+  const size_t frames = host::alias::LayoutOf(spec).frames;
+  const size_t group = frames + 4 + 24 + 24 * 4;  // the second frame: after the first's pose
+  auto patch = [&](size_t at, const void *value) {
+    std::vector<uint8_t> file = good;
+    std::memcpy(file.data() + at, value, 4);
+    return file;
+  };
+  const int32_t no_poses = 0;
+  const float backwards = 0.05f;
+  struct Case {
+    std::vector<uint8_t> file;
+    const char *why;
+  } cases[] = {
+      {std::vector<uint8_t>(good.begin(), good.end() - 1), "frames run past the end"},
+      {std::vector<uint8_t>(good.begin(), good.begin() + 40), "shorter than its header"},
+      {patch(group, &no_poses), "no poses"},
+      {patch(group + 8, &backwards), "intervals do not increase"},
+  };
+  const uint32_t pool = Engine().pools.AllocPool("refused", 0);
+  for (const Case &c : cases) {
+    std::string why;
+    EXPECT_EQ(nullptr, host::alias::Load(c.file.data(), c.file.size(), pool, &why)) << c.why;
+    EXPECT_NE(std::string::npos, why.find(c.why)) << why;
+  }
+  std::string why;
+  EXPECT_NE(nullptr, host::alias::Load(good.data(), good.size(), pool, &why)) << why;
+  Engine().pools.FreePool(pool);
 }
 
 // Lighting levels, frame numbers out of range, frame groups and their intervals.
