@@ -111,6 +111,7 @@ remap_info_t *GetRemapInfoForEntity(cl_entity_t *) {
     texture.index = white;
   }
   r.info.ptexture = r.textures;
+  for (unsigned short &skin : r.info.textures) skin = static_cast<unsigned short>(white);  // alias skins
   return &r.info;
 }
 
