@@ -364,6 +364,8 @@ void R_Shutdown(void) {
   gEngfuncs.Cmd_RemoveCommand("r_info");
   gEngfuncs.Cmd_RemoveCommand("timerefresh");
 
+  // The world's buffers and their pool go while the context they were made in lives.
+  R_ClearVBO();
   GL_FreeRenderTargets();
   R_ShutdownImages();
 
