@@ -232,6 +232,8 @@ void GL2_ShimInit(void) {
   GL2_ReportConfig();
 
   GL2_ResetRecords();
+  // A new context starts with fog and the alpha test off and nothing bound.
+  ctx.state = gl2wrap_state_t{};
   ctx.state.fog_mode = GL_EXP;
   // The ranged base-vertex draw is an ES 3.0 entry point even where the extension string
   // names it: an ES 2.0 context hands out a pointer that draws nothing.
