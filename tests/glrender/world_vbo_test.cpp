@@ -70,35 +70,46 @@ void ExpectNear(const std::array<uint8_t, 4> &p, int r, int g, int b, const std:
 }
 
 TEST_F(GlrenderWorldVBO, SkyWaterConveyorsAndAlphaTestStayOnThePolygonPath) {
-  BuildStandardWorld();
+  // Room A with a grate and a conveyor belt on its floor, its sky, the pool, lit water,
+  // and a water brush entity.
+  RunLines({"world file standard.world", "world texture grate 64 64 90 90 90 flags 0x100",
+            "world texture belt 64 64 120 60 30 flags 0x40", "world texture murk 64 64 10 20 30 flags 0x30",
+            "world box -200 -200 0 -136 -136 8 grate", "world box 136 -200 0 200 -136 8 belt",
+            "world box 100 100 0 200 200 64 murk entity 2", "world parm world.flags 16", "world build",
+            "world entity 2 *2 curstate.skin -4", "world view 0 0 64 90 0 0"});
   Cvar("gl_vbo", "0");
   SceneFrame();
-  // One ordinary surface of each kind made special before the buffers are built, and one
-  // that was refused a lightmap rectangle.
-  const int kinds[] = {0x4, 0x8, 0x10, 0x40, 0x100};
-  std::vector<int> special;
-  for (int i = 0; i < tr.worldmodel->numsurfaces && special.size() < 6; ++i) {
+  // A surface of an ordinary kind refused a lightmap rectangle at map start, and one
+  // made a quad-drawn warp, before the buffers are built.
+  int refused = -1, quads = -1;
+  for (int i = 0; i < tr.worldmodel->numsurfaces && quads < 0; ++i) {
     msurface_t &s = tr.worldmodel->surfaces[i];
     if ((s.flags & 0x1fc) != 0 || s.polys == nullptr) continue;
-    if (special.size() < 5)
-      s.flags |= kinds[special.size()];
-    else
+    if (refused < 0) {
       s.lightmaptexturenum = -1;
-    special.push_back(i);
+      refused = i;
+    } else {
+      s.flags |= 0x8;
+      quads = i;
+    }
   }
-  ASSERT_EQ(special.size(), 6u);
+  ASSERT_GE(quads, 0);
   Cvar("gl_vbo", "1");
   SceneFrame();
   ASSERT_NE(vbos.mempool, 0u);
+  std::set<std::string> kept;
   int buffered = 0;
   for (int i = 0; i < tr.worldmodel->numsurfaces; ++i) {
     const msurface_t &s = tr.worldmodel->surfaces[i];
-    const bool isSpecial = std::find(special.begin(), special.end(), i) != special.end();
-    const bool ordinary = (s.flags & 0x15c) == 0 && s.polys != nullptr && !isSpecial;
-    EXPECT_EQ(vbos.surfdata[i].vbotexture != nullptr, ordinary) << "surface " << i << " flags " << s.flags;
-    buffered += vbos.surfdata[i].vbotexture != nullptr;
+    const bool inBuffers = vbos.surfdata[i].vbotexture != nullptr;
+    buffered += inBuffers;
+    if (!inBuffers && s.texinfo != nullptr) kept.insert(s.texinfo->texture->name);
+    const bool special = (s.flags & 0x15c) != 0 || i == refused;
+    EXPECT_EQ(inBuffers, !special && s.polys != nullptr) << "surface " << i << " flags " << s.flags;
   }
+  for (const char *name : {"grate", "belt", "murk", "!water", "sky_a"}) EXPECT_EQ(kept.count(name), 1u) << name;
   EXPECT_GT(buffered, 10);
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
 TEST_F(GlrenderWorldVBO, EachGroupTakesOneIndexedDraw) {
