@@ -276,7 +276,9 @@ qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmap) {
 
   texture_t *base = surf->texinfo->texture;
   R_AddToFullbrightChain(surf, base);
-  if (r_vbo_detail.value != 0.0f) R_RenderDetailsForSurface(surf, base);
+  // The detail pass draws the layer only where the buffers do not: mode 1 draws it in an
+  // additional pass of its own, and mode 2 in the single pass when there is a unit for it.
+  if (r_vbo_detail.value == 2.0f && mtst.tmu_dt < 0) R_RenderDetailsForSurface(surf, base);
 
   if (lightmaps && r_dynamic->value != 0.0f && surf->info != nullptr) {
     if (surf->dlightframe == tr.framecount) {

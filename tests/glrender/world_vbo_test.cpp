@@ -171,6 +171,23 @@ TEST_F(GlrenderWorldVBO, BuffersDrawThePolygonPathsPixels) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(GlrenderWorldVBO, AWhiteDetailTextureDoublesBufferedSurfacesOnceInEitherDetailMode) {
+  RunLines({"world file standard.world", "world texture floor_a 64 64 240 160 80 detail 255 255 255", "world build",
+            "world view 0 0 64 90 0 0"});
+  Cvar("r_detailtextures", "1");
+  Cvar("gl_vbo", "0");
+  const std::array<uint8_t, 4> polygons = Centre();
+  ExpectNear(polygons, 255, 214, 106, "gl_vbo 0");
+  Cvar("gl_vbo", "1");
+  for (const char *mode : {"1", "2"}) {
+    Cvar("gl_vbo_detail", mode);
+    const std::array<uint8_t, 4> p = Centre();
+    ExpectNear(p, polygons[0], polygons[1], polygons[2], std::string("gl_vbo_detail ") + mode);
+    EXPECT_EQ(mtst.tmu_dt, -1) << "the emulation has no third coordinate set";
+  }
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
 TEST_F(GlrenderWorldVBO, ADynamicLightLightsBufferedSurfacesInBothStreamModes) {
   for (const char *mode : {"1", "0"}) {
     // The stream mode is read when the buffers are built, at map start.
