@@ -25,6 +25,7 @@ typedef struct vbovertex_s {
   float gl_tc[2];
   float lm_tc[2];
 } vbovertex_t;
+static_assert(sizeof(vbovertex_t) == 28, "seven floats of a polygon vertex, the buffers' stride");
 
 typedef struct vboarray_s {
   unsigned int glindex;
