@@ -23,7 +23,7 @@ const char *const kIndexedDraws[] = {"glDrawElements", "glDrawRangeElements"};
 class GlrenderWorldVBO : public WorldTest {
  protected:
   void SetUp() override {
-    host::gl::RecordCalls({kIndexedDraws[0], kIndexedDraws[1]});
+    host::gl::RecordCalls({kIndexedDraws[0], kIndexedDraws[1], "glTexImage2D"});
     WorldTest::SetUp();
   }
 
@@ -195,6 +195,7 @@ TEST_F(GlrenderWorldVBO, ADynamicLightLightsBufferedSurfacesInBothStreamModes) {
     Cvar("gl_vbo_dlightmode", mode);
     Cvar("r_lightmap", "1");
     Cvar("gl_overbright", "0");
+    host::World().Clear();  // the world is built afresh, not over the last one
     BuildStandardWorld();
     SceneFrame();
     RunLines({"world light 0 0 0 16 64 255 0 0"});
@@ -218,9 +219,12 @@ TEST_F(GlrenderWorldVBO, LitSurfacesPastOnePageAreDrawnInTwoBatchesAllLit) {
   Cvar("gl_vbo", "0");
   const host::gl::Picture polygons = SceneFrame();
   Cvar("gl_vbo", "1");
+  SceneFrame();  // builds the buffers and the pages
   host::gl::ResetRecordedCalls();
   const host::gl::Picture &buffers = SceneFrame();
   ASSERT_NE(vbos.mempool, 0u);
+  // Each batch gives the dynamic page its storage anew before it is drawn.
+  EXPECT_EQ(host::gl::RecordedCalls("glTexImage2D"), 2u);
   for (const int x : {64, 192}) {
     const std::array<uint8_t, 4> want = polygons.At(x, 128), got = buffers.At(x, 128);
     EXPECT_GT(want[0], want[1] + 20) << "lit red at x " << x;
