@@ -43,7 +43,7 @@ void R_UnitCoordsOff(int unit) {
 }
 
 // The wireframe overlay of a group: white lines over everything.
-void R_DrawVBOWireframe(vbotexture_t *g, const vboarray_t *vbo) {
+void R_DrawVBOWireframe(vbotexture_t *g, vboarray_t *vbo) {
   if (mtst.details_enabled) R_DisableDetail();
   R_UnitCoordsOff(mtst.tmu_lm);
   pglDisable(GL_TEXTURE_2D);
@@ -59,7 +59,7 @@ void R_DrawVBOWireframe(vbotexture_t *g, const vboarray_t *vbo) {
   pglEnable(GL_TEXTURE_2D);
   vboarray.tstate = VBO_TEXTURE_NONE;
   vboarray.lstate = VBO_LIGHTMAP_NONE;
-  R_SetupVBOArrayStatic(const_cast<vboarray_t *>(vbo), true);
+  R_SetupVBOArrayStatic(vbo, true);
   R_SetVBOLightColor(true);
 }
 
