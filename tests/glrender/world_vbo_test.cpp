@@ -171,6 +171,16 @@ TEST_F(GlrenderWorldVBO, BuffersDrawThePolygonPathsPixels) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(GlrenderWorldVBO, LitWaterBesideBufferedFloorsReadsTheSame) {
+  // Water of flag 0x10 alone (0x20 would keep it without a lightmap), declared lit.
+  RunLines({"world file standard.world", "world texture !water 64 64 40 80 160 flags 0x10", "world build",
+            "world parm world.flags 16", "world parm world.litwater_scale 1", "world view 0 400 64 90 0 0"});
+  const auto [polygons, buffers] = CentreWithoutAndWithBuffers();
+  EXPECT_LT(polygons[2], 160) << "the pool is lit, darker than its texture";
+  ExpectNear(buffers, polygons[0], polygons[1], polygons[2], "lit water");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
 TEST_F(GlrenderWorldVBO, AWhiteDetailTextureDoublesBufferedSurfacesOnceInEitherDetailMode) {
   RunLines({"world file standard.world", "world texture floor_a 64 64 240 160 80 detail 255 255 255", "world build",
             "world view 0 0 64 90 0 0"});
