@@ -438,3 +438,4 @@ void R_AliasInit(void);
 void R_ClearDecals(void);
 void GL_RebuildLightmaps(void);
 void R_GenerateVBO(void);
+void R_ClearVBO(void);  // frees the world buffers and their pool

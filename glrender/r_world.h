@@ -148,6 +148,8 @@ void R_CreateDlightTexture(void);
 void R_ClearLightmapChains(void);
 // The lightmap scale of R_BuildLightMap step 1.
 int R_LightmapScale(void);
+// The texels of a surface's lightmap rectangle.
+void R_SurfaceLightmapSize(const msurface_t *surf, int *w, int *h);
 // Chains a drawn surface for its lightmap pass.
 void R_ChainSurfaceLightmap(msurface_t *fa);
 
@@ -258,9 +260,10 @@ qboolean R_UploadRipples(texture_t *image);
 // ---------------------------------------------------------------------------------
 // Later parts: stand-ins under stubs/ until they are built.
 
-void R_ClearVBO(void);
-qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmaps);
-void R_DrawVBO(qboolean drawlightmaps, qboolean drawtextures);
+// The pool's records of a decal, for the world's vertex buffers.
+decal_t *R_DecalNext(const decal_t *decal);  // the next decal on the same surface
+int R_DecalTexture(const decal_t *decal);    // its texture number, 0 = none
+int R_DecalPoolIndex(const decal_t *decal);  // its slot in the decal pool, -1 = none
 void DrawDecalsBatch(void);
 void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);
