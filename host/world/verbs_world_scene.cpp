@@ -210,7 +210,6 @@ void WorldView(Run &run, const Args &args) {
   }
   view.flags = VIEWPASS_DRAW_WORLD;  // each view says its own flags, the world unless told
   float fov = 90.0f;
-  view.flags = 1;  // the world, unless the line says otherwise
   for (size_t i = 6; i < args.Size(); i += 2) {
     if (i + 1 >= args.Size()) throw BadInput{"keys come in KEY VALUE pairs"};
     const std::string key = args.Word(i);
