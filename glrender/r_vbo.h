@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "glrender/r_decals.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
 
@@ -115,7 +116,7 @@ extern arraystate_t vboarray;
 void R_GenerateVBO(void);
 void R_ClearVBO(void);
 qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmap);
-void R_AddDecalVBO(decal_t *decal, msurface_t *surf);
+void R_AddDecalVBO(decal_t *decal, msurface_t *surf);  // the buffers' copy of a new decal
 // The group of page k and world texture j.
 static inline vbotexture_t *R_VBOGroup(int k, int j) { return &vbos.textures[k * vbos.numtextures + j]; }
 

@@ -258,12 +258,8 @@ void R_AnimateRipples(void);
 qboolean R_UploadRipples(texture_t *image);
 
 // ---------------------------------------------------------------------------------
-// Later parts: stand-ins under stubs/ until they are built.
+// The drawers of decals, alias models and sprites the world's passes call.
 
-// The pool's records of a decal, for the world's vertex buffers.
-decal_t *R_DecalNext(const decal_t *decal);  // the next decal on the same surface
-int R_DecalTexture(const decal_t *decal);    // its texture number, 0 = none
-int R_DecalPoolIndex(const decal_t *decal);  // its slot in the decal pool, -1 = none
 void DrawDecalsBatch(void);
 void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);
