@@ -6,6 +6,7 @@
 #include "glrender/gl_state.h"
 #include "glrender/gl_stats.h"
 #include "glrender/r_entries.h"
+#include "glrender/r_vbo.h"
 #include "glrender/r_world.h"
 
 int R_SurfaceCompare(const void *a, const void *b) {
@@ -33,8 +34,7 @@ bool R_LitWaterDeclared(void) {
 void R_DrawBrushModel(cl_entity_t *e) {
   if ((RI.rvp.flags & VIEWPASS_DRAW_WORLD) == 0 || e == nullptr || e->model == nullptr) return;
   model_t *clmodel = e->model;
-  const bool allowVBO = r_vbo.value != 0.0f && tr.worldmodel != nullptr && clmodel->surfaces == tr.worldmodel->surfaces;
-  (void)allowVBO;  // the buffers take no surface until they are built
+  bool allowVBO = vbos.enabled && tr.worldmodel != nullptr && clmodel->surfaces == tr.worldmodel->surfaces;
 
   vec3_t mins, maxs;
   const bool rotated = !VectorIsNull(e->angles);
@@ -135,7 +135,8 @@ void R_DrawBrushModel(cl_entity_t *e) {
 
   const bool fogOff = mode == kRenderTransAdd && glState.isFogEnabled;
   if (fogOff) pglDisable(GL_FOG);
-  if (glState.isFogEnabled && (mode == kRenderTransColor || mode == kRenderTransTexture || mode == kRenderTransAdd)) {
+  if (mode == kRenderTransColor || mode == kRenderTransTexture || mode == kRenderTransAdd) allowVBO = false;
+  if (glState.isFogEnabled && !allowVBO) {
     if (mode == kRenderTransTexture)
       pglFogfv(GL_FOG_COLOR, RI.fogColor);
     else
@@ -182,18 +183,18 @@ void R_DrawBrushModel(cl_entity_t *e) {
 
   for (int i = 0; i < numSorted; ++i) {
     msurface_t *s = sorted[i].surf;
-    if (R_AddSurfToVBO(s, lightmaps)) continue;
+    if (allowVBO && R_AddSurfToVBO(s, lightmaps)) continue;
     ++r_stats.c_world_polys;
     if ((s->flags & SURF_DRAWSKY) == 0) R_RenderBrushPoly(s, sorted[i].cull);
   }
 
-  R_DrawVBO(lightmaps, true);
+  if (allowVBO) R_DrawVBO(lightmaps);
   if (mode == kRenderTransColor) pglEnable(GL_TEXTURE_2D);
   if (tr.num_draw_decals != 0) DrawDecalsBatch();
   if (glState.isFogEnabled) pglFogfv(GL_FOG_COLOR, RI.fogColor);
   if (lightmaps) R_BlendLightmaps();
-  if (R_HasFullbrightChains()) R_RenderFullbrights(false);
-  R_RenderDetails(3);
+  if (R_HasFullbrightChains()) R_RenderFullbrights(allowVBO);
+  R_RenderDetails(allowVBO ? 2 : 3);
 
   if (offset) GL_PopPolygonOffset();
   if (gl_wireframe.value != 0.0f) R_DrawTriangleOutlines();

@@ -6,6 +6,7 @@
 
 #include "glrender/gl_texture.h"
 #include "glrender/r_decals.h"
+#include "glrender/r_vbo.h"
 #include "glrender/r_entries.h"
 
 namespace {

@@ -30,6 +30,3 @@ void R_DecalComputeBasis(const msurface_t *surf, int flags, vec3_t basis[3]);
 float *R_DecalVertsClip(decal_t *pdecal, msurface_t *surf, int texture, int *count);
 // Frees the clip buffers; the renderer calls it before it frees its temporary pool.
 void R_DecalFreeBuffers(void);
-
-// The world vertex buffers' copy of a new decal (stand-in until they are built).
-void R_AddDecalVBO(decal_t *pdecal, msurface_t *surf);

@@ -34,6 +34,8 @@ void R_SurfaceRect(const msurface_t *surf, int sample, int *w, int *h) {
 
 }  // namespace
 
+void R_SurfaceLightmapSize(const msurface_t *surf, int *w, int *h) { R_SurfaceRect(surf, R_SampleSize(surf), w, h); }
+
 void Atlas_Init(atlas_t *atlas, int size) {
   memset(atlas->allocated, 0, sizeof(atlas->allocated));
   atlas->size = size;

@@ -439,3 +439,4 @@ void R_ClearDecals(void);
 void R_DecalShutdown(void);  // frees the decals' polygons and buffers before the temporary pool goes
 void GL_RebuildLightmaps(void);
 void R_GenerateVBO(void);
+void R_ClearVBO(void);  // frees the world buffers and their pool

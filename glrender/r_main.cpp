@@ -364,6 +364,8 @@ void R_Shutdown(void) {
   gEngfuncs.Cmd_RemoveCommand("r_info");
   gEngfuncs.Cmd_RemoveCommand("timerefresh");
 
+  // The world's buffers and their pool go while the context they were made in lives.
+  R_ClearVBO();
   GL_FreeRenderTargets();
   R_ShutdownImages();
   // The decals' polygons and clip buffers live in the temporary pool freed below.
@@ -374,6 +376,7 @@ void R_Shutdown(void) {
   GL2_ShimShutdown();
 
   std::fill(std::begin(tr.lightmapTextures), std::end(tr.lightmapTextures), 0);
+  tr.dlightTexture = 0;  // its slot went with the texture table
 
   Mem_FreePool(&r_temppool);
 
@@ -503,6 +506,9 @@ extern "C" __attribute__((visibility("default"))) int GetRefAPI(int version, ref
   gp_dlights = reinterpret_cast<dlight_t *>(gEngfuncs.EngineGetParm(PARM_GET_DLIGHTS_PTR, 0));
 
   R_BindEngineCvars();
+  // A new binding is a new load of the library, whose records the engine let go of when
+  // it let go of the last: R_Init offers them again.
+  g_variablesRegistered = false;
 
   gEngfuncs.Cvar_RegisterVariable(&r_dlight_virtual_radius);
   gEngfuncs.Cvar_RegisterVariable(&r_lighting_extended);

@@ -8,6 +8,7 @@
 #include "glrender/gl_texture.h"
 #include "glrender/gl_stats.h"
 #include "glrender/r_entries.h"
+#include "glrender/r_vbo.h"
 #include "glrender/r_world.h"
 
 separate_pass_t draw_wateralpha = {0, -1}, draw_alpha_surfaces = {0, -1};
@@ -345,7 +346,7 @@ void R_DrawWorld(void) {
 
   R_DrawSkyChain();
 
-  R_DrawVBO(R_LightmapsWanted(), true);
+  R_DrawVBO(R_LightmapsWanted());
 
   const int wateralpha_ok = gp_movevars != nullptr ? gp_movevars->wateralpha < 1.0f : 0;
   for (int i = 0; i < tr.worldmodel->numtextures; ++i) {
@@ -373,7 +374,7 @@ void R_DrawWorld(void) {
     if (glState.isFogEnabled) pglFogfv(GL_FOG_COLOR, RI.fogColor);
     if (R_LightmapsWanted()) R_BlendLightmaps();
     if (R_HasFullbrightChains()) R_RenderFullbrights(false);
-    R_RenderDetails(r_vbo.value != 0.0f ? 2 : 3);
+    R_RenderDetails(vbos.enabled ? 2 : 3);
     if (gl_wireframe.value != 0.0f) R_DrawTriangleOutlines();
     if (skychain != nullptr) R_DrawSkyBox();
   }

@@ -148,6 +148,8 @@ void R_CreateDlightTexture(void);
 void R_ClearLightmapChains(void);
 // The lightmap scale of R_BuildLightMap step 1.
 int R_LightmapScale(void);
+// The texels of a surface's lightmap rectangle.
+void R_SurfaceLightmapSize(const msurface_t *surf, int *w, int *h);
 // Chains a drawn surface for its lightmap pass.
 void R_ChainSurfaceLightmap(msurface_t *fa);
 
@@ -256,11 +258,8 @@ void R_AnimateRipples(void);
 qboolean R_UploadRipples(texture_t *image);
 
 // ---------------------------------------------------------------------------------
-// Later parts: stand-ins under stubs/ until they are built.
+// The drawers of decals, alias models and sprites the world's passes call.
 
-void R_ClearVBO(void);
-qboolean R_AddSurfToVBO(msurface_t *surf, qboolean buildlightmaps);
-void R_DrawVBO(qboolean drawlightmaps, qboolean drawtextures);
 void DrawDecalsBatch(void);
 void DrawSurfaceDecals(msurface_t *fa, qboolean single, qboolean reverse);
 void R_DrawAliasModel(cl_entity_t *e);

@@ -4,16 +4,21 @@
 //   twice: texture and lightmap) drawn from one vertex buffer built beforehand;
 // - the BSP walk that chains the visible faces, alone;
 // - R_BuildLightMap's texels against a bare multiply-add loop over the same samples;
-// - a frame under 8 dynamic lights against one under none.
+// - a frame under 8 dynamic lights against one under none;
+// - a frame from the world's vertex buffers against the same frame in immediate mode, with
+//   and without 8 dynamic lights, with their draw calls;
+// - R_GenerateVBO over 50,000 faces against a memcpy of their vertices.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "glrender/gl2_shim/gl2_shim.h"
+#include "glrender/r_vbo.h"
 #include "glrender/r_world.h"
 #include "host/core/engine.h"
 #include "bench/glrender/counted_gl_calls.h"
@@ -205,9 +210,8 @@ void BM_MultiplyAddFloor(benchmark::State &state) {
 }
 BENCHMARK(BM_MultiplyAddFloor);
 
-void BM_WorldFrameUnderLights(benchmark::State &state) {
-  UseGrid(13);
-  const int lights = static_cast<int>(state.range(0));
+// 8 lights over the first rooms, or none.
+void PlaceLights(int lights) {
   for (int i = 0; i < lights; ++i) {
     dlight_t &light = host::world::Scene().dlights[i];
     light.origin[0] = 80.0f + 48.0f * i;
@@ -217,10 +221,87 @@ void BM_WorldFrameUnderLights(benchmark::State &state) {
     light.color = {255, 200, 150};
     light.die = 1e9f;
   }
+}
+
+void BM_WorldFrameUnderLights(benchmark::State &state) {
+  UseGrid(13);
+  PlaceLights(static_cast<int>(state.range(0)));
   Frame();
   for (auto _ : state) Frame();
 }
 BENCHMARK(BM_WorldFrameUnderLights)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+size_t DrawCalls() {
+  return host::gl::RecordedCalls("glDrawElements") + host::gl::RecordedCalls("glDrawRangeElements") +
+         host::gl::RecordedCalls("glDrawArrays") + host::gl::RecordedCalls("glDrawRangeElementsBaseVertex");
+}
+
+// Arguments: gl_vbo (0 or 1) and the number of dynamic lights.
+void BM_WorldFrameBuffers(benchmark::State &state) {
+  UseGrid(13);
+  host::Engine().cvars.Set("gl_vbo", state.range(0) != 0 ? "1" : "0");
+  PlaceLights(static_cast<int>(state.range(1)));
+  // Frame begin turns the buffers on or off and rebuilds the pages.
+  Renderer().R_BeginFrame(true);
+  Renderer().R_EndFrame();
+  Frame();
+  size_t calls = 0, frames = 0;
+  for (auto _ : state) {
+    host::gl::ResetRecordedCalls();
+    Frame();
+    calls += DrawCalls();
+    ++frames;
+  }
+  state.counters["draws_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
+  host::Engine().cvars.Set("gl_vbo", "0");
+  PlaceLights(0);
+  Renderer().R_BeginFrame(true);
+  Renderer().R_EndFrame();
+}
+BENCHMARK(BM_WorldFrameBuffers)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 8})
+    ->Args({1, 8})
+    ->ArgNames({"vbo", "lights"})
+    ->Unit(benchmark::kMillisecond);
+
+// The vertices R_GenerateVBO copies: every face's polygon.
+size_t WorldVertexBytes() {
+  size_t verts = 0;
+  for (int i = 0; i < tr.worldmodel->numsurfaces; ++i) {
+    const msurface_t *s = &tr.worldmodel->surfaces[i];
+    if (s->polys != nullptr) verts += static_cast<size_t>(s->polys->numverts);
+  }
+  return verts * sizeof(vbovertex_t);
+}
+
+void BM_GenerateVBO(benchmark::State &state) {
+  UseGrid(29);
+  Frame();
+  for (auto _ : state) {
+    R_ClearVBO();
+    R_GenerateVBO();
+    pglFinish();
+  }
+  state.counters["faces"] = tr.worldmodel->numsurfaces;
+  state.counters["bytes"] = static_cast<double>(WorldVertexBytes());
+  R_ClearVBO();
+}
+BENCHMARK(BM_GenerateVBO)->Unit(benchmark::kMillisecond);
+
+// The floor: one memcpy of the same vertex bytes.
+void BM_MemcpyWorldVertices(benchmark::State &state) {
+  UseGrid(29);
+  const size_t bytes = WorldVertexBytes();
+  std::vector<byte> from(bytes, 1), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MemcpyWorldVertices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -232,6 +232,8 @@ void GL2_ShimInit(void) {
   GL2_ReportConfig();
 
   GL2_ResetRecords();
+  // A new context starts with fog and the alpha test off and nothing bound.
+  ctx.state = gl2wrap_state_t{};
   ctx.state.fog_mode = GL_EXP;
   ctx.state.active_unit = 0;
   ctx.state.tex1_env = GL_MODULATE;

@@ -1,6 +1,6 @@
 // The verb of the model generators: "make model PRESET PATH" writes a generated studio
-// model (and its sequence-group file, when it has one) or alias model into the game
-// folder.
+// model (and its sequence-group file, when it has one), alias model or sprite into the
+// game folder.
 #include <string>
 
 #include "host/alias/alias_file.h"
@@ -28,6 +28,7 @@ void MakeModel(Run &run, const Args &args) {
     std::string names;
     for (const std::string &name : studio::PresetNames()) names += (names.empty() ? "" : ", ") + name;
     for (const std::string &name : alias::PresetNames()) names += ", " + name;
+    for (const std::string &name : sprites::SpritePresetNames()) names += ", " + name;
     throw BadInput{"no model preset \"" + preset + "\" (there are " + names + ")"};
   }
   auto put = [&](const std::string &name, const std::vector<uint8_t> &bytes) {

@@ -286,6 +286,8 @@ bool RunScene() {
     cl_entity_t *entity = Entities().Find(number);
     if (entity != nullptr) f->R_AddEntity(entity, scene.beam_entities.count(number) != 0 ? 3 : 0);
   }
+  // As the engine does before a view: out of 2D mode, so the scene has its depth test.
+  f->R_Set2DMode(false);
   f->GL_RenderFrame(&view);
   f->GL_BackendEndFrame();
   f->R_Set2DMode(true);

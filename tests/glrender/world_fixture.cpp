@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "host/core/engine.h"
@@ -15,8 +16,30 @@
 
 namespace glrender_test {
 
+namespace {
+
+// Every console variable back to what the first world test found, so that no test sees
+// another's settings when the whole program runs as one process. Setting marks the
+// changed ones, so the renderer reacts at its next frame as it would to a user.
+void RestoreCvars() {
+  static std::map<std::string, std::string> first;
+  const std::vector<const cvar_t *> all = host::Engine().cvars.All();
+  if (first.empty()) {
+    for (const cvar_t *var : all) first[var->name] = var->string;
+    return;
+  }
+  for (const cvar_t *var : all) {
+    const auto found = first.find(var->name);
+    if (found != first.end() && found->second != var->string)
+      host::Engine().cvars.Set(var->name, found->second.c_str());
+  }
+}
+
+}  // namespace
+
 void WorldTest::SetUp() {
   ASSERT_TRUE(Bind(256, 256)) << "R_Init failed on the system's GL driver";
+  RestoreCvars();
   host::World().Clear();
   host::world::Textures().clear();
   host::world::WorldScene &scene = host::world::Scene();

@@ -132,24 +132,30 @@ TEST_F(GlrenderWorldOverview, CurrentVisIsTheViewsUnlessTheClientRenders) {
 
 TEST_F(GlrenderWorldOverview, WireframeDrawsWhiteEdgesOverColouredInteriors) {
   BuildStandardWorld();
-  const host::gl::Picture plain = SceneFrame();
-  const std::array<uint8_t, 4> centre = plain.At(plain.width / 2, plain.height / 2);
-  host::Engine().cvars.Set("gl_wireframe", "1");
-  const host::gl::Picture &wired = SceneFrame();
+  // Polygon by polygon, and from the world's vertex buffers.
+  for (const char *vbo : {"0", "1"}) {
+    host::Engine().cvars.Set("gl_wireframe", "0");
+    host::Engine().cvars.Set("gl_vbo", vbo);
+    SceneFrame();
+    const host::gl::Picture plain = SceneFrame();
+    const std::array<uint8_t, 4> centre = plain.At(plain.width / 2, plain.height / 2);
+    host::Engine().cvars.Set("gl_wireframe", "1");
+    const host::gl::Picture &wired = SceneFrame();
 
-  int white = 0, same = 0;
-  for (int y = 0; y < wired.height; ++y) {
-    for (int x = 0; x < wired.width; ++x) {
-      const std::array<uint8_t, 4> p = wired.At(x, y);
-      if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
-      if (p == plain.At(x, y)) ++same;
+    int white = 0, same = 0;
+    for (int y = 0; y < wired.height; ++y) {
+      for (int x = 0; x < wired.width; ++x) {
+        const std::array<uint8_t, 4> p = wired.At(x, y);
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
+        if (p == plain.At(x, y)) ++same;
+      }
     }
+    const int total = wired.width * wired.height;
+    EXPECT_GT(white, 0) << "no outline drawn, gl_vbo " << vbo;
+    EXPECT_LT(white, total / 10) << "outlines were filled, gl_vbo " << vbo;
+    EXPECT_GT(same, total * 8 / 10) << "gl_vbo " << vbo;
+    EXPECT_NE(centre[0], 255) << "gl_vbo " << vbo;
   }
-  const int total = wired.width * wired.height;
-  EXPECT_GT(white, 0) << "no outline drawn";
-  EXPECT_LT(white, total / 10) << "outlines were filled";
-  EXPECT_GT(same, total * 8 / 10);
-  EXPECT_NE(centre[0], 255);
 }
 
 }  // namespace
