@@ -313,8 +313,10 @@ void R_SetupDecalTexture(int texture) {
     pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, glt->fogParams[3] < 231 ? GL_REPLACE : GL_MODULATE);
     pglBlendFunc((glt->flags & TF_PREMULTIPLIED) != 0 ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   } else {
+    // The decal is lit by the lightmap unit already: blending it by the lit surface
+    // again would square the light, and the polygon path lays it over by its alpha.
     pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    pglBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+    pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
 }
 
