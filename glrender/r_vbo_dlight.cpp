@@ -206,7 +206,10 @@ void R_DrawVBODlights(vboarray_t *vbo, vbotexture_t *vbotex, texture_t *texture)
 void R_DrawDlightedDecals(msurface_t *newsurf, msurface_t *surf, int decalcount) {
   pglDepthMask(GL_FALSE);
   pglEnable(GL_BLEND);
-  pglEnable(GL_POLYGON_OFFSET_FILL);
+  // Pushed like the buffered decals' offset: a brush model's own offset stays in force
+  // for what it draws after its lit decals.
+  const bool offset = gl_polyoffset.value != 0.0f;
+  if (offset) GL_PushPolygonOffset(-1.0f, -gl_polyoffset.value);
   const bool transAlpha = RI.currententity != nullptr && RI.currententity->curstate.rendermode == kRenderTransAlpha;
   if (transAlpha) pglDisable(GL_ALPHA_TEST);
 
@@ -249,7 +252,7 @@ void R_DrawDlightedDecals(msurface_t *newsurf, msurface_t *surf, int decalcount)
   pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   pglDepthMask(GL_TRUE);
   pglDisable(GL_BLEND);
-  pglDisable(GL_POLYGON_OFFSET_FILL);
+  if (offset) GL_PopPolygonOffset();
   if (transAlpha) pglEnable(GL_ALPHA_TEST);
   vboarray.decal_mode = false;
   if (mtst.details_enabled) R_EnableDetail();

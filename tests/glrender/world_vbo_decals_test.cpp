@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "glrender/gl_state.h"
 #include "glrender/r_decals.h"
 #include "glrender/r_vbo.h"
 #include "host/core/engine.h"
 #include "host/gl/gl_video.h"
+#include "host/pmove/box_world.h"
 #include "tests/glrender/world_fixture.h"
 
 namespace {
@@ -32,6 +35,25 @@ struct Spot {
 const Spot kSpots[] = {{48, 128, "red on the wall"},    {208, 112, "blue on the wall"},
                        {128, 128, "green on the door"}, {128, 200, "yellow on the floor"},
                        {48, 80, "shade on the wall"},   {80, 128, "wall beside"}};
+
+// A decal's polygon, every edge cut in three: 12 vertices, the same square.
+void GiveTwelveVertices(decal_t *d) {
+  const glpoly2_t *old = d->polys;
+  const int n = old->numverts;
+  const size_t bytes = offsetof(glpoly2_t, verts) + sizeof(float) * VERTEXSIZE * 3 * static_cast<size_t>(n);
+  glpoly2_t *poly = static_cast<glpoly2_t *>(Mem_Calloc(r_temppool, bytes));
+  poly->flags = old->flags;
+  poly->numverts = 3 * n;
+  for (int i = 0; i < n; ++i) {
+    const float *a = old->verts[i], *b = old->verts[(i + 1) % n];
+    for (int k = 0; k < 3; ++k) {
+      for (int c = 0; c < VERTEXSIZE; ++c)
+        poly->verts[3 * i + k][c] = a[c] + (b[c] - a[c]) * static_cast<float>(k) / 3.0f;
+    }
+  }
+  Mem_Free(d->polys);
+  d->polys = poly;
+}
 
 class GlrenderWorldVBODecals : public WorldTest {
  protected:
@@ -69,6 +91,11 @@ class GlrenderWorldVBODecals : public WorldTest {
         EXPECT_NEAR(got[i][c], want[i][c], 2) << what << ": " << kSpots[i].what << " channel " << c;
     }
   }
+  static decal_t *FindDecal(const char *texture) {
+    for (decal_t &d : gDecalPool)
+      if (d.psurface != nullptr && d.texture == GL_FindTexture(texture)) return &d;
+    return nullptr;
+  }
   static std::vector<int> LiveSlots() {
     std::vector<int> slots;
     for (int i = 0; i < MAX_RENDER_DECALS; ++i)
@@ -96,6 +123,151 @@ TEST_F(GlrenderWorldVBODecals, DecalsInBufferSlotsReadAsThePolygonPath) {
   Cvar("gl_vbo", "0");
   const auto polygons = Spots();
   ExpectSameSpots(polygons, buffers, "gl_vbo 1 against 0");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(GlrenderWorldVBODecals, ADecalOfMoreThanASlotStaysOutOfTheBufferAndIsStillDrawn) {
+  BuildRoom();
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  ShootAll();
+  decal_t *red = FindDecal("red");
+  ASSERT_NE(red, nullptr);
+  const int slot = R_DecalPoolIndex(red);
+  // The slot holds the four corners; the twelve-vertex polygon replaces them.
+  const vbovertex_t before = vbos.decaldata->decalarray[slot * DECAL_VBO_VERTS + DECAL_VBO_VERTS - 1];
+  GiveTwelveVertices(red);
+  R_AddDecalVBO(red, red->psurface);
+  EXPECT_EQ(vbos.decaldata->decals[slot].numVerts, -1);
+  EXPECT_EQ(
+      std::memcmp(&before, &vbos.decaldata->decalarray[slot * DECAL_VBO_VERTS + DECAL_VBO_VERTS - 1], sizeof(before)),
+      0)
+      << "nothing written into the slot or past it";
+  SceneFrame();
+  const auto buffers = Spots();
+  Cvar("gl_vbo", "0");
+  ExpectSameSpots(Spots(), buffers, "twelve vertices, gl_vbo 1 against 0");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(GlrenderWorldVBODecals, DecalsUnderADynamicLightAreLitAsOnThePolygonPath) {
+  for (const char *mode : {"1", "0"}) {
+    SCOPED_TRACE(std::string("gl_vbo_dlightmode ") + mode);
+    // The stream mode is read when the buffers are built, at map start.
+    Cvar("gl_vbo", "0");
+    Cvar("gl_vbo_dlightmode", mode);
+    host::World().Clear();
+    BuildRoom();
+    Cvar("gl_vbo", "1");
+    SceneFrame();
+    ShootAll();
+    // The blue mark too large for its slot: its lit block is built from its polygon.
+    decal_t *blue = FindDecal("blue");
+    ASSERT_NE(blue, nullptr);
+    GiveTwelveVertices(blue);
+    R_AddDecalVBO(blue, blue->psurface);
+    // A light before the north wall, the door and the floor's far half.
+    RunLines({"world light 0 0 200 64 300 64 64 64"});
+    SceneFrame();
+    host::gl::ResetRecordedCalls();
+    const auto buffers = Spots();
+    EXPECT_EQ(vbos.dlight_vbo != 0, mode[0] == '1');
+    for (const char *name : {"red", "blue", "green", "yellow"})
+      EXPECT_EQ(FindDecal(name)->psurface->dlightframe, tr.framecount) << name << "'s surface is lit";
+    Cvar("gl_vbo", "0");
+    const auto polygons = Spots();
+    EXPECT_GT(polygons[0][0], 180) << "the light brightens the red mark";
+    ExpectSameSpots(polygons, buffers, "lit, gl_vbo 1 against 0");
+  }
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(GlrenderWorldVBODecals, RemovedDecalsLeaveTheChainsAndThePicture) {
+  BuildRoom();
+  Cvar("gl_vbo", "0");
+  const auto bare = Spots();
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  ShootAll();
+  SceneFrame();
+  for (const char *removal : {"decal removeall red", "decal clear 0"}) {
+    SCOPED_TRACE(removal);
+    RunLines({removal});
+    const auto buffers = Spots();
+    for (int k = 0; k < vbos.pages; ++k) EXPECT_EQ(vbos.decaldata->lm[k], nullptr) << "page " << k;
+    EXPECT_NEAR(buffers[0][0], bare[0][0], 2) << "the red mark is gone";
+    // Every buffered surface offered again: none carries a decal into a chain.
+    RI.currententity = &tr.entities[0];
+    for (int i = 0; i < tr.worldmodel->numsurfaces; ++i) {
+      msurface_t *surf = &tr.worldmodel->surfaces[i];
+      surf->dlightframe = 0;
+      R_AddSurfToVBO(surf, true);
+    }
+    for (int k = 0; k < vbos.pages; ++k) {
+      for (msurface_t *s = vbos.decaldata->lm[k]; s != nullptr; s = s->info->lightmapchain)
+        EXPECT_NE(s->pdecals, nullptr) << "page " << k;
+    }
+    R_DrawVBO(true);
+  }
+  ExpectSameSpots(bare, Spots(), "all cleared");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(GlrenderWorldVBODecals, ANewMapOrClearedBuffersWithDecalsLeaveNothingBehind) {
+  BuildRoom();
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  ShootAll();
+  SceneFrame();
+  // The buffers go and come back with the decals still on their surfaces: the decals are
+  // drawn from their polygons until they are shot again.
+  R_ClearVBO();
+  EXPECT_EQ(vbos.decaldata, nullptr);
+  Cvar("gl_vbo", "0");
+  SceneFrame();
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  ASSERT_NE(vbos.decaldata, nullptr);
+  for (const int slot : LiveSlots()) EXPECT_EQ(vbos.decaldata->decals[slot].numVerts, -1) << "slot " << slot;
+  const auto rebuilt = Spots();
+  Cvar("gl_vbo", "0");
+  ExpectSameSpots(Spots(), rebuilt, "buffers rebuilt under the decals");
+  // A new map: the pool and the buffers start again.
+  Cvar("gl_vbo", "1");
+  RunLines({"world build"});
+  SceneFrame();
+  EXPECT_TRUE(LiveSlots().empty());
+  ShootAll();
+  const auto again = Spots();
+  Cvar("gl_vbo", "0");
+  ExpectSameSpots(Spots(), again, "the next map");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(GlrenderWorldVBODecals, LitDecalsKeepTheBrushModelsPolygonOffset) {
+  BuildRoom();
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  ShootAll();
+  RunLines({"world light 0 0 200 64 300 64 64 64"});
+  decal_t *green = FindDecal("green");
+  ASSERT_NE(green, nullptr);
+  msurface_t *door = green->psurface;
+  door->info->lightmapchain = nullptr;
+  const float saved = gl_polyoffset.value;
+  for (const float polyoffset : {2.0f, 0.0f}) {
+    SCOPED_TRACE(polyoffset);
+    gl_polyoffset.value = polyoffset;
+    // The door's own offset, as its brush model pushes it before drawing.
+    GL_PushPolygonOffset(-0.5f, -2.0f);
+    R_DrawDlightedDecals(door, nullptr, 1);
+    EXPECT_EQ(glState.num_polyoffsets, 1);
+    EXPECT_TRUE(pglIsEnabled(GL_POLYGON_OFFSET_FILL)) << "the door's offset outlives its lit decals";
+    GL_PopPolygonOffset();
+    EXPECT_FALSE(pglIsEnabled(GL_POLYGON_OFFSET_FILL));
+  }
+  gl_polyoffset.value = saved;
+  vboarray = arraystate_t{};
   for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
