@@ -116,7 +116,9 @@ void R_DrawVBODecal(decal_t *decal, msurface_t *surf, qboolean drawlightmap) {
 void R_DrawVBODecals(int k, qboolean drawlightmap) {
   msurface_t *chain = vbos.decaldata->lm[k];
   vbos.decaldata->lm[k] = nullptr;
-  if (!drawlightmap || chain == nullptr) return;
+  // Drawn without lightmaps too (r_fullbright, a world without light): the polygon path
+  // keeps its decals then, and so do the buffers.
+  if (chain == nullptr) return;
   const bool offset = gl_polyoffset.value != 0.0f;
   if (offset) GL_PushPolygonOffset(-1.0f, -gl_polyoffset.value);
   pglDepthMask(GL_FALSE);

@@ -271,4 +271,19 @@ TEST_F(GlrenderWorldVBODecals, LitDecalsKeepTheBrushModelsPolygonOffset) {
   for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
+TEST_F(GlrenderWorldVBODecals, DecalsOfAFullbrightWorldAreDrawnFromTheBuffersToo) {
+  BuildRoom();
+  Cvar("r_fullbright", "1");
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  ShootAll();
+  const auto buffers = Spots();
+  Cvar("gl_vbo", "0");
+  const auto polygons = Spots();
+  Cvar("r_fullbright", "0");
+  EXPECT_GT(polygons[0][0], 200) << "the red mark, unlit";
+  ExpectSameSpots(polygons, buffers, "r_fullbright 1, gl_vbo 1 against 0");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
 }  // namespace
