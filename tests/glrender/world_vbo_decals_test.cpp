@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ void GiveTwelveVertices(decal_t *d) {
 class GlrenderWorldVBODecals : public WorldTest {
  protected:
   void SetUp() override {
-    host::gl::RecordCalls({"glDrawArrays"});
+    host::gl::RecordCalls({"glDrawArrays", "glTexImage2D"});
     WorldTest::SetUp();
   }
   void TearDown() override {
@@ -123,6 +124,13 @@ TEST_F(GlrenderWorldVBODecals, DecalsInBufferSlotsReadAsThePolygonPath) {
   Cvar("gl_vbo", "0");
   const auto polygons = Spots();
   ExpectSameSpots(polygons, buffers, "gl_vbo 1 against 0");
+  // The other overbright mode lights the pages and the decals alike.
+  Cvar("gl_vbo_overbrightmode", "1");
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  const auto modeOne = Spots();
+  Cvar("gl_vbo_overbrightmode", "0");
+  ExpectSameSpots(polygons, modeOne, "gl_vbo_overbrightmode 1");
   for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
@@ -283,6 +291,40 @@ TEST_F(GlrenderWorldVBODecals, DecalsOfAFullbrightWorldAreDrawnFromTheBuffersToo
   Cvar("r_fullbright", "0");
   EXPECT_GT(polygons[0][0], 200) << "the red mark, unlit";
   ExpectSameSpots(polygons, buffers, "r_fullbright 1, gl_vbo 1 against 0");
+  for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(GlrenderWorldVBODecals, LitDecalsOfBothBatchesOfAFullPageAreDrawn) {
+  // Two floors of one texture, each with a 65 x 65 lightmap: one fills a 128 page, so the
+  // lit chain is drawn in two batches, each with the decals of its own floor.
+  RunLines({"world texture floor_a 64 64 240 160 80", "world box -256 -128 -16 0 128 0 floor_a sample 4",
+            "world box 0 -128 -16 256 128 0 floor_a sample 4", "world box -272 -144 256 272 144 272 floor_a",
+            "world box -272 -144 0 -256 144 256 floor_a", "world box 256 -144 0 272 144 256 floor_a",
+            "world box -272 -144 0 272 -128 256 floor_a", "world box -272 128 0 272 144 256 floor_a", "world build",
+            "world view 0 0 200 90 0 0", "texture blue 32 32 0 0 255 255", "texture shade 32 32 0 0 0 128"});
+  Cvar("gl_overbright", "0");
+  Cvar("gl_vbo", "1");
+  SceneFrame();
+  const host::gl::Picture bare = SceneFrame();
+  RunLines({"decal shoot blue 0 0 -100 0 0 0 0.5", "decal shoot shade 0 0 -100 60 0 0 0.5",
+            "decal shoot blue 0 0 100 0 0 0 0.5", "decal shoot shade 0 0 100 -60 0 0 0.5",
+            "world light 0 0 0 16 4096 64 64 64"});
+  ASSERT_EQ(LiveSlots().size(), 4u);
+  SceneFrame();
+  host::gl::ResetRecordedCalls();
+  const host::gl::Picture buffers = SceneFrame();
+  EXPECT_EQ(host::gl::RecordedCalls("glTexImage2D"), 2u) << "two batches";
+  Cvar("gl_vbo", "0");
+  const host::gl::Picture &polygons = SceneFrame();
+  int marked = 0;
+  for (int y = 8; y < 256; y += 16) {
+    for (int x = 8; x < 256; x += 16) {
+      const std::array<uint8_t, 4> want = polygons.At(x, y), got = buffers.At(x, y), before = bare.At(x, y);
+      marked += std::abs(want[2] - before[2]) > 40 ? 1 : 0;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 2) << x << " " << y << " channel " << c;
+    }
+  }
+  EXPECT_GE(marked, 8) << "the marks of both floors are seen";
   for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
