@@ -26,7 +26,7 @@ using glrender_test::WorldTest;
 // black mark on the wall.
 const char *const kShots[] = {
     "decal shoot red 0 0 -160 256 64 0 0.5",    "decal shoot blue 0 0 160 256 96 0 0.5",
-    "decal shoot green 1 2 0 260 64 0 0.5",     "decal shoot yellow 0 0 0 128 0 0 0.5",
+    "decal shoot green 1 DOOR 0 260 64 0 0.5",  "decal shoot yellow 0 0 0 128 0 0 0.5",
     "decal shoot shade 0 0 -160 256 160 0 0.5",
 };
 struct Spot {
@@ -70,12 +70,22 @@ class GlrenderWorldVBODecals : public WorldTest {
   void Cvar(const char *name, const char *value) { host::Engine().cvars.Set(name, value); }
 
   void BuildRoom() {
-    RunLines({"world file standard.world", "world build", "world view 0 0 64 0 90 0", "world entity 1 *1",
-              "texture red 32 32 255 0 0 255", "texture blue 32 32 0 0 255 255", "texture green 32 32 0 255 0 255",
-              "texture yellow 32 32 255 255 0 255", "texture shade 32 32 0 0 0 128"});
+    RunLines({"world file standard.world", "world build", "world view 0 0 64 0 90 0",
+              "world entity 1 *1 origin [0 0 0] angles [0 0 0]", "texture red 32 32 255 0 0 255",
+              "texture blue 32 32 0 0 255 255", "texture green 32 32 0 255 0 255", "texture yellow 32 32 255 255 0 255",
+              "texture shade 32 32 0 0 0 128"});
   }
   void ShootAll() {
-    for (const char *shot : kShots) RunLines({shot});
+    // The door's number in the client's model list, which the engine's table need not share
+    // in a process that loaded other models before.
+    int door = 0;
+    for (int i = 1; i < gp_cl->nummodels && door == 0; ++i)
+      if (gp_cl->models[i] != nullptr && std::strcmp(gp_cl->models[i]->name, "*1") == 0) door = i;
+    ASSERT_NE(door, 0);
+    for (std::string shot : kShots) {
+      if (shot.find("green 1 DOOR") != std::string::npos) shot.replace(shot.find("DOOR"), 4, std::to_string(door));
+      RunLines({shot});
+    }
   }
 
   // The spots with gl_vbo 0 and then 1; the buffers were built before.
@@ -180,8 +190,11 @@ TEST_F(GlrenderWorldVBODecals, DecalsUnderADynamicLightAreLitAsOnThePolygonPath)
     host::gl::ResetRecordedCalls();
     const auto buffers = Spots();
     EXPECT_EQ(vbos.dlight_vbo != 0, mode[0] == '1');
-    for (const char *name : {"red", "blue", "green", "yellow"})
-      EXPECT_EQ(FindDecal(name)->psurface->dlightframe, tr.framecount) << name << "'s surface is lit";
+    for (const char *name : {"red", "blue", "green", "yellow"}) {
+      const decal_t *d = FindDecal(name);
+      ASSERT_NE(d, nullptr) << name;
+      EXPECT_EQ(d->psurface->dlightframe, tr.framecount) << name << "'s surface is lit";
+    }
     Cvar("gl_vbo", "0");
     const auto polygons = Spots();
     EXPECT_GT(polygons[0][0], 180) << "the light brightens the red mark";
