@@ -37,19 +37,19 @@ const Spot kSpots[] = {{48, 128, "red on the wall"},    {208, 112, "blue on the 
                        {128, 128, "green on the door"}, {128, 200, "yellow on the floor"},
                        {48, 80, "shade on the wall"},   {80, 128, "wall beside"}};
 
-// A decal's polygon, every edge cut in three: 12 vertices, the same square.
-void GiveTwelveVertices(decal_t *d) {
+// A decal's polygon, every edge cut in `pieces`: the same square with more vertices.
+void CutEdges(decal_t *d, int pieces) {
   const glpoly2_t *old = d->polys;
   const int n = old->numverts;
-  const size_t bytes = offsetof(glpoly2_t, verts) + sizeof(float) * VERTEXSIZE * 3 * static_cast<size_t>(n);
+  const size_t bytes = offsetof(glpoly2_t, verts) + sizeof(float) * VERTEXSIZE * static_cast<size_t>(pieces * n);
   glpoly2_t *poly = static_cast<glpoly2_t *>(Mem_Calloc(r_temppool, bytes));
   poly->flags = old->flags;
-  poly->numverts = 3 * n;
+  poly->numverts = pieces * n;
   for (int i = 0; i < n; ++i) {
     const float *a = old->verts[i], *b = old->verts[(i + 1) % n];
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < pieces; ++k) {
       for (int c = 0; c < VERTEXSIZE; ++c)
-        poly->verts[3 * i + k][c] = a[c] + (b[c] - a[c]) * static_cast<float>(k) / 3.0f;
+        poly->verts[pieces * i + k][c] = a[c] + (b[c] - a[c]) * static_cast<float>(k) / static_cast<float>(pieces);
     }
   }
   Mem_Free(d->polys);
@@ -154,7 +154,7 @@ TEST_F(GlrenderWorldVBODecals, ADecalOfMoreThanASlotStaysOutOfTheBufferAndIsStil
   const int slot = R_DecalPoolIndex(red);
   // The slot holds the four corners; the twelve-vertex polygon replaces them.
   const vbovertex_t before = vbos.decaldata->decalarray[slot * DECAL_VBO_VERTS + DECAL_VBO_VERTS - 1];
-  GiveTwelveVertices(red);
+  CutEdges(red, 3);
   R_AddDecalVBO(red, red->psurface);
   EXPECT_EQ(vbos.decaldata->decals[slot].numVerts, -1);
   EXPECT_EQ(
@@ -182,8 +182,13 @@ TEST_F(GlrenderWorldVBODecals, DecalsUnderADynamicLightAreLitAsOnThePolygonPath)
     // The blue mark too large for its slot: its lit block is built from its polygon.
     decal_t *blue = FindDecal("blue");
     ASSERT_NE(blue, nullptr);
-    GiveTwelveVertices(blue);
+    CutEdges(blue, 3);
     R_AddDecalVBO(blue, blue->psurface);
+    // The yellow one larger than a lit block (32): drawn from client memory.
+    decal_t *yellow = FindDecal("yellow");
+    ASSERT_NE(yellow, nullptr);
+    CutEdges(yellow, 10);
+    R_AddDecalVBO(yellow, yellow->psurface);
     // A light before the north wall, the door and the floor's far half.
     RunLines({"world light 0 0 200 64 300 64 64 64"});
     SceneFrame();
