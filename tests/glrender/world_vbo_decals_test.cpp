@@ -102,6 +102,12 @@ class GlrenderWorldVBODecals : public WorldTest {
         EXPECT_NEAR(got[i][c], want[i][c], 2) << what << ": " << kSpots[i].what << " channel " << c;
     }
   }
+  // The spots as the buffers draw them (gl_vbo 1) against the polygon path's; leaves gl_vbo 0.
+  void ExpectBuffersAsPolygons(const std::string &what) {
+    const auto buffers = Spots();
+    Cvar("gl_vbo", "0");
+    ExpectSameSpots(Spots(), buffers, what);
+  }
   static decal_t *FindDecal(const char *texture) {
     for (decal_t &d : gDecalPool)
       if (d.psurface != nullptr && d.texture == GL_FindTexture(texture)) return &d;
@@ -162,9 +168,7 @@ TEST_F(GlrenderWorldVBODecals, ADecalOfMoreThanASlotStaysOutOfTheBufferAndIsStil
       0)
       << "nothing written into the slot or past it";
   SceneFrame();
-  const auto buffers = Spots();
-  Cvar("gl_vbo", "0");
-  ExpectSameSpots(Spots(), buffers, "twelve vertices, gl_vbo 1 against 0");
+  ExpectBuffersAsPolygons("twelve vertices, gl_vbo 1 against 0");
   for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
@@ -255,18 +259,14 @@ TEST_F(GlrenderWorldVBODecals, ANewMapOrClearedBuffersWithDecalsLeaveNothingBehi
   SceneFrame();
   ASSERT_NE(vbos.decaldata, nullptr);
   for (const int slot : LiveSlots()) EXPECT_EQ(vbos.decaldata->decals[slot].numVerts, -1) << "slot " << slot;
-  const auto rebuilt = Spots();
-  Cvar("gl_vbo", "0");
-  ExpectSameSpots(Spots(), rebuilt, "buffers rebuilt under the decals");
+  ExpectBuffersAsPolygons("buffers rebuilt under the decals");
   // A new map: the pool and the buffers start again.
   Cvar("gl_vbo", "1");
   RunLines({"world build"});
   SceneFrame();
   EXPECT_TRUE(LiveSlots().empty());
   ShootAll();
-  const auto again = Spots();
-  Cvar("gl_vbo", "0");
-  ExpectSameSpots(Spots(), again, "the next map");
+  ExpectBuffersAsPolygons("the next map");
   for (const std::string &e : TakeErrors()) ADD_FAILURE() << e;
 }
 
