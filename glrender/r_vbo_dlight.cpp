@@ -74,6 +74,37 @@ void R_CollectDlightDecals(msurface_t *surf, float ds, float dt, DlightBatch &ba
   }
 }
 
+// Positions and both units' coordinates from 28-byte vertices at base.
+void R_PointDecalArrays(const char *base) {
+  GL_SelectTexture(mtst.tmu_lm);
+  pglTexCoordPointer(2, GL_FLOAT, kStride, base + 20);
+  GL_SelectTexture(mtst.tmu_gl);
+  pglTexCoordPointer(2, GL_FLOAT, kStride, base + 12);
+  pglVertexPointer(3, GL_FLOAT, kStride, base);
+}
+
+// A decal larger than a block is built again and drawn from client memory, its lightmap
+// coordinates shifted into the dynamic page like its surface's; then the blocks' pointers
+// come back.
+void R_DrawLargeDlightedDecal(decal_t *d, msurface_t *s, const char *blocks) {
+  int count = 0;
+  float *v = R_DecalSetupVerts(d, s, R_DecalTexture(d), &count);
+  if (v == nullptr || count <= DECAL_DLIGHT_VERTS) return;
+  const float size = static_cast<float>(tr.block_size);
+  const float ds = static_cast<float>(s->light_s - s->info->dlight_s) / size;
+  const float dt = static_cast<float>(s->light_t - s->info->dlight_t) / size;
+  for (int k = 0; k < count; ++k) {
+    v[k * VERTEXSIZE + 5] -= ds;
+    v[k * VERTEXSIZE + 6] -= dt;
+  }
+  R_SetupDecalTexture(R_DecalTexture(d));
+  pglBindBufferARB(GL_ARRAY_BUFFER, 0);
+  R_PointDecalArrays(reinterpret_cast<const char *>(v));
+  pglDrawArrays(GL_TRIANGLE_FAN, 0, count);
+  if (R_StreamMode()) pglBindBufferARB(GL_ARRAY_BUFFER, vbos.decal_dlight_vbo);
+  R_PointDecalArrays(blocks);
+}
+
 }  // namespace
 
 void R_SetupVBOArrayDlight(vboarray_t *vbo, texture_t *texture) {
@@ -206,7 +237,10 @@ void R_DrawVBODlights(vboarray_t *vbo, vbotexture_t *vbotex, texture_t *texture)
 void R_DrawDlightedDecals(msurface_t *newsurf, msurface_t *surf, int decalcount) {
   pglDepthMask(GL_FALSE);
   pglEnable(GL_BLEND);
-  pglEnable(GL_POLYGON_OFFSET_FILL);
+  // Pushed like the buffered decals' offset: a brush model's own offset stays in force
+  // for what it draws after its lit decals.
+  const bool offset = gl_polyoffset.value != 0.0f;
+  if (offset) GL_PushPolygonOffset(-1.0f, -gl_polyoffset.value);
   const bool transAlpha = RI.currententity != nullptr && RI.currententity->curstate.rendermode == kRenderTransAlpha;
   if (transAlpha) pglDisable(GL_ALPHA_TEST);
 
@@ -224,11 +258,7 @@ void R_DrawDlightedDecals(msurface_t *newsurf, msurface_t *surf, int decalcount)
     GL_SetTexCoordArrayMode(0);
   }
   const char *bytes = reinterpret_cast<const char *>(base);
-  GL_SelectTexture(mtst.tmu_lm);
-  pglTexCoordPointer(2, GL_FLOAT, kStride, bytes + 20);
-  GL_SelectTexture(mtst.tmu_gl);
-  pglTexCoordPointer(2, GL_FLOAT, kStride, bytes + 12);
-  pglVertexPointer(3, GL_FLOAT, kStride, bytes);
+  R_PointDecalArrays(bytes);
   vboarray.decal_mode = true;
   vboarray.astate = VBO_ARRAY_DECAL_DLIGHT;
   vboarray.tstate = VBO_TEXTURE_DECAL;
@@ -241,6 +271,8 @@ void R_DrawDlightedDecals(msurface_t *newsurf, msurface_t *surf, int decalcount)
       if (vbos.decal_numverts[block] > 0) {
         R_SetupDecalTexture(R_DecalTexture(d));
         pglDrawArrays(GL_TRIANGLE_FAN, block * DECAL_DLIGHT_VERTS, vbos.decal_numverts[block]);
+      } else {
+        R_DrawLargeDlightedDecal(d, s, bytes);
       }
       ++block;
     }
@@ -249,7 +281,7 @@ void R_DrawDlightedDecals(msurface_t *newsurf, msurface_t *surf, int decalcount)
   pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   pglDepthMask(GL_TRUE);
   pglDisable(GL_BLEND);
-  pglDisable(GL_POLYGON_OFFSET_FILL);
+  if (offset) GL_PopPolygonOffset();
   if (transAlpha) pglEnable(GL_ALPHA_TEST);
   vboarray.decal_mode = false;
   if (mtst.details_enabled) R_EnableDetail();

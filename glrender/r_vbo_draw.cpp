@@ -116,7 +116,9 @@ void R_DrawVBODecal(decal_t *decal, msurface_t *surf, qboolean drawlightmap) {
 void R_DrawVBODecals(int k, qboolean drawlightmap) {
   msurface_t *chain = vbos.decaldata->lm[k];
   vbos.decaldata->lm[k] = nullptr;
-  if (!drawlightmap || chain == nullptr) return;
+  // Drawn without lightmaps too (r_fullbright, a world without light): the polygon path
+  // keeps its decals then, and so do the buffers.
+  if (chain == nullptr) return;
   const bool offset = gl_polyoffset.value != 0.0f;
   if (offset) GL_PushPolygonOffset(-1.0f, -gl_polyoffset.value);
   pglDepthMask(GL_FALSE);
@@ -313,8 +315,10 @@ void R_SetupDecalTexture(int texture) {
     pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, glt->fogParams[3] < 231 ? GL_REPLACE : GL_MODULATE);
     pglBlendFunc((glt->flags & TF_PREMULTIPLIED) != 0 ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   } else {
+    // The decal is lit by the lightmap unit already: blending it by the lit surface
+    // again would square the light, and the polygon path lays it over by its alpha.
     pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    pglBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+    pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
 }
 

@@ -516,8 +516,8 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
     }
 
     // Client memory under vertex array objects: it has to go into a buffer first.
-    const GLuint element = a.stride != 0 ? static_cast<GLuint>(a.stride)
-                                         : static_cast<GLuint>(a.size) * (a.type == GL_UNSIGNED_BYTE ? 1 : 4);
+    const GLuint attribute = static_cast<GLuint>(a.size) * (a.type == GL_UNSIGNED_BYTE ? 1 : 4);
+    const GLuint element = a.stride != 0 ? static_cast<GLuint>(a.stride) : attribute;
     if (end == kNoRange) {
       pglDisableVertexAttribArrayARB(location);
       gEngfuncs.Con_Printf("^1Error: ^7NON-vbo array for DrawElements call, SKIPPING!\n");
@@ -525,14 +525,16 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
     }
     GLuint first = start;
     if (ctx.arrays.stream_counter < start * element) first = 0;
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(end - first + 1) * element;
+    // The last vertex ends with its attribute, not with a whole stride: an interleaved
+    // array's later attributes may end exactly where their block does.
+    GLsizeiptr bytes = static_cast<GLsizeiptr>(end - first) * element + attribute;
     const byte *data = static_cast<const byte *>(a.userptr) + static_cast<size_t>(first) * element;
 
     const bool stream = (ctx.config.buf_storage || ctx.config.incremental) && bytes <= GL2_STREAM_MAX_UPLOAD &&
                         ctx.arrays.stream_buffer != 0;
     if (!stream) {
       GL2_UploadToFallback(attr, location, static_cast<const byte *>(a.userptr),
-                           static_cast<GLsizeiptr>(end + 1) * element);
+                           static_cast<GLsizeiptr>(end) * element + attribute);
       continue;
     }
 
@@ -540,7 +542,7 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
     if (ctx.arrays.stream_counter + bytes > GL2_STREAM_BUFFER_SIZE) {
       ctx.arrays.stream_counter = 0;
       first = 0;
-      bytes = static_cast<GLsizeiptr>(end + 1) * element;
+      bytes = static_cast<GLsizeiptr>(end) * element + attribute;
       data = static_cast<const byte *>(a.userptr);
       if (ctx.config.buf_storage) {
         pglUnmapBufferARB(GL_ARRAY_BUFFER);

@@ -139,6 +139,25 @@ TEST_F(ShimDraw, EveryBufferModeDrawsTheSamePixels) {
     pglDisableClientState(GL_COLOR_ARRAY);
     pglDisableClientState(GL_VERTEX_ARRAY);
     EXPECT_EQ((Rgba{0, 255, 0, 255}), Pixel(10, 20)) << switches;
+
+    // An interleaved array whose colours end where its heap block does is read up to its
+    // last colour, not a whole stride past it.
+    struct Vertex {
+      GLfloat pos[3];
+      GLubyte colour[4];
+    };
+    std::vector<Vertex> block(4);
+    for (size_t i = 0; i < block.size(); ++i)
+      block[i] = Vertex{{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]}, {0, 0, 255, 255}};
+    Clear();
+    pglEnableClientState(GL_VERTEX_ARRAY);
+    pglEnableClientState(GL_COLOR_ARRAY);
+    pglVertexPointer(3, GL_FLOAT, sizeof(Vertex), block[0].pos);
+    pglColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), block[0].colour);
+    pglDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    pglDisableClientState(GL_COLOR_ARRAY);
+    pglDisableClientState(GL_VERTEX_ARRAY);
+    EXPECT_EQ((Rgba{0, 0, 255, 255}), Pixel(10, 20)) << switches;
     RestoreDraws();
   }
 }
