@@ -43,6 +43,13 @@ void WorldTest::SetUp() {
   host::World().Clear();
   host::world::Textures().clear();
   host::world::WorldScene &scene = host::world::Scene();
+  // An earlier test's placements (origin, angles, render modes) do not carry over.
+  for (const int number : scene.entities) {
+    if (cl_entity_t *record = host::Entities().Find(number)) {
+      *record = cl_entity_t{};
+      record->index = record->curstate.number = number;
+    }
+  }
   scene.entities.clear();
   scene.beam_entities.clear();
   scene.sky = host::world::WorldScene::Sky::kNone;
