@@ -271,9 +271,11 @@ bool RunScene() {
   view.viewport[0] = view.viewport[1] = 0;
   view.viewport[2] = WindowWidth();
   view.viewport[3] = WindowHeight();
-  cl_entity_t &view_model = Entities().ViewModel();
-  std::memcpy(view_model.origin, view.vieworigin, sizeof(view_model.origin));
-  std::memcpy(scene.client.simorg, view.vieworigin, sizeof(scene.client.simorg));
+  if (!scene.client_view) {
+    cl_entity_t &view_model = Entities().ViewModel();
+    std::memcpy(view_model.origin, view.vieworigin, sizeof(view_model.origin));
+    std::memcpy(scene.client.simorg, view.vieworigin, sizeof(scene.client.simorg));
+  }
 
   f->CL_RunLightStyles(scene.styles);
   f->GL_BackendStartFrame();
@@ -281,6 +283,11 @@ bool RunScene() {
   for (int number : scene.entities) {
     cl_entity_t *entity = Entities().Find(number);
     if (entity != nullptr) f->R_AddEntity(entity, scene.beam_entities.count(number) != 0 ? 3 : 0);
+  }
+  // What the client let through this frame, the scene's own entities aside.
+  for (const EntityRecords::Drawn &drawn : Entities().DrawnThisFrame()) {
+    if (drawn.kind == 0 && scene.entities.count(drawn.entity->index) != 0) continue;
+    f->R_AddEntity(drawn.entity, drawn.kind);
   }
   f->GL_RenderFrame(&view);
   f->GL_BackendEndFrame();
