@@ -277,6 +277,8 @@ bool RunScene() {
     std::memcpy(scene.client.simorg, view.vieworigin, sizeof(scene.client.simorg));
   }
 
+  // The frame began in 2D; the view is drawn in 3D, and the 2D that follows starts afresh.
+  f->R_Set2DMode(false);
   f->CL_RunLightStyles(scene.styles);
   f->GL_BackendStartFrame();
   f->R_ClearScene();
