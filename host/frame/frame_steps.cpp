@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/client/client.h"
+#include "host/client/match_engine.h"
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
@@ -56,6 +57,21 @@ bool CommandStep() {
   return true;
 }
 
+// The engine lights the muzzle flash the client put on the view model: for a tenth of a
+// second, a little ahead of the weapon.
+constexpr int kMuzzleFlashEffect = 2;
+constexpr int kMuzzleFlashKey = -2;  // the view model's own light
+void LightMuzzleFlash(const ref_params_t &view) {
+  cl_entity_t &weapon = Entities().ViewModel();
+  if ((weapon.curstate.effects & kMuzzleFlashEffect) == 0) return;
+  weapon.curstate.effects &= ~kMuzzleFlashEffect;
+  dlight_t *light = AllocDlight(kMuzzleFlashKey);
+  for (int i = 0; i < 3; ++i) light->origin[i] = view.vieworg[i] + 18.0f * view.forward[i];
+  light->radius = 200.0f;
+  light->color = {255, 192, 64};
+  light->die = static_cast<float>(Engine().clock.Now() + 0.1);
+}
+
 bool ViewStep() {
   ClientLibrary *client = TimedClient();
   if (client == nullptr || client->funcs.pCalcRefdef == nullptr) return false;
@@ -63,7 +79,9 @@ bool ViewStep() {
   if (!fault.empty()) Engine().calls.Fault(fault);
   world::WorldScene &scene = world::Scene();
   const std::vector<ViewPass> &views = ViewEngine().last_frame;
-  if (!scene.client_view || views.empty()) return true;
+  if (views.empty()) return true;
+  LightMuzzleFlash(views.front().params);
+  if (!scene.client_view) return true;
   const ref_params_t &main = views.front().params;
   std::memcpy(scene.view.vieworigin, main.vieworg, sizeof(scene.view.vieworigin));
   std::memcpy(scene.view.viewangles, main.viewangles, sizeof(scene.view.viewangles));
