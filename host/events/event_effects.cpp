@@ -6,6 +6,7 @@
 #include "host/client/client_engine.h"
 #include "host/core/console.h"
 #include "host/core/engine.h"
+#include "host/efx/efx_engine.h"
 #include "host/entities/entities.h"
 #include "host/players/players.h"
 #include "host/events/event_engine.h"
@@ -54,7 +55,27 @@ int IsLocal(int player) {
 
 void WeaponAnimation(int sequence, int body) { Note(Format("EV_WeaponAnimation %d %d", sequence, body)); }
 
-void BulletImpactParticles(float *position) { Note("R_BulletImpactParticles " + Vector(position)); }
+// The engine's sparks where a bullet hits: eight particles of palette colour 254 flung out
+// round the point, gone after half a second, drawn with the engine's other particles.
+constexpr int kSparkColour = 254;
+constexpr int kSparks = 8;
+void BulletImpactParticles(float *position) {
+  Note("R_BulletImpactParticles " + Vector(position));
+  if (position == nullptr) return;
+  const float die = static_cast<float>(Engine().clock.Now() + 0.5);
+  for (int i = 0; i < kSparks; ++i) {
+    const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / kSparks;
+    particle_t spark{};
+    const float out[3] = {0.0f, std::cos(angle), std::sin(angle)};
+    for (int k = 0; k < 3; ++k) {
+      spark.org[k] = position[k] + 2.0f * out[k];
+      spark.vel[k] = 60.0f * out[k];
+    }
+    spark.color = kSparkColour;
+    spark.die = die;
+    efx::Efx().particles.push_back(spark);
+  }
+}
 
 void StreakSplash(float *position, float *direction, int color, int count, float speed, int velocity_min,
                   int velocity_max) {
