@@ -7,8 +7,10 @@
 #include "host/core/console.h"
 #include "host/core/engine.h"
 #include "host/efx/efx_engine.h"
+#include "host/events/decal_pictures.h"
 #include "host/entities/entities.h"
 #include "host/players/players.h"
+#include "host/ref/renderer.h"
 #include "host/events/event_engine.h"
 
 namespace host::event_effects {
@@ -102,6 +104,11 @@ void DecalShoot(int texture, int entity, int model, float *position, int flags) 
                                ? decals[static_cast<size_t>(texture) - 1]
                                : "#" + std::to_string(texture);
   Note(Format("R_DecalShoot %s %d %d %s %d", name.c_str(), entity, model, Vector(position).c_str(), flags));
+  // The engine hands the mark on to the renderer's decals, under the decal's own picture.
+  const ref_interface_t *renderer = CurrentRendererFuncs();
+  if (renderer == nullptr || renderer->R_DecalShoot == nullptr || position == nullptr || name[0] == '#') return;
+  const int picture = DecalTexture(*renderer, name);
+  if (picture != 0) renderer->R_DecalShoot(picture, entity, model, position, flags, 1.0f);
 }
 
 TEMPENTITY *TempModel(float *position, float *direction, float *angles, float life, int model, int sound_type) {
