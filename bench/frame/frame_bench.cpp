@@ -23,7 +23,6 @@
 #include <type_traits>
 
 #include "bench/glrender/counted_gl_calls.h"
-#include "glrender/gl2_shim/gl2_shim.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/gl/gl_engine.h"
@@ -31,6 +30,7 @@
 #include "host/ref/ref_slots.h"
 #include "host/ref/renderer.h"
 #include "host/scenario/runner.h"
+#include "tests/frame/demo_frame.h"
 
 extern "C" int GetRefAPI(int version, ref_interface_t *funcs, ref_api_t *engfuncs, ref_globals_t *globals);
 
@@ -77,27 +77,13 @@ void TimeSlot(ref_interface_t &funcs)
 	slot = &Timed<Member, F>::Call;
 }
 
+// clang-format off
 #define QORV_TIME_SLOT(name) TimeSlot<&ref_interface_t::name>(funcs);
 #define QORV_NO_DATA(name)
-void TimeRenderer(ref_interface_t &funcs){QORV_REF_INTERFACE_SLOTS(QORV_TIME_SLOT, QORV_NO_DATA)}
+void TimeRenderer(ref_interface_t &funcs) { QORV_REF_INTERFACE_SLOTS(QORV_TIME_SLOT, QORV_NO_DATA) }
 #undef QORV_TIME_SLOT
 #undef QORV_NO_DATA
-
-// The 2D part of a frame: from the scene's end to the renderer's end.
-gl2wrap_stats_t g_after_scene{},
-	g_after_end {};
-bool AfterScene()
-{
-	g_after_scene = GL2_Context().stats;
-	return false;
-}
-bool AfterEnd()
-{
-	g_after_end = GL2_Context().stats;
-	return false;
-}
-const host::FrameStepRegistrar kAfterScene(51, AfterScene);
-const host::FrameStepRegistrar kAfterEnd(host::kFrameRendererEnd + 1, AfterEnd);
+// clang-format on
 
 std::string Read(const std::string &path)
 {
@@ -115,18 +101,8 @@ bool SetUpDemo()
 	if (mkdtemp(folder.data()) == nullptr)
 		return false;
 	std::ofstream(folder + "/standard.world", std::ios::binary) << Read(demo + "standard.world");
-	std::istringstream lines(Read(demo + "frame.scenario"));
-	std::ostringstream head;
-	for (std::string line; std::getline(lines, line);)
-	{
-		if (line.rfind("time ", 0) == 0)
-			break;
-		if (line == "load glrender" || line.rfind("expect", 0) == 0 || line.rfind("window", 0) == 0)
-			continue;
-		head << line << "\n";
-	}
 	const std::string path = folder + "/frame_head.scenario";
-	std::ofstream(path, std::ios::binary) << head.str();
+	std::ofstream(path, std::ios::binary) << demo_frame::Head(Read(demo + "frame.scenario"));
 	std::ostringstream out, err;
 	const int code = host::scenario::RunFile(path, out, err);
 	if (code != host::scenario::kPassed)
@@ -138,6 +114,7 @@ bool Start()
 {
 	static const bool started = [] {
 		setenv("QORV_BIN_DIR", QORV_BENCH_BIN_DIR, 0);
+		demo_frame::WatchTwoD();
 		host::SetWindowSize(1280, 720);
 		host::gl::RecordCalls(bench_gl::CountedGlCalls());
 		if (host::gl::BindLinked(GetRefAPI).Answer("R_Init") == 0)
@@ -189,8 +166,8 @@ void BM_DemoFrame(benchmark::State &state)
 		swap += host::gl::SwapSeconds() - swap_before;
 		finish += finished;
 		draws += Draws();
-		const uint64_t d = g_after_end.draws - g_after_scene.draws;
-		const uint64_t c = g_after_end.state_changes - g_after_scene.state_changes;
+		const demo_frame::TwoD two_d = demo_frame::LastTwoD();
+		const uint64_t d = two_d.draws, c = two_d.state_changes;
 		draws_2d += d;
 		changes_2d += c;
 		frames_2d_over += d > c + 1 ? 1 : 0;
