@@ -436,5 +436,6 @@ void R_SetWorldVBO(bool enabled);             // vbos.enabled, building the buff
 void R_StudioInit(void);
 void R_AliasInit(void);
 void R_ClearDecals(void);
+void R_DecalShutdown(void);  // frees the decals' polygons and buffers before the temporary pool goes
 void GL_RebuildLightmaps(void);
 void R_GenerateVBO(void);

@@ -366,6 +366,8 @@ void R_Shutdown(void) {
 
   GL_FreeRenderTargets();
   R_ShutdownImages();
+  // The decals' polygons and clip buffers live in the temporary pool freed below.
+  R_DecalShutdown();
 
   // The emulation's buffers live in the pool freed below: it lets go of them first, and
   // of its GL objects while the context is still there.

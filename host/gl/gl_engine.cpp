@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/core/engine.h"
+#include "host/decals/studio_decal_hooks.h"
 #include "host/gl/gl_images.h"
 #include "host/gl/gl_video.h"
 #include "host/ref/ref_engine.h"
@@ -21,7 +22,7 @@ struct EngineSide {
   std::vector<std::string> command_line;
   std::set<std::string> omitted;
   int connection_state = ca_disconnected;
-  render_interface_t *draw_funcs = nullptr;
+  render_interface_t *draw_funcs = decals::ClientDrawHooks();
   const ref_interface_t *funcs = nullptr;  // the renderer whose context slots the video calls
 };
 

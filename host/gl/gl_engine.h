@@ -23,7 +23,8 @@ void OmitEngineCvars(std::set<std::string> names);
 void RegisterEngineCvars();
 // The answer to EngineGetParm(PARM_CONNSTATE).
 void SetConnectionState(int state);
-// The client's draw hooks handed over in the table (null = none).
+// The client's draw hooks handed over in the table (null = none; the studio-decal
+// hooks of host/decals until set).
 void SetDrawFuncs(render_interface_t *funcs);
 // One entry of the palette the renderer reads (its particles' colours).
 void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b);

@@ -81,9 +81,10 @@ void CL_DrawEFX(float time, qboolean fTrans) {
 
 void SetLocalLightLevel(int level) { Engine().calls.Record("SetLocalLightLevel " + std::to_string(level)); }
 
-// A texture of one colour at the given size, with the fog of the world's texture.
+}  // namespace
+
 int UploadSolid(const ref_interface_t &f, const std::string &name, int w, int h, const uint8_t *rgb, const uint8_t *fog,
-                int flags = 0, uint8_t alpha = 255) {
+                int flags, uint8_t alpha) {
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
     pixels[i] = rgb[0];
@@ -103,6 +104,8 @@ int UploadSolid(const ref_interface_t &f, const std::string &name, int w, int h,
   const bool known = f.GL_FindTexture != nullptr && f.GL_FindTexture(name.c_str()) != 0;
   return f.GL_LoadTextureFromBuffer(name.c_str(), &image, static_cast<texFlags_t>(flags), known);
 }
+
+namespace {
 
 // One texture of the world and its layers: solid colours at its size.
 void UploadTexture(const ref_interface_t &f, texture_t &t, const TextureDef &def) {

@@ -54,6 +54,12 @@ WorldScene &Scene();
 // An empty answer on success, else why not.
 std::string BuildWorld(const BuildOptions &options, int features);
 
+// A texture of one colour at the given size through the renderer's
+// GL_LoadTextureFromBuffer (its source size the same), with an optional fog colour; a
+// name it knows already is updated. Answers the texture number.
+int UploadSolid(const ref_interface_t &f, const std::string &name, int w, int h, const uint8_t *rgb, const uint8_t *fog,
+                int flags = 0, uint8_t alpha = 255);
+
 // A light style from a pattern of letters ('a' = 0 .. 'z' = 25).
 std::string SetLightStyle(int index, const std::string &pattern, bool interp);
 

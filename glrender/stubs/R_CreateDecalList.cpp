@@ -1,4 +1,0 @@
-// Stand-in of the scene drawing until it is built: does nothing.
-#include "glrender/r_entries.h"
-
-int R_CreateDecalList(decallist_t *) { return 0; }
