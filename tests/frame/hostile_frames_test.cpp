@@ -3,8 +3,8 @@
 // frames, bodies and skins, and temporary-entity requests mixed in, over the client and
 // the GL renderer. Each seed runs qorv-host on its own scenario (under the sanitizers in
 // the native preset): no crash, the memory pools hold no more blocks at the end than after
-// the level started (the GL emulation's program cache aside), and no Host_Error but the
-// one a missing texture calls for.
+// the level started (what the renderer keeps once made aside; the level's decals taken
+// back first), and no Host_Error but the one a missing texture calls for.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -134,7 +134,8 @@ std::string HostileScenario(unsigned seed)
 		}
 		text << "frame 1 0.02\n";
 	}
-	text << "print pools\nprint errors\n";
+	// Decals stay on the walls until the level ends; its end takes them back.
+	text << "decal clear 1\nprint pools\nprint errors\n";
 	return text.str();
 }
 
@@ -163,10 +164,16 @@ std::vector<std::map<std::string, int>> PoolReports(const std::string &transcrip
 	return reports;
 }
 
-// The GL emulation compiles a program the first time a combination of states needs it and
-// keeps it: a cache with one entry per combination, not a leak.
-bool ProgramCache(const std::string &where) { return where.find("gl2_progs.cpp") != std::string::npos; }
-constexpr int kProgramCombinations = 64;
+// What the renderer keeps once made, not leaks: the GL emulation's program for each
+// combination of states that needed one, and the decal clipper's two scratch buffers.
+int MostKept(const std::string &where)
+{
+	if (where.find("gl2_progs.cpp") != std::string::npos)
+		return 64;
+	if (where.find("r_decal_clip.cpp") != std::string::npos)
+		return 2;
+	return 0;
+}
 
 class HostileFrames : public ::testing::TestWithParam<unsigned>
 {};
@@ -186,10 +193,7 @@ TEST_P(HostileFrames, SurviveWithoutLeakOrUnexpectedError)
 	{
 		const auto before = pools[0].find(where);
 		const int grown = blocks - (before != pools[0].end() ? before->second : 0);
-		if (ProgramCache(where))
-			EXPECT_LE(grown, kProgramCombinations) << where;
-		else
-			EXPECT_LE(grown, 0) << grown << " more live blocks from " << where;
+		EXPECT_LE(grown, MostKept(where)) << grown << " more live blocks from " << where;
 	}
 
 	std::istringstream lines(result.out);
