@@ -1,6 +1,7 @@
 // The demo's frame over the null renderer: the same scenario with "load nullrender", its
-// pictures left out, runs every whole frame; the client runs every step of it, and no step
-// calls a slot the null renderer leaves empty (each empty slot is filled with a trap).
+// pictures and decals (the null renderer keeps none) left out, runs every whole frame;
+// the client runs every step of it, and no step calls a slot the null renderer leaves
+// empty (each empty slot is filled with a trap).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -30,7 +31,7 @@ void SplitDemo(std::string *head, std::string *tail)
 	bool loaded = false;
 	while (std::getline(demo, line))
 	{
-		if (line.rfind("expect pixel", 0) == 0 || line.rfind("screenshot", 0) == 0)
+		if (line.rfind("expect pixel", 0) == 0 || line.rfind("expect decal", 0) == 0 || line.rfind("screenshot", 0) == 0)
 			continue;
 		if (line == "expect no-call Host_Error")
 			continue;  // checked below
