@@ -233,6 +233,8 @@ void GL2_ShimInit(void) {
 
   GL2_ResetRecords();
   ctx.state.fog_mode = GL_EXP;
+  ctx.state.active_unit = 0;
+  ctx.state.tex1_env = GL_MODULATE;
   // The ranged base-vertex draw is an ES 3.0 entry point even where the extension string
   // names it: an ES 2.0 context hands out a pointer that draws nothing.
   ctx.base_vertex = GL2_Have(reinterpret_cast<const void *>(pglDrawRangeElementsBaseVertex),

@@ -84,6 +84,7 @@ const char kFragmentTemplate[] =
     "#endif\n"
     "#if ATTR_TEXCOORD1\n"
     "uniform sampler2D uTex1;\n"
+    "uniform float uTex1Add;\n"
     "#endif\n"
     "#if FEAT_ALPHA_TEST\n"
     "uniform float uAlphaTest;\n"
@@ -120,7 +121,8 @@ const char kFragmentTemplate[] =
     "c = c * texture(uTex0, vTexCoord0);\n"
     "#endif\n"
     "#if ATTR_TEXCOORD1\n"
-    "c = c * texture(uTex1, vTexCoord1);\n"
+    "vec4 t1 = texture(uTex1, vTexCoord1);\n"
+    "c = mix(c * t1, vec4(c.rgb + t1.rgb, c.a * t1.a), uTex1Add);\n"
     "#endif\n"
     "#if FEAT_ALPHA_TEST\n"
     "if(c.a <= uAlphaTest)\n"
@@ -297,6 +299,7 @@ gl2wrap_prog_t *GL2_GetProg(GLuint flags) {
   prog->utex1 = pglGetUniformLocationARB(glprog, "uTex1");
   prog->ufog = pglGetUniformLocationARB(glprog, "uFog");
   prog->uMVP = pglGetUniformLocationARB(glprog, "uMVP");
+  prog->utex1add = pglGetUniformLocationARB(glprog, "uTex1Add");
 
   const GLuint cycles = ctx.config.cycle_buffers;
   if (ctx.config.vao_mandatory) {
@@ -342,6 +345,7 @@ gl2wrap_prog_t *GL2_SetProg(GLuint flags) {
     if (prog->ualpha >= 0) pglUniform1fARB(prog->ualpha, ctx.streams.alpharef);
     if (prog->ucolor >= 0) pglUniform4fvARB(prog->ucolor, 1, ctx.streams.color);
     if (prog->ufog >= 0) pglUniform4fvARB(prog->ufog, 1, ctx.streams.fog);
+    if (prog->utex1add >= 0) pglUniform1fARB(prog->utex1add, ctx.state.tex1_env == GL_ADD ? 1.0f : 0.0f);
     ctx.streams.uchanged = false;
   }
 

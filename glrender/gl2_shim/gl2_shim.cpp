@@ -591,8 +591,32 @@ void APIENTRY GL2_Normal3fv(const GLfloat *) {}
 void APIENTRY GL2_Hint(GLenum, GLenum) {}
 void APIENTRY GL2_Scalef(GLfloat, GLfloat, GLfloat) {}
 void APIENTRY GL2_Translatef(GLfloat, GLfloat, GLfloat) {}
-void APIENTRY GL2_TexEnvi(GLenum, GLenum, GLint) {}
-void APIENTRY GL2_TexEnvf(GLenum, GLenum, GLfloat) {}
+
+// Texture environments: unit 1's mode is kept, since the programs add unit 1's colour
+// while it is GL_ADD (the luma layer of alias models) and multiply it otherwise. Every
+// other unit and parameter has no meaning on this pipeline.
+void GL2_TexEnvMode(GLenum target, GLenum pname, GLenum mode) {
+  if (target != GL_TEXTURE_ENV || pname != GL_TEXTURE_ENV_MODE || ctx.state.active_unit != 1) return;
+  if (mode == ctx.state.tex1_env) return;
+  // A batch waiting to be drawn was made under the mode as it was.
+  GL2_StateChanged();
+  ctx.state.tex1_env = mode;
+  ctx.streams.uchanged = true;
+}
+
+void APIENTRY GL2_TexEnvi(GLenum target, GLenum pname, GLint value) {
+  GL2_TexEnvMode(target, pname, static_cast<GLenum>(value));
+}
+void APIENTRY GL2_TexEnvf(GLenum target, GLenum pname, GLfloat value) {
+  GL2_TexEnvMode(target, pname, static_cast<GLenum>(value));
+}
+
+// Selecting a unit changes nothing a waiting batch draws with; binding a texture does,
+// and that call brings the GL up to date itself.
+void APIENTRY GL2_ActiveTexture(GLenum unit) {
+  ctx.state.active_unit = static_cast<int>(unit - GL_TEXTURE0);
+  if (ctx.real.ActiveTextureARB != nullptr) ctx.real.ActiveTextureARB(unit);
+}
 void APIENTRY GL2_ShadeModel(GLenum) {}
 void APIENTRY GL2_PolygonMode(GLenum, GLenum) {}
 void APIENTRY GL2_PointSize(GLfloat) {}
@@ -660,6 +684,7 @@ Replacement g_replacements[] = {
     GL2_REPLACE(DepthFunc, GL2_DepthFunc),
     // Only where the context has it.
     GL2_REPLACE(BindVertexArray, GL2_BindVertexArrayEntry),
+    GL2_REPLACE(ActiveTextureARB, GL2_ActiveTexture),
     // Only on contexts that are not desktop GL, which is every context here.
     GL2_REPLACE(TexImage2D, GL2_TexImage2D),
     GL2_REPLACE(TexParameteri, GL2_TexParameteri),
@@ -734,7 +759,10 @@ void GL2_InstallEntryPoints(void) {
   for (size_t i = 0; i < count; ++i) {
     Replacement &r = g_replacements[i];
     // A context without vertex arrays keeps the pointer null, as the renderer tests it.
-    if (r.pointer == reinterpret_cast<void **>(&pglBindVertexArray) && *r.pointer == nullptr) continue;
+    if ((r.pointer == reinterpret_cast<void **>(&pglBindVertexArray) ||
+         r.pointer == reinterpret_cast<void **>(&pglActiveTextureARB)) &&
+        *r.pointer == nullptr)
+      continue;
     // Never take the emulation for the real entry point, which would make it call itself.
     r.saved = *r.pointer == r.emulation ? nullptr : *r.pointer;
     *r.pointer = r.emulation;
@@ -758,6 +786,7 @@ void GL2_InstallEntryPoints(void) {
   ctx.real.DepthMask = GL2_Saved(pglDepthMask, reinterpret_cast<void *>(GL2_DepthMask));
   ctx.real.DepthFunc = GL2_Saved(pglDepthFunc, reinterpret_cast<void *>(GL2_DepthFunc));
   ctx.real.BindVertexArray = GL2_Saved(pglBindVertexArray, reinterpret_cast<void *>(GL2_BindVertexArrayEntry));
+  ctx.real.ActiveTextureARB = GL2_Saved(pglActiveTextureARB, reinterpret_cast<void *>(GL2_ActiveTexture));
 }
 
 void GL2_RestoreEntryPoints(void) {

@@ -65,6 +65,8 @@ struct gl2wrap_state_t {
   GLenum fog_mode;  // from glFogi(GL_FOG_MODE): linear fog cannot be drawn and is left out
   GLuint vbo;       // the array buffer the renderer last bound
   int tmu;          // client-active texture unit
+  int active_unit;  // texture unit that glTexEnv applies to (glActiveTexture)
+  GLenum tex1_env;  // unit 1's texture-environment mode: GL_ADD adds its colour
 };
 
 struct gl2wrap_prog_t {
@@ -72,6 +74,7 @@ struct gl2wrap_prog_t {
   GLint attridx[GL2_ATTR_MAX];
   GLuint glprog;
   GLint ucolor, ualpha, utex0, utex1, ufog, uMVP;
+  GLint utex1add;     // "uTex1Add": 1 while unit 1's environment is GL_ADD
   GLuint *vao_begin;  // vertex-array mode: one array object per buffer of the rotation
 };
 
@@ -136,6 +139,7 @@ struct gl2wrap_real_t {
   decltype(pglDepthMask) DepthMask;
   decltype(pglDepthFunc) DepthFunc;
   decltype(pglBindVertexArray) BindVertexArray;
+  decltype(pglActiveTextureARB) ActiveTextureARB;
 };
 
 // How vertex data reaches the GL: one strategy, settled from the config at start-up.

@@ -124,6 +124,12 @@ const VerbRegistrar kEfx("efx", "efx beam|particle|tracer FIELD VALUE... | efx c
                          EfxVerb);
 
 void Palette(Run &run, const Args &args) {
+  if (args.Size() == 2 && args.Word(0) == "custom") {
+    const long long custom = args.Integer(1);
+    if (custom != 0 && custom != 1) throw BadInput{"palette custom 0|1"};
+    gl::SetCustomPalette(custom != 0);
+    return;
+  }
   args.ExpectCount(4);
   const long long index = args.Integer(0);
   if (index < 0 || index > 255) throw BadInput{"palette entries are 0 to 255"};
@@ -135,7 +141,7 @@ void Palette(Run &run, const Args &args) {
   }
   gl::SetPaletteEntry(static_cast<int>(index), rgb[0], rgb[1], rgb[2]);
 }
-const VerbRegistrar kPalette("palette", "palette INDEX R G B", Palette);
+const VerbRegistrar kPalette("palette", "palette INDEX R G B | palette custom 0|1", Palette);
 
 void ExpectEfx(Run &run, const Args &args) {
   args.ExpectBetween(4, 5);

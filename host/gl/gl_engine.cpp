@@ -36,6 +36,7 @@ struct ParameterBlocks {
   std::array<uint16_t, 1024> lightgamma{};
   std::array<uint16_t, 1024> screengamma{};
   std::array<uint16_t, 1024> lineargamma{};
+  bool custom_palette = false;  // Image_CustomPalette
 
   ParameterBlocks() {
     for (int i = 0; i < 256; ++i) {
@@ -69,6 +70,12 @@ const std::pair<const char *, const char *> kEngineCvars[] = {
     {"r_pvs_radius", "8"},    {"gl_msaa_samples", "0"},
 };
 
+}  // namespace
+
+void SetCustomPalette(bool custom) { Blocks().custom_palette = custom; }
+
+namespace {
+qboolean Image_CustomPalette() { return Blocks().custom_palette; }
 }  // namespace
 
 void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b) {
@@ -161,6 +168,7 @@ void ServeGL(ref_api_t &table, const ref_interface_t *funcs) {
   Serve<&ref_api_t::FS_CopyImage, FS_CopyImage>(table);
   Serve<&ref_api_t::FS_FreeImage, FS_FreeImage>(table);
   Serve<&ref_api_t::Image_Process, Image_Process>(table);
+  Serve<&ref_api_t::Image_CustomPalette, Image_CustomPalette>(table);
   Serve<&ref_api_t::Image_GetPFDesc, Image_GetPFDesc>(table);
   Serve<&ref_api_t::Image_CalcImageSize, Image_CalcImageSize>(table);
   world::ServeWorld(table);

@@ -28,6 +28,9 @@ void SetConnectionState(int state);
 void SetDrawFuncs(render_interface_t *funcs);
 // One entry of the palette the renderer reads (its particles' colours).
 void SetPaletteEntry(int index, uint8_t r, uint8_t g, uint8_t b);
+// What Image_CustomPalette answers: a custom palette is in force (alias skins then get no
+// luma layer). Off at start.
+void SetCustomPalette(bool custom);
 
 // The engine table for a GL renderer, with the context slots leading to `funcs` (the
 // renderer's table, filled by GetRefAPI before they are ever called).

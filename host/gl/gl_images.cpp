@@ -276,11 +276,20 @@ qboolean Image_Process(rgbdata_t **pix, int width, int height, unsigned int flag
   if (pix == nullptr || *pix == nullptr) return false;
   rgbdata_t *pic = *pix;
   const bool wants_work =
-      (flags & (IMAGE_FORCE_RGBA | IMAGE_FLIP_X | IMAGE_FLIP_Y | IMAGE_ROT_90 | IMAGE_RESAMPLE)) != 0;
+      (flags & (IMAGE_FORCE_RGBA | IMAGE_FLIP_X | IMAGE_FLIP_Y | IMAGE_ROT_90 | IMAGE_RESAMPLE | IMAGE_MAKE_LUMA)) != 0;
   if (!wants_work) return true;
 
   std::vector<uint8_t> rgba;
   if (!ToRgba(pic, &rgba)) return false;  // compressed data cannot be worked on here
+  if ((flags & IMAGE_MAKE_LUMA) != 0 && (pic->type == PF_INDEXED_24 || pic->type == PF_INDEXED_32)) {
+    // The luma layer: the fullbright indices 225 to 254 keep their colour, all else is black.
+    const size_t count = rgba.size() / 4;
+    for (size_t i = 0; i < count && i < pic->size; ++i) {
+      const byte index = pic->buffer[i * Bpp(pic->type)];
+      if (index < 225 || index > 254) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 0;
+    }
+    pic->flags &= ~IMAGE_MAKE_LUMA;
+  }
   int w = pic->width, h = pic->height;
 
   if (flags & IMAGE_RESAMPLE && width > 0 && height > 0 && (width != w || height != h)) {

@@ -84,7 +84,9 @@ BindResult BindRenderer(Library library, const RendererSetup &setup) {
   }
   g_renderer = std::move(renderer);
   g_setup = setup;
-  if (result.Note("R_Init", g_renderer->funcs.R_Init()) && setup.started != nullptr) setup.started(*g_renderer);
+  const bool started = result.Note("R_Init", g_renderer->funcs.R_Init()) != 0;
+  if (started && setup.started != nullptr) setup.started(*g_renderer);
+  if (started) Engine().models.ReportLoaded();
   return result;
 }
 
@@ -97,6 +99,7 @@ void UnbindRenderer() {
   // variable records as it would before unloading it: the values stay with the engine
   // and are handed to the next renderer that registers those names.
   Engine().cvars.ReleaseLibraryRecords();
+  Engine().models.ForgetRenderer();
   g_renderer.reset();
   if (g_setup.stopped != nullptr) g_setup.stopped();
   g_setup = RendererSetup{};

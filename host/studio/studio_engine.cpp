@@ -123,6 +123,7 @@ void *StudioModelData(model_t *model) {
   std::vector<uint8_t> &kept = Loaded()[model];
   kept = std::move(*bytes);
   model->cache.data = kept.data();
+  Engine().models.Loaded(model, kept);
   return model->cache.data;
 }
 

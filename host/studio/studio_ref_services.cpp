@@ -20,6 +20,8 @@ namespace host {
 namespace {
 
 void *ModExtradata(int type, model_t *model) {
+  // Alias models are loaded with the table entry.
+  if (model != nullptr && type == mod_alias && model->type == mod_alias) return model->cache.data;
   if (model == nullptr || model->type != type || type != mod_studio) return nullptr;
   const bool fresh = model->cache.data == nullptr;
   void *data = StudioModelData(model);
@@ -109,6 +111,7 @@ remap_info_t *GetRemapInfoForEntity(cl_entity_t *) {
     texture.index = white;
   }
   r.info.ptexture = r.textures;
+  for (unsigned short &skin : r.info.textures) skin = static_cast<unsigned short>(white);  // alias skins
   return &r.info;
 }
 

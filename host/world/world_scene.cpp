@@ -167,11 +167,11 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   const ref_interface_t &f = renderer->funcs;
   WorldScene &scene = Scene();
 
-  if (scene.pool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(scene.pool));
-  scene.pool = Engine().pools.AllocPool("world", 0);
-
   Models &models = Engine().models;
   model_t *world = models.Get(models.Add(kWorldModelName));
+  models.Release(world);  // the renderer lets go of the old world before its pool goes
+  if (scene.pool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(scene.pool));
+  scene.pool = Engine().pools.AllocPool("world", 0);
   std::string error = scene.bsp.Build(World(), options, world, scene.pool);
   if (!error.empty()) {
     scene.built = false;
@@ -183,6 +183,7 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   }
   SubdivideWater(f, world);
   for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
+  models.Loaded(world);  // its sub-models share its data and are not reported apart
 
   // The client's model list: the world, then the world's sub-models in order.
   ref_client_t &client = scene.client;

@@ -1,4 +1,0 @@
-// Stand-in of the scene drawing until it is built: does nothing.
-#include "glrender/r_entries.h"
-
-void R_AliasInit(void) {}
