@@ -11,7 +11,8 @@
 // - ms_client: the rest: the client's command, prediction, view, events, entity steps and
 //   HUD logic, and the stand-in engine around them;
 // - draws per frame, and the 2D part's draws and state changes (HUD; the menu is laid on
-//   by the engine's compositor, not the GL).
+//   by the engine's compositor, not the GL), the frames whose 2D part drew more than its
+//   state changes plus one, and those in which the vertex streams started over in it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -147,7 +148,7 @@ void BM_DemoFrame(benchmark::State &state)
 	}
 	constexpr double kFrameTime = 0.02;
 	double total = 0.0, renderer = 0.0, gl = 0.0, swap = 0.0, finish = 0.0;
-	size_t frames = 0, draws = 0, draws_2d = 0, changes_2d = 0, frames_2d_over = 0;
+	size_t frames = 0, draws = 0, draws_2d = 0, changes_2d = 0, frames_2d_over = 0, frames_2d_restarted = 0;
 	host::gl::TimeRecordedCalls(true);
 	for (auto _ : state)
 	{
@@ -171,6 +172,7 @@ void BM_DemoFrame(benchmark::State &state)
 		draws_2d += d;
 		changes_2d += c;
 		frames_2d_over += d > c + 1 ? 1 : 0;
+		frames_2d_restarted += two_d.restarted ? 1 : 0;
 		++frames;
 	}
 	host::gl::TimeRecordedCalls(false);
@@ -187,6 +189,8 @@ void BM_DemoFrame(benchmark::State &state)
 	state.counters["draws_2d"] = static_cast<double>(draws_2d) / n;
 	state.counters["state_changes_2d"] = static_cast<double>(changes_2d) / n;
 	state.counters["frames_2d_over"] = static_cast<double>(frames_2d_over);
+	state.counters["frames_2d_restarted"] = static_cast<double>(frames_2d_restarted);
+	state.counters["frames"] = n;
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
 

@@ -28,41 +28,51 @@ inline std::string Head(const std::string &demo)
 	return head.str();
 }
 
-// The emulation's draws and state changes of the last frame's 2D part.
+// The emulation's draws and state changes of the last frame's 2D part, and whether its
+// vertex streams started over inside it (which ends a batch: one draw more).
 struct TwoD
 {
 	uint64_t draws = 0;
 	uint64_t state_changes = 0;
+	bool restarted = false;
 };
 
-inline gl2wrap_stats_t &AfterScene()
+struct Probe
 {
-	static gl2wrap_stats_t stats{};
-	return stats;
+	gl2wrap_stats_t stats{};
+	GLint stream_end = 0;
+};
+
+inline Probe &AfterScene()
+{
+	static Probe probe;
+	return probe;
 }
 
-inline gl2wrap_stats_t &AfterEnd()
+inline Probe &AfterEnd()
 {
-	static gl2wrap_stats_t stats{};
-	return stats;
+	static Probe probe;
+	return probe;
 }
 
 // Takes the counters from now on: right after the scene (50) and after the renderer's end.
 inline void WatchTwoD()
 {
 	static const host::FrameStepRegistrar after_scene(51, [] {
-		AfterScene() = GL2_Context().stats;
+		AfterScene() = {GL2_Context().stats, GL2_Context().streams.end};
 		return false;
 	});
 	static const host::FrameStepRegistrar after_end(host::kFrameRendererEnd + 1, [] {
-		AfterEnd() = GL2_Context().stats;
+		AfterEnd() = {GL2_Context().stats, GL2_Context().streams.end};
 		return false;
 	});
 }
 
 inline TwoD LastTwoD()
 {
-	return {AfterEnd().draws - AfterScene().draws, AfterEnd().state_changes - AfterScene().state_changes};
+	const Probe &from = AfterScene(), &to = AfterEnd();
+	return {to.stats.draws - from.stats.draws, to.stats.state_changes - from.stats.state_changes,
+		to.stream_end < from.stream_end};
 }
 
 }  // namespace demo_frame

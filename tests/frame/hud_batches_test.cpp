@@ -1,6 +1,8 @@
 // The demo's whole frame with the GL renderer linked in: in every frame, the 2D part (from
 // the scene's end to the renderer's end: the HUD; the menu is laid on by the engine's
-// compositor) makes no more GL draw calls than the state changes it begins under, plus one.
+// compositor) makes no more GL draw calls than the state changes it begins under, plus one,
+// plus one more where the vertex streams start over inside it (about one frame in 160 of
+// the demo). 200 frames take the streams round at least once.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -33,14 +35,16 @@ TEST(HudBatches, NoFrameDrawsMoreThanItsStateChangesPlusOne)
 	std::ostringstream out, err;
 	ASSERT_EQ(host::scenario::RunFile(dir / "head.scenario", out, err), host::scenario::kPassed) << out.str() << err.str();
 
-	for (int frame = 0; frame < 60; ++frame)
+	for (int frame = 0; frame < 200; ++frame)
 	{
 		host::Engine().clock.Advance(0.02);
 		host::RunEngineFrame(0.02);
 		const demo_frame::TwoD two_d = demo_frame::LastTwoD();
 		const uint64_t draws = two_d.draws, changes = two_d.state_changes;
 		ASSERT_GT(draws, 0u) << "frame " << frame << ": the HUD drew nothing";
-		ASSERT_LE(draws, changes + 1) << "frame " << frame << ": " << draws << " draws, " << changes << " state changes";
+		ASSERT_LE(draws, changes + 1 + (two_d.restarted ? 1 : 0))
+			<< "frame " << frame << ": " << draws << " draws, " << changes << " state changes"
+			<< (two_d.restarted ? ", the streams started over" : "");
 	}
 }
 
