@@ -206,6 +206,7 @@ bool GL2_TryAppend(GLenum prim, GLuint flags, GLint begin, GLint end) {
 
 void GL2_ResetBatch() {
   ctx.streams.prim = 0;
+  ctx.streams.inside = false;
   ctx.streams.cur_flags = 0;
   ctx.streams.begin = ctx.streams.end;
 }
@@ -303,7 +304,7 @@ void GL2_SetBatching(bool on) {
   }
   // Nothing waits as 2D drawing begins: when a stretch as long as the last would carry
   // the streams past their restart point, they start over here, not under a waiting batch.
-  if (ctx.streams.prim == 0 && ctx.streams.end > GL2_RESTART_VERT - ctx.last_span_vertices) GL2_RestartStreams();
+  if (!ctx.streams.inside && ctx.streams.end > GL2_RESTART_VERT - ctx.last_span_vertices) GL2_RestartStreams();
   ctx.span_vertices = 0;
   ctx.run = gl2wrap_run_t{};
   ctx.batching = ctx.batch_2d;
@@ -311,7 +312,7 @@ void GL2_SetBatching(bool on) {
 
 void GL2_FlushPrims(void) {
   const GLint n = ctx.streams.end - ctx.streams.begin;
-  if (!ctx.initialized || ctx.streams.prim == 0 || n == 0) {
+  if (!ctx.initialized || !ctx.streams.inside || n == 0) {
     GL2_ResetBatch();
     return;
   }

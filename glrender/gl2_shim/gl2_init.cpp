@@ -278,7 +278,8 @@ void GL2_ShimShutdown(void) {
   ctx.batch.pending = false;
   if (live) GL2_Sync();
   GL2_Busy busy;
-  if (ctx.streams.prim != 0) {
+  if (ctx.streams.inside) {
+    ctx.streams.inside = false;
     ctx.streams.prim = 0;
     ctx.streams.begin = ctx.streams.end;
   }

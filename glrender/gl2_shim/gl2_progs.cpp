@@ -45,9 +45,11 @@ const char kVertexTemplate[] =
     "out vec3 vNormal;\n"
     "#endif\n"
     "uniform mat4 uMVP;\n"
+    "uniform float uPointSize;\n"
     "void main()\n"
     "{\n"
     "gl_Position = uMVP * vec4(inPosition,1.0);\n"
+    "gl_PointSize = uPointSize;\n"
     "#if ATTR_COLOR\n"
     "vColor = inColor;\n"
     "#endif\n"
@@ -293,6 +295,7 @@ gl2wrap_prog_t *GL2_GetProg(GLuint flags) {
   }
 
   prog->glprog = glprog;
+  prog->upointsize = pglGetUniformLocationARB(glprog, "uPointSize");
   prog->ucolor = pglGetUniformLocationARB(glprog, "uColor");
   prog->ualpha = pglGetUniformLocationARB(glprog, "uAlphaTest");
   prog->utex0 = pglGetUniformLocationARB(glprog, "uTex0");
@@ -342,6 +345,7 @@ gl2wrap_prog_t *GL2_SetProg(GLuint flags) {
     ctx.streams.uchanged = true;
   }
   if (ctx.streams.uchanged) {
+    if (prog->upointsize >= 0) pglUniform1fARB(prog->upointsize, ctx.streams.point_size);
     if (prog->ualpha >= 0) pglUniform1fARB(prog->ualpha, ctx.streams.alpharef);
     if (prog->ucolor >= 0) pglUniform4fvARB(prog->ucolor, 1, ctx.streams.color);
     if (prog->ufog >= 0) pglUniform4fvARB(prog->ufog, 1, ctx.streams.fog);

@@ -62,6 +62,7 @@ void APIENTRY GL2_Begin(GLenum prim) {
   ctx.streams.begin = ctx.streams.end;
   ctx.streams.cur_flags |= kBit(GL2_ATTR_POS);
   ctx.streams.prim = prim;
+  ctx.streams.inside = true;
 }
 
 void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
@@ -69,14 +70,14 @@ void APIENTRY GL2_End(void) { GL2_FlushPrims(); }
 // An attribute that appears in the middle of a batch: the vertices already written get
 // the value that was current when they were emitted, as fixed-function GL gives them.
 void GL2_BackfillAttribute(int attr, const GLfloat *value) {
-  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[attr] == nullptr) return;
+  if (!ctx.streams.inside || ctx.streams.attrbuf[attr] == nullptr) return;
   const int size = gl2wrap_attr_size[attr];
   GLfloat *out = ctx.streams.attrbuf[attr] + ctx.streams.begin * size;
   for (GLint v = ctx.streams.begin; v < ctx.streams.end; ++v, out += size) memcpy(out, value, size * sizeof(GLfloat));
 }
 
 void GL2_SetColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  if (ctx.streams.prim != 0 && (ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
+  if (ctx.streams.inside && (ctx.streams.cur_flags & kBit(GL2_ATTR_COLOR)) == 0) {
     GL2_BackfillAttribute(GL2_ATTR_COLOR, ctx.streams.color);
     ctx.streams.cur_flags |= kBit(GL2_ATTR_COLOR);
   }
@@ -99,7 +100,7 @@ void GL2_SetTexCoord(int set, GLfloat s, GLfloat t) {
 
 void GL2_Vertex(GLfloat x, GLfloat y, GLfloat z) {
   // A vertex outside glBegin/glEnd has nowhere to go.
-  if (ctx.streams.prim == 0 || ctx.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
+  if (!ctx.streams.inside || ctx.streams.attrbuf[GL2_ATTR_POS] == nullptr) return;
 
   const GLint at = ctx.streams.end;
   GLfloat *pos = ctx.streams.attrbuf[GL2_ATTR_POS] + at * 3;
@@ -151,6 +152,14 @@ void APIENTRY GL2_MultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
 void APIENTRY GL2_AlphaFunc(GLenum func, GLclampf ref) {
   if (ref != ctx.streams.alpharef) GL2_StateChanged();
   ctx.streams.alpharef = ref;
+  ctx.streams.uchanged = true;
+}
+
+// ES draws a point as large as its vertex program says, and says nothing by itself.
+void APIENTRY GL2_PointSize(GLfloat size) {
+  if (!(size > 0.0f)) return;  // GL_INVALID_VALUE: the size stays
+  if (size != ctx.streams.point_size) GL2_StateChanged();
+  ctx.streams.point_size = size;
   ctx.streams.uchanged = true;
 }
 
@@ -474,6 +483,10 @@ void GL2_UploadToFallback(int attr, GLint location, const byte *data, GLsizeiptr
   pglVertexAttribPointerARB(location, a.size, a.type, attr == GL2_ATTR_COLOR ? GL_TRUE : GL_FALSE, a.stride, nullptr);
 }
 
+// The vertex range of a glDrawElements call, which does not give it. Not 0: that is the
+// range of a one-vertex glDrawArrays.
+constexpr GLuint kNoRange = ~0u;
+
 void GL2_SetupArrays(GLuint start, GLuint end) {
   GLuint flags = ctx.arrays.flags;
   if (flags == 0) return;
@@ -505,7 +518,7 @@ void GL2_SetupArrays(GLuint start, GLuint end) {
     // Client memory under vertex array objects: it has to go into a buffer first.
     const GLuint element = a.stride != 0 ? static_cast<GLuint>(a.stride)
                                          : static_cast<GLuint>(a.size) * (a.type == GL_UNSIGNED_BYTE ? 1 : 4);
-    if (end == 0) {
+    if (end == kNoRange) {
       pglDisableVertexAttribArrayARB(location);
       gEngfuncs.Con_Printf("^1Error: ^7NON-vbo array for DrawElements call, SKIPPING!\n");
       continue;
@@ -569,7 +582,7 @@ void APIENTRY GL2_DrawArrays(GLenum mode, GLint first, GLsizei count) {
 void APIENTRY GL2_DrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
   GL2_Sync();
   GL2_Busy busy;
-  GL2_SetupArrays(0, 0);
+  GL2_SetupArrays(0, kNoRange);
   GL2_ClientArrayDraw(mode);
   ctx.real.DrawElements(mode, count, type, indices);
 }
@@ -619,7 +632,6 @@ void APIENTRY GL2_ActiveTexture(GLenum unit) {
 }
 void APIENTRY GL2_ShadeModel(GLenum) {}
 void APIENTRY GL2_PolygonMode(GLenum, GLenum) {}
-void APIENTRY GL2_PointSize(GLfloat) {}
 void APIENTRY GL2_DrawBuffer(GLenum) {}
 
 // ---------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ struct gl2wrap_state_t {
 struct gl2wrap_prog_t {
   GLuint flags;  // 0 = free slot
   GLint attridx[GL2_ATTR_MAX];
+  GLint upointsize;  // "uPointSize": the size of points, as glPointSize set it
   GLuint glprog;
   GLint ucolor, ualpha, utex0, utex1, ufog, uMVP;
   GLint utex1add;     // "uTex1Add": 1 while unit 1's environment is GL_ADD
@@ -87,10 +88,12 @@ struct gl2wrap_t {
   GLuint cur_flags;
   GLint begin, end;
   GLenum prim;
+  bool inside;  // between glBegin and glEnd: `prim` cannot tell, GL_POINTS being 0
   GLfloat color[4];
   GLfloat texcoord[2][2];  // current texture coordinates of both sets
   GLfloat fog[4];          // colour (0..2) and density (3)
   GLfloat alpharef;
+  GLfloat point_size = 1.0f;  // glPointSize, in pixels
   gl2wrap_prog_t progs[GL2_MAX_PROGS];
   gl2wrap_prog_t *cur_prog;
   bool uchanged;

@@ -96,4 +96,30 @@ void SetSolidPlayers(int player) {
   Note(Format("EV_SetSolidPlayers %d", player));
 }
 
+namespace {
+
+std::optional<float> g_vis_fraction;  // set by a scenario
+pmtrace_t g_vis_trace;                // the answer, until the next trace
+
+}  // namespace
+
+pmtrace_t *VisTraceLine(float *start, float *end, int flags) {
+  g_vis_trace = pmtrace_t{};
+  if (start == nullptr || end == nullptr) {
+    Engine().calls.Fault("EV_VisTraceLine was given a null start or end");
+    g_vis_trace.fraction = 1.0f;
+    return &g_vis_trace;
+  }
+  if (!g_vis_fraction) {
+    g_vis_trace = World().Trace(start, end, HullBox{}, -1, flags);
+    return &g_vis_trace;
+  }
+  g_vis_trace.fraction = *g_vis_fraction;
+  for (int k = 0; k < 3; ++k) g_vis_trace.endpos[k] = start[k] + (end[k] - start[k]) * *g_vis_fraction;
+  g_vis_trace.ent = -1;
+  return &g_vis_trace;
+}
+
+void SetVisTraceFraction(std::optional<float> fraction) { g_vis_fraction = fraction; }
+
 }  // namespace host::event_traces

@@ -4,6 +4,7 @@
 
 #include "host/core/engine.h"
 #include "host/core/services.h"
+#include "host/events/event_traces.h"
 #include "host/ref/ref_slots.h"
 #include "host/sprites/sprites.h"
 
@@ -87,6 +88,7 @@ ref_api_t MakeRefEngineTable() {
   Serve<&ref_api_t::_Mem_Realloc, Mem_Realloc>(table);
   Serve<&ref_api_t::_Mem_Free, Mem_Free>(table);
   Serve<&ref_api_t::R_GetSpriteFrame, sprites::GetSpriteFrame>(table);
+  Serve<&ref_api_t::EV_VisTraceLine, event_traces::VisTraceLine>(table);
   Serve<&ref_api_t::GetDefaultSprite, sprites::GetDefaultSprite>(table);
   table.drawFuncs = nullptr;  // no client draw hooks: the renderer skips them
   table.fsapi = &g_file_system;

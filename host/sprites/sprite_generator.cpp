@@ -1,5 +1,6 @@
 #include "host/sprites/sprite_generator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -524,6 +525,57 @@ const char *GeneratedWeaponName(int id) {
     if (weapon.id == id) return weapon.name;
   }
   return nullptr;
+}
+
+namespace {
+
+SpriteFrame SolidFrame(uint8_t r, uint8_t g, uint8_t b) {
+  constexpr int kSide = 16;
+  SpriteFrame frame;
+  frame.width = frame.height = kSide;
+  for (int i = 0; i < kSide * kSide; ++i) frame.rgba.insert(frame.rgba.end(), {r, g, b, 255});
+  return frame;
+}
+
+SpriteFile SpriteModel(const std::string &name) {
+  SpriteFile file;
+  if (name == "glow" || name == "upright" || name == "alphatest") {
+    file.frames = {SolidFrame(255, 255, 255)};
+    file.tex_format = name == "glow" ? SPR_ADDITIVE : name == "alphatest" ? SPR_ALPHTEST : SPR_NORMAL;
+    if (name == "upright") file.type = SPR_FWD_PARALLEL_UPRIGHT;
+  } else if (name == "pair") {
+    file.frames = {SolidFrame(255, 0, 0), SolidFrame(0, 0, 255)};
+    file.tex_format = SPR_ADDITIVE;
+  } else if (name == "group") {
+    file.frames = {SolidFrame(255, 0, 0), SolidFrame(0, 255, 0), SolidFrame(0, 0, 255)};
+    file.entries = {SpriteEntry{SPR_GROUP, 0, 3, {0.1f, 0.2f, 0.3f}}};
+  } else {
+    for (int i = 0; i < kAngledSetFrames; ++i) {
+      uint8_t rgb[3];
+      AngledColour(i, rgb);
+      file.frames.push_back(SolidFrame(rgb[0], rgb[1], rgb[2]));
+    }
+    file.entries = {SpriteEntry{SPR_ANGLED, 0, kAngledSetFrames, {}}};
+    file.facecull = SPR_CULL_FRONT;
+  }
+  return file;
+}
+
+}  // namespace
+
+std::vector<std::string> SpritePresetNames() { return {"glow", "upright", "pair", "group", "angled", "alphatest"}; }
+
+std::optional<std::string> SpritePreset(const std::string &name) {
+  const std::vector<std::string> names = SpritePresetNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return std::nullopt;
+  return EncodeSpriteFile(SpriteModel(name));
+}
+
+void AngledColour(int i, uint8_t rgb[3]) {
+  static constexpr uint8_t kColours[kAngledSetFrames][3] = {
+      {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}, {128, 64, 0},
+  };
+  std::memcpy(rgb, kColours[i & 7], 3);
 }
 
 }  // namespace host::sprites

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace host::sprites {
 
@@ -23,5 +25,16 @@ const std::map<std::string, std::string> &GeneratedFiles();
 // The weapon names the generator has sprite lists for, by weapon identifier (1 to 30;
 // 2 has none).
 const char *GeneratedWeaponName(int id);
+
+// Sprite models for "make model", 16 x 16 solid frames whose colours tell them apart:
+// "glow" (one white frame, additive), "upright" (one white frame that stays upright,
+// SPR_FWD_PARALLEL_UPRIGHT), "pair" (two additive frames, red then blue), "group" (one
+// group of red, green and blue ending at 0.1, 0.2 and 0.3 s), "angled" (one angled set,
+// frame i in AngledColour(i), faces culled from the back), "alphatest" (one white frame
+// drawn alpha-tested, SPR_ALPHTEST). Nothing for any other name.
+std::optional<std::string> SpritePreset(const std::string &name);
+std::vector<std::string> SpritePresetNames();
+// The colour of frame i of the "angled" preset's set.
+void AngledColour(int i, uint8_t rgb[3]);
 
 }  // namespace host::sprites

@@ -1,5 +1,6 @@
 #include "host/sprites/sprites.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "host/ref/renderer.h"
 #include "host/sprites/sprite_generator.h"
 #include "host/sprites/sprite_list.h"
+#include "host/world/world_scene.h"
 
 namespace host::sprites {
 
@@ -25,30 +27,57 @@ State &St() {
 
 msprite_t *Header(Sprite &sprite) { return reinterpret_cast<msprite_t *>(sprite.header.data()); }
 
-// The model the renderer sees: one single frame per picture, quads centred on the origin.
+// The quad of a picture, centred on the origin.
+mspriteframe_t Quad(const SpriteFrame &picture) {
+  mspriteframe_t frame{};
+  frame.width = picture.width;
+  frame.height = picture.height;
+  frame.up = picture.height * 0.5f;
+  frame.down = -picture.height * 0.5f;
+  frame.left = -picture.width * 0.5f;
+  frame.right = picture.width * 0.5f;
+  return frame;
+}
+
+// A group or an angled set as the renderer reads it: its frame count, end times and
+// frames, in storage the sprite keeps.
+void *BuildSet(Sprite &sprite, const SpriteEntry &entry) {
+  const size_t bytes = sizeof(mspritegroup_t) + sizeof(mspriteframe_t *) * (entry.count - 1);
+  std::vector<uint64_t> &storage = sprite.sets.emplace_back((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
+  auto *set = reinterpret_cast<mspritegroup_t *>(storage.data());
+  set->numframes = entry.count;
+  if (entry.kind == SPR_GROUP) set->intervals = sprite.times.emplace_back(entry.intervals).data();
+  for (int i = 0; i < entry.count; ++i) set->frames[i] = &sprite.frames[static_cast<size_t>(entry.first + i)];
+  return set;
+}
+
+// The model the renderer sees: the file's frame list over quads centred on the origin.
 void BuildModel(Sprite &sprite) {
-  const int count = static_cast<int>(sprite.file.frames.size());
-  sprite.frames.resize(count);
+  const std::vector<SpriteEntry> entries = SpriteEntries(sprite.file);
+  const int count = static_cast<int>(entries.size());
+  sprite.entry_count = count;
+  sprite.frames.clear();
+  for (const SpriteFrame &picture : sprite.file.frames) sprite.frames.push_back(Quad(picture));
+  // Reserved whole, so that the pointers handed out below stay where they are.
+  sprite.sets.reserve(entries.size());
+  sprite.times.reserve(entries.size());
   const size_t bytes = sizeof(msprite_t) + sizeof(mspriteframedesc_t) * (count - 1);
   sprite.header.assign((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
   msprite_t *header = Header(sprite);
-  header->type = SPR_FWD_PARALLEL;
-  header->texFormat = SPR_NORMAL;
+  header->type = static_cast<short>(sprite.file.type);
+  header->texFormat = static_cast<short>(sprite.file.tex_format);
   header->numframes = count;
-  header->facecull = SPR_CULL_NONE;
+  header->facecull = sprite.file.facecull;
+  for (const mspriteframe_t &frame : sprite.frames) {
+    if (frame.width > header->maxwidth) header->maxwidth = frame.width;
+    if (frame.height > header->maxheight) header->maxheight = frame.height;
+  }
   for (int i = 0; i < count; ++i) {
-    const SpriteFrame &picture = sprite.file.frames[i];
-    mspriteframe_t &frame = sprite.frames[i];
-    frame.width = picture.width;
-    frame.height = picture.height;
-    frame.up = picture.height * 0.5f;
-    frame.down = -picture.height * 0.5f;
-    frame.left = -picture.width * 0.5f;
-    frame.right = picture.width * 0.5f;
-    if (picture.width > header->maxwidth) header->maxwidth = picture.width;
-    if (picture.height > header->maxheight) header->maxheight = picture.height;
-    header->frames[i].type = SPR_SINGLE;
-    header->frames[i].frameptr = &frame;
+    const SpriteEntry &entry = entries[static_cast<size_t>(i)];
+    header->frames[i].type = static_cast<spriteframetype_t>(entry.kind);
+    header->frames[i].frameptr = entry.kind == SPR_SINGLE
+                                     ? static_cast<void *>(&sprite.frames[static_cast<size_t>(entry.first)])
+                                     : BuildSet(sprite, entry);
   }
   header->radius = (header->maxwidth > header->maxheight ? header->maxwidth : header->maxheight) / 2;
 
@@ -83,11 +112,16 @@ Sprite *Find(HSPRITE handle) {
   return sprites[static_cast<size_t>(handle) - 1].get();
 }
 
+// The picture of a frame of the frame list: a group's or an angled set's first.
 const SpriteFrame *Picture(HSPRITE handle, int frame) {
   const Sprite *sprite = Find(handle);
   if (sprite == nullptr || !sprite->from_file) return nullptr;
-  if (frame < 0 || static_cast<size_t>(frame) >= sprite->file.frames.size()) return nullptr;
-  return &sprite->file.frames[static_cast<size_t>(frame)];
+  if (frame < 0 || frame >= sprite->entry_count) return nullptr;
+  const auto *header = reinterpret_cast<const msprite_t *>(sprite->header.data());
+  const void *pointee = header->frames[frame].frameptr;
+  const auto *quad = header->frames[frame].type == SPR_SINGLE ? static_cast<const mspriteframe_t *>(pointee)
+                                                              : static_cast<const mspritegroup_t *>(pointee)->frames[0];
+  return &sprite->file.frames[static_cast<size_t>(quad - sprite->frames.data())];
 }
 
 }  // namespace
@@ -140,7 +174,7 @@ const Sprite *Get(HSPRITE handle) { return Find(handle); }
 int FrameCount(HSPRITE handle) {
   const Sprite *sprite = Find(handle);
   if (sprite == nullptr) return 0;
-  return sprite->from_file ? static_cast<int>(sprite->file.frames.size()) : 1;
+  return sprite->from_file ? sprite->entry_count : 1;
 }
 
 int FrameWidth(HSPRITE handle, int frame) {
@@ -161,7 +195,7 @@ const model_t *Model(HSPRITE handle) {
 }
 
 int DrawnFrame(const Sprite &sprite, int frame) {
-  const int last = static_cast<int>(sprite.frames.size()) - 1;
+  const int last = sprite.entry_count - 1;
   if (frame >= 0 && frame <= last) return frame;
   const int drawn = frame < 0 ? 0 : last;
   if (Engine().Developer() > 0)
@@ -169,12 +203,30 @@ int DrawnFrame(const Sprite &sprite, int frame) {
   return drawn;
 }
 
-mspriteframe_t *GetSpriteFrame(const model_t *model, int frame, float yaw) {
+mspriteframe_t *PickSpriteFrame(const model_t *model, int frame, float yaw, double time, float view_yaw) {
   if (model == nullptr) return nullptr;
   for (auto &sprite : St().sprites) {
-    if (&sprite->model == model && sprite->from_file) return &sprite->frames[DrawnFrame(*sprite, frame)];
+    if (&sprite->model != model || !sprite->from_file) continue;
+    const mspriteframedesc_t &desc = Header(*sprite)->frames[DrawnFrame(*sprite, frame)];
+    if (desc.type == SPR_SINGLE) return static_cast<mspriteframe_t *>(desc.frameptr);
+    auto *set = static_cast<mspritegroup_t *>(desc.frameptr);
+    if (desc.type == SPR_ANGLED) {
+      const int index = (static_cast<int>(std::lround((view_yaw - yaw + 45.0f) / 360.0f * 8.0f)) - 4) & 7;
+      return set->frames[index];
+    }
+    // The group repeats over its last end time; the loader made every end time positive.
+    const float full = set->intervals[set->numframes - 1];
+    const double target = time - std::floor(time / full) * full;
+    int i = 0;
+    while (i < set->numframes - 1 && set->intervals[i] <= target) ++i;
+    return set->frames[i];
   }
   return nullptr;
+}
+
+mspriteframe_t *GetSpriteFrame(const model_t *model, int frame, float yaw) {
+  const world::WorldScene &scene = world::Scene();
+  return PickSpriteFrame(model, frame, yaw, scene.client.time, scene.view.viewangles[1]);
 }
 
 client_sprite_t *GetList(const char *path, int *count) {

@@ -25,8 +25,11 @@ struct Sprite {
   bool from_file = false;  // false: the placeholder
   SpriteFile file;
   model_t model{};
-  std::vector<mspriteframe_t> frames;
-  std::vector<uint64_t> header;  // msprite_t and its frame descriptions, aligned
+  std::vector<mspriteframe_t> frames;       // one per picture
+  std::vector<uint64_t> header;             // msprite_t and its frame descriptions, aligned
+  std::vector<std::vector<uint64_t>> sets;  // mspritegroup_t of each group and angled set
+  std::vector<std::vector<float>> times;    // the groups' end times
+  int entry_count = 0;                      // frames of the frame list
 };
 
 // 0 for an empty name or a file that is not a sprite (with a console line).
@@ -45,8 +48,11 @@ const model_t *Model(HSPRITE handle);
 // one the first, with a warning in developer mode.
 int DrawnFrame(const Sprite &sprite, int frame);
 // The engine's R_GetSpriteFrame: the frame of a sprite model loaded here, null for any
-// other model.
+// other model. A group shows the frame whose end time comes next at the client time (the
+// group repeating), an angled set the frame for the view's yaw against `yaw`.
 mspriteframe_t *GetSpriteFrame(const model_t *model, int frame, float yaw);
+// The same at a given time and view yaw.
+mspriteframe_t *PickSpriteFrame(const model_t *model, int frame, float yaw, double time, float view_yaw);
 
 // pfnSPR_GetList: records put in place for the path, else the parsed file (a malformed
 // one is refused with a console line); null and a count of 0 when there is neither.

@@ -6,6 +6,7 @@
 #include "host/alias/alias_file.h"
 #include "host/core/engine.h"
 #include "host/scenario/verbs.h"
+#include "host/sprites/sprite_generator.h"
 #include "host/studio/studio_generator.h"
 
 namespace host::scenario {
@@ -16,6 +17,11 @@ void MakeModel(Run &run, const Args &args) {
   args.ExpectCount(2);
   const std::string preset = args.Word(0);
   const std::string path = args.Text(1);
+  if (const auto sprite = sprites::SpritePreset(preset)) {  // a sprite model, in the engine's sprite format
+    if (!Engine().files.Put(path, *sprite)) throw BadInput{"not a name inside the game folder: \"" + path + "\""};
+    run.Say(path + ": " + std::to_string(sprite->size()) + " bytes");
+    return;
+  }
   const auto spec = studio::Preset(preset);
   const auto alias_spec = alias::Preset(preset);
   if (!spec && !alias_spec) {

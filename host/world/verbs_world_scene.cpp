@@ -6,6 +6,7 @@
 
 #include "host/core/engine.h"
 #include "host/efx/efx_engine.h"
+#include "host/events/event_traces.h"
 #include "host/entities/entities.h"
 #include "host/entities/entity_fields.h"
 #include "host/gl/gl_engine.h"
@@ -121,10 +122,12 @@ void WorldEntity(Run &run, const Args &args) {
   const std::string path = args.Text(1);
   if ((args.Size() - 2) % 2 != 0) throw BadInput{"keys come in KEY VALUE pairs"};
   const bool beam = IsBeamEntity(args);
-  const int index = beam ? efx::ClientSpriteIndex(path) : Engine().models.Find(path);
+  // A sprite is the engine's sprite model of the file, as beams take theirs.
+  const bool sprite = beam || (path.size() > 4 && path.compare(path.size() - 4, 4, ".spr") == 0);
+  const int index = sprite ? efx::ClientSpriteIndex(path) : Engine().models.Find(path);
   if (index == 0) throw BadInput{"no model \"" + path + "\" in the model table"};
   cl_entity_t &record = Entities().Make(static_cast<int>(number));
-  record.model = beam ? Scene().client.models[index] : Engine().models.Get(index);
+  record.model = sprite ? Scene().client.models[index] : Engine().models.Get(index);
   record.curstate.modelindex = index;
   if (beam)
     Scene().beam_entities.insert(static_cast<int>(number));
@@ -136,6 +139,11 @@ void WorldEntity(Run &run, const Args &args) {
     const RecordField *field = EntityFields().Find(name);
     if (field == nullptr) throw BadInput{"no entity field " + name};
     WriteField(*field, &record, args, i + 1);
+    // The engine draws a standing entity where its state puts it: the interpolated
+    // `origin` and `angles` equal `curstate`'s, which a client's studio renderer reads.
+    // A `curstate.` field later on the line still wins.
+    if (name == "origin") std::memcpy(record.curstate.origin, record.origin, sizeof(record.origin));
+    if (name == "angles") std::memcpy(record.curstate.angles, record.angles, sizeof(record.angles));
   }
   Scene().entities.insert(static_cast<int>(number));
 }
@@ -207,6 +215,7 @@ void WorldView(Run &run, const Args &args) {
       view.viewangles[k] = static_cast<float>(args.Float(3 + k));
     }
   }
+  view.flags = VIEWPASS_DRAW_WORLD;  // each view says its own flags, the world unless told
   float fov = 90.0f;
   for (size_t i = first_key; i < args.Size(); i += 2) {
     if (i + 1 >= args.Size()) throw BadInput{"keys come in KEY VALUE pairs"};
@@ -274,6 +283,16 @@ bool WorldStateParm(const Args &args) {
   if (name == "connstate") {
     args.ExpectCount(2);
     gl::SetConnectionState(static_cast<int>(args.Integer(1)));
+  } else if (name == "vistrace") {
+    // The fraction every visibility trace answers, or "trace" for the box world's.
+    args.ExpectCount(2);
+    if (args.At(1).kind == Token::Kind::Word && args.At(1).text == "trace") {
+      event_traces::SetVisTraceFraction(std::nullopt);
+    } else {
+      const double fraction = args.Float(1);
+      if (!(fraction >= 0.0 && fraction <= 1.0)) throw BadInput{"a trace fraction is 0 to 1"};
+      event_traces::SetVisTraceFraction(static_cast<float>(fraction));
+    }
   } else if (name == "dev_overview") {
     args.ExpectCount(2);
     scene.dev_overview = static_cast<int>(args.Integer(1));
@@ -313,7 +332,7 @@ void WorldParm(Run &run, const Args &args) {
 }
 const VerbRegistrar kWorldParm("world parm",
                                "world parm NAME VALUE (a movement variable, connstate, dev_overview, "
-                               "overview.FIELD, world.flags, world.litwater_scale, world.litwater_minlight)",
+                               "overview.FIELD, world.flags, world.litwater_scale, world.litwater_minlight, vistrace)",
                                WorldParm);
 
 }  // namespace

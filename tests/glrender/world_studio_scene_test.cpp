@@ -12,6 +12,7 @@
 #include "glrender/r_world.h"
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
+#include "host/world/world_scene.h"
 #include "tests/glrender/world_fixture.h"
 
 namespace {
@@ -44,6 +45,32 @@ TEST_F(GlrenderStudioScene, AGeneratedModelIsDrawnWhereItStands) {
   EXPECT_EQ(off_blue, 0);
   EXPECT_EQ(changed_far, 0);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A placed entity stands where its state says, as the engine leaves it after interpolating:
+// the client's studio renderer turns an entity by `curstate.angles`, the renderer's own by
+// `angles`, so both must agree or a turned model faces one way for one and another way for
+// the other. A `curstate.` field later on the line wins. Each view is a world pass unless
+// its line says otherwise.
+TEST_F(GlrenderStudioScene, APlacedEntityAndAViewSayAllTheyMean) {
+  BuildStandardWorld();
+  RunLines({"make model twobone models/box.mdl", "model models/box.mdl",
+            "world entity 1 models/box.mdl origin [24 5 60] angles [0 180 0]",
+            "world entity 2 models/box.mdl angles [0 90 0] origin [1 2 3] curstate.angles [0 45 0]"});
+  const cl_entity_t *turned = host::Entities().Find(1);
+  ASSERT_NE(turned, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(turned->curstate.angles[k], turned->angles[k]) << k;
+    EXPECT_EQ(turned->curstate.origin[k], turned->origin[k]) << k;
+  }
+  EXPECT_EQ(turned->curstate.angles[1], 180.0f);
+  EXPECT_EQ(host::Entities().Find(2)->curstate.angles[1], 45.0f);
+  EXPECT_EQ(host::Entities().Find(2)->angles[1], 90.0f);
+
+  RunLines({"world view 0 0 64 0 0 0 flags 0"});
+  EXPECT_EQ(host::world::Scene().view.flags, 0);
+  RunLines({"world view 0 0 64 0 0 0"});
+  EXPECT_EQ(host::world::Scene().view.flags, VIEWPASS_DRAW_WORLD);
 }
 
 // A glow shell is drawn a second time, each vertex pushed out along its smoothed normal

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ TEST(SpriteFile, WhatIsNotASpriteIsRefusedWithTheReason) {
       {"", "not a sprite file"},
       {"QSP", "not a sprite file"},
       {"XSPR" + good.substr(4), "not a sprite file"},
-      {"QSPR" + Le32(2) + Le32(1), "version 2 is not 1"},
+      {"QSPR" + Le32(3) + Le32(1), "version 3 is not 1 or 2"},
       {header, "truncated header"},
       {header + Le32(0), "frame count 0 is not 1 to 256"},
       {header + Le32(257), "frame count 257 is not 1 to 256"},
@@ -71,6 +73,134 @@ TEST(SpriteFile, WhatIsNotASpriteIsRefusedWithTheReason) {
     EXPECT_FALSE(Parse(c.bytes, &why)) << c.reason;
     EXPECT_NE(why.find(c.reason), std::string::npos) << "expected \"" << c.reason << "\", got \"" << why << "\"";
   }
+}
+
+// Version 2: the drawing settings, groups with their end times and angled sets.
+host::SpriteFile SetsFile() {
+  host::SpriteFile file;
+  file.type = SPR_FWD_PARALLEL_UPRIGHT;
+  file.tex_format = SPR_ADDITIVE;
+  file.facecull = SPR_CULL_FRONT;
+  for (uint8_t i = 0; i < 12; ++i) file.frames.push_back({1, 1, {i, i, i, 255}});
+  file.entries = {{SPR_SINGLE, 0, 1, {}}, {SPR_GROUP, 1, 3, {0.1f, 0.25f, 0.5f}}, {SPR_ANGLED, 4, 8, {}}};
+  return file;
+}
+
+TEST(SpriteFile, GroupsAngledSetsAndSettingsRoundTrip) {
+  std::string why;
+  const std::string bytes = host::EncodeSpriteFile(SetsFile());
+  EXPECT_EQ(bytes.substr(4, 4), Le32(2));
+  const auto back = Parse(bytes, &why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->type, SPR_FWD_PARALLEL_UPRIGHT);
+  EXPECT_EQ(back->tex_format, SPR_ADDITIVE);
+  EXPECT_EQ(back->facecull, SPR_CULL_FRONT);
+  ASSERT_EQ(back->frames.size(), 12u);
+  EXPECT_EQ(back->frames[11].rgba[0], 11);
+  ASSERT_EQ(back->entries.size(), 3u);
+  EXPECT_EQ(back->entries[1].kind, SPR_GROUP);
+  EXPECT_EQ(back->entries[1].first, 1);
+  EXPECT_EQ(back->entries[1].intervals, (std::vector<float>{0.1f, 0.25f, 0.5f}));
+  EXPECT_EQ(back->entries[2].kind, SPR_ANGLED);
+  EXPECT_EQ(back->entries[2].first, 4);
+  EXPECT_EQ(back->entries[2].count, 8);
+}
+
+// Servers hand these files out: a damaged one is refused, with what is wrong and where,
+// before anything is made for what it claims.
+TEST(SpriteFile, DamagedGroupsAndSetsAreRefusedWithTheReason) {
+  const auto F32 = [](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof(bits));
+    return Le32(bits);
+  };
+  const std::string pixel = Le32(1) + Le32(1) + std::string(4, '\xff');
+  const std::string v2 = std::string("QSPR") + Le32(2);
+  const std::string plain = v2 + Le32(2) + Le32(0) + Le32(1);  // upright, normal, front
+  const auto group = [&](std::vector<float> ends) {
+    std::string out = plain + Le32(1) + Le32(SPR_GROUP) + Le32(static_cast<uint32_t>(ends.size()));
+    for (float end : ends) out += F32(end);
+    for (size_t i = 0; i < ends.size(); ++i) out += pixel;
+    return out;
+  };
+  std::string angled7 = plain + Le32(1) + Le32(SPR_ANGLED) + Le32(7);
+  for (int i = 0; i < 7; ++i) angled7 += pixel;
+  struct Case {
+    std::string bytes;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {v2 + Le32(5) + Le32(0) + Le32(1) + Le32(1) + Le32(0) + pixel, "orientation 5 is not 0 to 4"},
+      {v2 + Le32(0) + Le32(4) + Le32(1) + Le32(1) + Le32(0) + pixel, "texFormat 4 is not 0 to 3"},
+      {v2 + Le32(0) + Le32(0) + Le32(2) + Le32(1) + Le32(0) + pixel, "facecull 2 is not 0 or 1"},
+      {v2 + Le32(0) + Le32(0), "truncated header"},
+      {plain + Le32(1) + Le32(3) + pixel, "frame 0 is of kind 3, not 0 to 2"},
+      {plain + Le32(1), "frame 0 is truncated"},
+      {plain + Le32(1) + Le32(SPR_GROUP), "frame 0 is truncated"},
+      {plain + Le32(1) + Le32(SPR_GROUP) + Le32(0), "frame 0 is a group of 0 frames, not 1 to 256"},
+      {plain + Le32(1) + Le32(SPR_GROUP) + Le32(257), "frame 0 is a group of 257 frames"},
+      {plain + Le32(1) + Le32(SPR_GROUP) + Le32(0xFFFFFFFF), "frame 0 is a group of 4294967295 frames"},
+      {plain + Le32(1) + Le32(SPR_GROUP) + Le32(200) + F32(0.1f), "frame 0 is truncated"},
+      {group({0.1f, 0.1f}), "frame 0 has the end time 0.100000 at frame 1, not above 0.100000"},
+      {group({0.2f, 0.1f}), "at frame 1, not above 0.2"},
+      {group({0.0f}), "frame 0 has the end time 0.000000 at frame 0"},
+      {group({-1.0f}), "at frame 0, not above 0"},
+      {group({0.1f, std::nanf("")}), "at frame 1"},
+      {group({0.1f, 0.2f}).substr(0, group({0.1f, 0.2f}).size() - 1), "frame 0 picture 1 is truncated"},
+      {angled7, "frame 0 is an angled set of 7 frames, not 8"},
+      {plain + Le32(1) + Le32(SPR_ANGLED) + Le32(9), "an angled set of 9 frames"},
+      {plain + Le32(1) + Le32(SPR_ANGLED) + Le32(8) + pixel, "frame 0 is truncated"},
+      {plain + Le32(2) + Le32(0) + pixel, "frame 1 is truncated"},
+      {group({0.1f}) + "x", "1 bytes after the last frame"},
+  };
+  for (const Case &c : cases) {
+    std::string why;
+    EXPECT_FALSE(Parse(c.bytes, &why)) << c.reason;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << "expected \"" << c.reason << "\", got \"" << why << "\"";
+  }
+  std::string why;
+  EXPECT_TRUE(Parse(group({0.1f, 0.2f}), &why)) << why;
+}
+
+// The engine's R_GetSpriteFrame: a group's frame by the time within the group's length
+// (it repeats), an angled set's by the view's yaw against the entity's (the front, seen
+// from straight ahead, is frame 1), single frames as they are; the HUD counts frames of
+// the frame list and measures a set by its first picture.
+TEST(Sprites, GroupsPickByTimeAndAngledSetsByViewYaw) {
+  host::Engine().files.Put("sprites/sets.spr", host::EncodeSpriteFile(SetsFile()));
+  const HSPRITE handle = host::sprites::Load("sprites/sets.spr");
+  const model_t *model = host::sprites::Model(handle);
+  ASSERT_NE(model, nullptr);
+  const auto *header = static_cast<const msprite_t *>(model->cache.data);
+  EXPECT_EQ(header->numframes, 3);
+  EXPECT_EQ(header->type, SPR_FWD_PARALLEL_UPRIGHT);
+  EXPECT_EQ(header->texFormat, SPR_ADDITIVE);
+  EXPECT_EQ(header->facecull, SPR_CULL_FRONT);
+  EXPECT_EQ(host::sprites::FrameCount(handle), 3);
+  const auto *group = static_cast<const mspritegroup_t *>(header->frames[1].frameptr);
+  const auto *set = static_cast<const mspritegroup_t *>(header->frames[2].frameptr);
+  ASSERT_EQ(header->frames[1].type, SPR_GROUP);
+  ASSERT_EQ(group->numframes, 3);
+  EXPECT_EQ(group->intervals[2], 0.5f);
+  ASSERT_EQ(set->numframes, 8);
+
+  const struct {
+    double time;
+    int frame;
+  } times[] = {{0.0, 0}, {0.05, 0}, {0.11, 1}, {0.3, 2}, {0.49, 2}, {0.5, 0}, {10.3, 2}};
+  for (const auto &t : times)
+    EXPECT_EQ(host::sprites::PickSpriteFrame(model, 1, 0.0f, t.time, 0.0f), group->frames[t.frame]) << t.time;
+
+  const struct {
+    float yaw, view_yaw;
+    int frame;
+  } views[] = {{30.0f, 210.0f, 1}, {0.0f, 180.0f, 1}, {0.0f, 0.0f, 5},  {0.0f, 225.0f, 2},
+               {0.0f, 200.0f, 1},  {0.0f, 203.0f, 2}, {90.0f, 0.0f, 3}, {0.0f, -90.0f, 3}};
+  for (const auto &v : views)
+    EXPECT_EQ(host::sprites::PickSpriteFrame(model, 2, v.yaw, 1.0, v.view_yaw), set->frames[v.frame])
+        << v.yaw << " seen from " << v.view_yaw;
+  EXPECT_EQ(host::sprites::PickSpriteFrame(model, 0, 0.0f, 0.3, 0.0f), header->frames[0].frameptr);
+  EXPECT_EQ(host::sprites::FrameWidth(handle, 2), 1);
 }
 
 TEST(SpriteList, RecordsRoundTripThroughTheEnginesTokenizer) {
