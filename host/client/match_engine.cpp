@@ -67,6 +67,8 @@ intptr_t GetParm(int parm, int arg) {
   return parm == 1 ? found->second.width : found->second.height;
 }
 
+}  // namespace
+
 dlight_t *AllocDlight(int key) {
   const float now = ClientEngine().client_time;
   // One set of lights: the scene's, which the renderer reads.
@@ -87,8 +89,6 @@ dlight_t *AllocDlight(int key) {
   ++St().light_allocations;
   return slot;
 }
-
-}  // namespace
 
 MatchEngineState &MatchEngine() {
   static MatchEngineState state;

@@ -41,6 +41,10 @@ struct MatchEngineState {
   float insets[4] = {};  // left, top, right, bottom as screen fractions
 };
 
+// The light with that key (0: any), else the first that has died, cleared, as
+// CL_AllocDlight hands it out.
+dlight_t *AllocDlight(int key);
+
 MatchEngineState &MatchEngine();
 
 // The lights alive at the client time, one line each.

@@ -21,7 +21,12 @@ struct FrameStepRegistrar {
   FrameStepRegistrar(int order, FrameStep step);
 };
 
-// Runs every step in order; the number of steps that found their area loaded.
-int RunEngineFrame();
+// Runs every step in order; the number of steps that found their area loaded. A frame of
+// `frametime` seconds (the clock already advanced by it) sends a user command and asks the
+// client for its view; a frame of 0 is one in which no time passes.
+int RunEngineFrame(double frametime = 0.0);
+
+// The length of the frame running now, 0 outside a frame.
+double CurrentFrameTime();
 
 }  // namespace host

@@ -14,6 +14,8 @@ namespace host {
 
 namespace {
 
+constexpr int kTempEntityKind = 2;
+
 std::string Vec(const float *v) { return Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f); }
 
 int AddVisibleEntity(cl_entity_t *entity) {
@@ -23,7 +25,9 @@ int AddVisibleEntity(cl_entity_t *entity) {
                                        EntityRecords::ModelPath(*entity), Vec(entity->origin).c_str(),
                                        Vec(entity->angles).c_str(), entity->curstate.frame, entity->curstate.renderamt,
                                        state.refuse_tempents ? " refused" : ""));
-  return state.refuse_tempents ? 0 : 1;
+  if (state.refuse_tempents) return 0;
+  Entities().AddDrawn(entity, kTempEntityKind);
+  return 1;
 }
 
 void TempEntPlaySound(TEMPENTITY *te, float damp) {
@@ -43,6 +47,7 @@ void OfferEntities(ClientLibrary &client) {
     const int answer = client.funcs.pAddEntity(type, entity, entity->model != nullptr ? entity->model->name : "");
     EffectsEngine().entities_added.push_back(
         Format("%d %d %s = %d", number, type, EntityRecords::ModelPath(*entity), answer));
+    if (answer != 0) records.AddDrawn(entity, 0);
   }
 }
 

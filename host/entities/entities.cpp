@@ -10,12 +10,15 @@ namespace host {
 
 namespace {
 
+constexpr int kClientEntityKind = 4;
+
 cl_entity_t *GetEntityByIndex(int number) { return Entities().Find(number); }
 cl_entity_t *GetLocalPlayer() { return Entities().LocalPlayer(); }
 cl_entity_t *GetViewModel() { return &Entities().ViewModel(); }
 int CreateVisibleEntity(int type, cl_entity_t *entity) {
   if (entity == nullptr) return 0;
   Entities().AddVisible(type, *entity);
+  Entities().AddDrawn(entity, kClientEntityKind);
   return 1;
 }
 
@@ -64,6 +67,10 @@ void EntityRecords::AddVisible(int type, const cl_entity_t &record) {
   visible_.push_back(Format("%d model %s origin %g %g %g rendermode %d renderamt %d renderfx %d scale %g", type,
                             ModelPath(record), record.origin[0], record.origin[1], record.origin[2], state.rendermode,
                             state.renderamt, state.renderfx, state.scale));
+}
+
+void EntityRecords::AddDrawn(cl_entity_t *entity, int kind) {
+  if (entity != nullptr && entity->model != nullptr) drawn_.push_back({entity, kind});
 }
 
 EntityRecords &Entities() {

@@ -47,7 +47,20 @@ class EntityRecords {
   // line each: "TYPE model PATH origin X Y Z rendermode N renderamt N renderfx N scale S".
   const std::vector<std::string> &Visible() const { return visible_; }
   void AddVisible(int type, const cl_entity_t &record);
-  void ClearVisible() { visible_.clear(); }
+  void ClearVisible() {
+    visible_.clear();
+    drawn_.clear();
+  }
+
+  // The records the client let through this frame (accepted by HUD_AddEntity, temporary
+  // entities it drew, its own entities), with the kind R_AddEntity takes; the scene hands
+  // them to the renderer. Records without a model are not drawn.
+  struct Drawn {
+    cl_entity_t *entity;
+    int kind;
+  };
+  const std::vector<Drawn> &DrawnThisFrame() const { return drawn_; }
+  void AddDrawn(cl_entity_t *entity, int kind);
 
   // The path of a record's model, "none" for no model.
   static const char *ModelPath(const cl_entity_t &record);
@@ -59,6 +72,7 @@ class EntityRecords {
   int view_model_model_ = 0;
   int local_player_ = -1;
   std::vector<std::string> visible_;
+  std::vector<Drawn> drawn_;
 };
 
 EntityRecords &Entities();

@@ -6,8 +6,11 @@
 #include "host/client/client_engine.h"
 #include "host/core/console.h"
 #include "host/core/engine.h"
+#include "host/efx/efx_engine.h"
+#include "host/events/decal_pictures.h"
 #include "host/entities/entities.h"
 #include "host/players/players.h"
+#include "host/ref/renderer.h"
 #include "host/events/event_engine.h"
 
 namespace host::event_effects {
@@ -54,7 +57,27 @@ int IsLocal(int player) {
 
 void WeaponAnimation(int sequence, int body) { Note(Format("EV_WeaponAnimation %d %d", sequence, body)); }
 
-void BulletImpactParticles(float *position) { Note("R_BulletImpactParticles " + Vector(position)); }
+// The engine's sparks where a bullet hits: eight particles of palette colour 254 flung out
+// round the point, gone after half a second, drawn with the engine's other particles.
+constexpr int kSparkColour = 254;
+constexpr int kSparks = 8;
+void BulletImpactParticles(float *position) {
+  Note("R_BulletImpactParticles " + Vector(position));
+  if (position == nullptr) return;
+  const float die = static_cast<float>(Engine().clock.Now() + 0.5);
+  for (int i = 0; i < kSparks; ++i) {
+    const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / kSparks;
+    particle_t spark{};
+    const float out[3] = {0.0f, std::cos(angle), std::sin(angle)};
+    for (int k = 0; k < 3; ++k) {
+      spark.org[k] = position[k] + 2.0f * out[k];
+      spark.vel[k] = 60.0f * out[k];
+    }
+    spark.color = kSparkColour;
+    spark.die = die;
+    efx::Efx().particles.push_back(spark);
+  }
+}
 
 void StreakSplash(float *position, float *direction, int color, int count, float speed, int velocity_min,
                   int velocity_max) {
@@ -81,6 +104,11 @@ void DecalShoot(int texture, int entity, int model, float *position, int flags) 
                                ? decals[static_cast<size_t>(texture) - 1]
                                : "#" + std::to_string(texture);
   Note(Format("R_DecalShoot %s %d %d %s %d", name.c_str(), entity, model, Vector(position).c_str(), flags));
+  // The engine hands the mark on to the renderer's decals, under the decal's own picture.
+  const ref_interface_t *renderer = CurrentRendererFuncs();
+  if (renderer == nullptr || renderer->R_DecalShoot == nullptr || position == nullptr || name[0] == '#') return;
+  const int picture = DecalTexture(*renderer, name);
+  if (picture != 0) renderer->R_DecalShoot(picture, entity, model, position, flags, 1.0f);
 }
 
 TEMPENTITY *TempModel(float *position, float *direction, float *angles, float life, int model, int sound_type) {

@@ -5,6 +5,7 @@
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"
 #include "host/core/console.h"
+#include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/entities/entities.h"
@@ -47,9 +48,12 @@ event_args_t ArgsOf(const PlayedEvent &played) {
   args.flags = played.flags;
   args.entindex = Entities().LocalPlayerNumber() > 0 ? Entities().LocalPlayerNumber() : 0;
   const playermove_t &record = PlayerMoveRecord();
+  // An event played without a place happens where the local player stands, facing as it looks.
+  const bool no_origin = played.origin[0] == 0.0f && played.origin[1] == 0.0f && played.origin[2] == 0.0f;
+  const bool no_angles = played.angles[0] == 0.0f && played.angles[1] == 0.0f && played.angles[2] == 0.0f;
   for (int i = 0; i < 3; ++i) {
-    args.origin[i] = played.origin[i];
-    args.angles[i] = played.angles[i];
+    args.origin[i] = no_origin ? record.origin[i] : played.origin[i];
+    args.angles[i] = no_angles ? ClientInput().view_angles[i] : played.angles[i];
     args.velocity[i] = record.velocity[i];
   }
   args.ducking = (record.flags & kDucking) != 0 ? 1 : 0;

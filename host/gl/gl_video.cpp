@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,7 @@ struct VideoState {
   int width = 0, height = 0;
   Picture last_frame;
   size_t swaps = 0;
+  double swap_seconds = 0.0;
 };
 
 VideoState g_video;
@@ -266,11 +268,24 @@ struct Wrapper {
   X(glFlush, void, (void), ())
 // clang-format on
 
+// Time inside the recorded calls, measured only while asked for.
+bool g_time_calls = false;
+double g_call_seconds = 0.0;
+struct CallTimer {
+  const bool on = g_time_calls;
+  const std::chrono::steady_clock::time_point start =
+      on ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+  ~CallTimer() {
+    if (on) g_call_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
 #define QORV_DEFINE_WRAPPER(name, ret, params, args)            \
   void *g_real_##name = nullptr;                                \
   size_t g_count_##name = 0;                                    \
   ret Wrapped_##name params {                                   \
     ++g_count_##name;                                           \
+    CallTimer timer;                                            \
     return reinterpret_cast<ret(*) params>(g_real_##name) args; \
   }
 QORV_WRAPPED_GL(QORV_DEFINE_WRAPPER)
@@ -423,12 +438,16 @@ void UseStrictPolicy(std::set<std::string> allow, std::map<std::string, std::str
 
 void RecordCalls(const std::set<std::string> &names) { g_policy.recorded = names; }
 
+void TimeRecordedCalls(bool on) { g_time_calls = on; }
+double RecordedCallSeconds() { return g_call_seconds; }
+
 size_t RecordedCalls(const std::string &name) {
   const Wrapper *wrapper = FindWrapper(name);
   return wrapper != nullptr ? *wrapper->count : 0;
 }
 
 void ResetRecordedCalls() {
+  g_call_seconds = 0.0;
   for (const Wrapper &wrapper : kWrappers) *wrapper.count = 0;
 }
 
@@ -457,10 +476,14 @@ Picture ReadFramebuffer() {
 
 void SwapBuffers() {
   if (!VideoOpen()) return;
+  const auto start = std::chrono::steady_clock::now();
   g_video.last_frame = ReadFramebuffer();
   g_egl.SwapBuffers(g_video.display, g_video.surface);
   ++g_video.swaps;
+  g_video.swap_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+double SwapSeconds() { return g_video.swap_seconds; }
 
 const Picture &LastFrame() { return g_video.last_frame; }
 size_t SwapCount() { return g_video.swaps; }

@@ -56,6 +56,10 @@ void UseStrictPolicy(std::set<std::string> allow, std::map<std::string, std::str
 // Hands out counting wrappers for these GL names (those the wrapper table knows).
 void RecordCalls(const std::set<std::string> &names);
 size_t RecordedCalls(const std::string &name);
+// Also measures the time spent inside the recorded calls (off until asked for); reset
+// with the counts.
+void TimeRecordedCalls(bool on);
+double RecordedCallSeconds();
 void ResetRecordedCalls();
 // Every GL name the renderer looked up since the last reset, in order.
 const std::vector<std::string> &LookedUp();
@@ -67,5 +71,8 @@ const Picture &LastFrame();
 // Reads the current draw framebuffer now, without a swap.
 Picture ReadFramebuffer();
 size_t SwapCount();
+// The time the swaps took, reading the picture back included: the engine's, not the
+// renderer's.
+double SwapSeconds();
 
 }  // namespace host::gl

@@ -25,6 +25,8 @@ void Compositor::Resize(int width, int height) {
   for (size_t i = 3; i < frame_.rgba.size(); i += 4) frame_.rgba[i] = 255;
 }
 
+void Compositor::StartOver() { std::fill(frame_.rgba.begin(), frame_.rgba.end(), 0); }
+
 bool Compositor::Clip(int64_t &x0, int64_t &y0, int64_t &x1, int64_t &y1) const {
   int64_t lx = 0, ly = 0, hx = frame_.width, hy = frame_.height;
   if (scissor_) {

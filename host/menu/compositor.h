@@ -21,6 +21,9 @@ class Compositor {
 
   // A new frame, opaque black.
   void Resize(int width, int height);
+  // The same frame size, every pixel transparent: what the menu draws next is opaque, so
+  // that the engine can lay the menu's pixels over a frame of its own.
+  void StartOver();
   int Width() const { return frame_.width; }
   int Height() const { return frame_.height; }
 

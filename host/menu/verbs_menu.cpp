@@ -1,9 +1,9 @@
 // Scenario verbs of the menu's engine side: the screen size, the clipboard, touch buttons
-// and button records, what the menu drew, sent and played, and the pixels it left. The compositor's frame is the screen
-// "screenshot" saves while no renderer drew one.
+// and button records, what the menu drew, sent and played. The compositor's frame is the
+// screen "screenshot" saves while no renderer drew one; its pixels are counted with the
+// engine's own verbs.
 #include <string>
 
-#include "host/core/picture.h"
 #include "host/menu/menu_engine.h"
 #include "host/menu/menu_library.h"
 #include "host/scenario/verbs.h"
@@ -56,44 +56,6 @@ void Button(Run &run, const Args &args) {
   }
 }
 const VerbRegistrar kButton("menu button", "menu button NAME down|up|none", Button);
-
-// How many pixels of the rectangle have the colour, between MIN and MAX.
-void ExpectPixels(Run &run, const Args &args) {
-  args.ExpectBetween(8, 9);
-  const Picture *screen = CurrentScreen();
-  if (screen == nullptr) throw Failure{"nothing has been drawn yet"};
-  const long long x = args.Integer(0), y = args.Integer(1), w = args.Integer(2), h = args.Integer(3);
-  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > screen->width || y + h > screen->height) {
-    throw Failure{"the rectangle (" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-                  std::to_string(h) + ") is not inside the " + std::to_string(screen->width) + "x" +
-                  std::to_string(screen->height) + " screen"};
-  }
-  int colour[3];
-  for (size_t i = 0; i < 3; ++i) {
-    const long long c = args.Integer(4 + i);
-    if (c < 0 || c > 255) throw BadInput{"argument " + std::to_string(5 + i) + " must be 0 to 255"};
-    colour[i] = static_cast<int>(c);
-  }
-  const long long least = args.Integer(7);
-  const bool bounded = args.Size() == 9;
-  const long long most = bounded ? args.Integer(8) : w * h;
-  if (least < 0 || (bounded && most < least)) throw BadInput{"MIN must be at least 0 and MAX at least MIN"};
-  long long count = 0;
-  for (long long py = y; py < y + h; ++py) {
-    for (long long px = x; px < x + w; ++px) {
-      const auto p = screen->At(static_cast<int>(px), static_cast<int>(py));
-      count += p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
-    }
-  }
-  run.Say(std::to_string(count) + " pixels of that colour");
-  if (count < least || count > most) {
-    throw Failure{
-        std::to_string(count) + " pixels of (" + std::to_string(colour[0]) + " " + std::to_string(colour[1]) + " " +
-        std::to_string(colour[2]) + ") in the rectangle, expected " +
-        (bounded ? std::to_string(least) + " to " + std::to_string(most) : "at least " + std::to_string(least))};
-  }
-}
-const VerbRegistrar kExpectPixels("expect menu-pixels", "expect menu-pixels X Y W H R G B MIN [MAX]", ExpectPixels);
 
 const std::vector<std::string> &Draws() { return MenuHost().draws; }
 const std::vector<std::string> &Commands() { return MenuHost().commands; }

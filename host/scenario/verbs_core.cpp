@@ -99,11 +99,24 @@ void File(Run &run, const Args &args) {
 }
 const VerbRegistrar kFile("file", "file PATH CONTENT", File);
 
+// A plain frame is one in which no time passes; N frames of FRAMETIME seconds each advance
+// the clock first, then run the whole frame.
 void Frame(Run &run, const Args &args) {
-  args.ExpectCount(0);
-  if (RunEngineFrame() == 0) throw BadInput{"no library is loaded to run a frame"};
+  if (args.Size() == 0) {
+    if (RunEngineFrame() == 0) throw BadInput{"no library is loaded to run a frame"};
+    return;
+  }
+  args.ExpectCount(2);
+  const long long count = args.Integer(0);
+  const double frametime = args.Float(1);
+  if (count < 1 || count > 100000) throw BadInput{"a run is 1 to 100000 frames"};
+  if (!(frametime > 0.0 && frametime <= 0.25)) throw BadInput{"a frame lasts more than 0 and at most 0.25 seconds"};
+  for (long long i = 0; i < count; ++i) {
+    Engine().clock.Advance(frametime);
+    if (RunEngineFrame(frametime) == 0) throw BadInput{"no library is loaded to run a frame"};
+  }
 }
-const VerbRegistrar kFrame("frame", "frame", Frame);
+const VerbRegistrar kFrame("frame", "frame [N FRAMETIME]", Frame);
 
 void PrintConsole(Run &run, const Args &args) {
   args.ExpectCount(0);
@@ -240,6 +253,52 @@ void ExpectRgbPixel(Run &run, const Args &args) {
   CheckPixel(args, 3, 0);
 }
 const VerbRegistrar kExpectMenuPixel("expect menu-pixel", "expect menu-pixel X Y R G B", ExpectRgbPixel);
+
+// How many pixels of the rectangle X Y W H have the colour of `channels` numbers that
+// follow it, between MIN and MAX (the whole rectangle when MAX is not given).
+void CountPixels(Run &run, const Args &args, size_t channels) {
+  args.ExpectBetween(5 + channels, 6 + channels);
+  const Picture &screen = Screen();
+  const long long x = args.Integer(0), y = args.Integer(1), w = args.Integer(2), h = args.Integer(3);
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > screen.width || y + h > screen.height) {
+    throw Failure{"the rectangle (" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+                  std::to_string(h) + ") is not inside the " + std::to_string(screen.width) + "x" +
+                  std::to_string(screen.height) + " screen"};
+  }
+  int colour[4];
+  std::string named;
+  for (size_t i = 0; i < channels; ++i) {
+    colour[i] = Channel(args, 4 + i);
+    named += (i ? " " : "") + std::to_string(colour[i]);
+  }
+  const long long least = args.Integer(4 + channels);
+  const bool bounded = args.Size() == 6 + channels;
+  const long long most = bounded ? args.Integer(5 + channels) : w * h;
+  if (least < 0 || (bounded && most < least)) throw BadInput{"MIN must be at least 0 and MAX at least MIN"};
+  long long count = 0;
+  for (long long py = y; py < y + h; ++py) {
+    for (long long px = x; px < x + w; ++px) {
+      const auto p = screen.At(static_cast<int>(px), static_cast<int>(py));
+      bool same = true;
+      for (size_t i = 0; i < channels; ++i) same = same && p[i] == colour[i];
+      count += same ? 1 : 0;
+    }
+  }
+  run.Say(std::to_string(count) + " pixels of that colour");
+  if (count < least || count > most) {
+    throw Failure{
+        std::to_string(count) + " pixels of (" + named + ") in the rectangle, expected " +
+        (bounded ? std::to_string(least) + " to " + std::to_string(most) : "at least " + std::to_string(least))};
+  }
+}
+
+void ExpectPixels(Run &run, const Args &args) { CountPixels(run, args, 4); }
+const VerbRegistrar kExpectPixels("expect pixels", "expect pixels X Y W H R G B A MIN [MAX]", ExpectPixels);
+
+// The menu's form: red, green and blue.
+void ExpectMenuPixels(Run &run, const Args &args) { CountPixels(run, args, 3); }
+const VerbRegistrar kExpectMenuPixels("expect menu-pixels", "expect menu-pixels X Y W H R G B MIN [MAX]",
+                                      ExpectMenuPixels);
 
 }  // namespace
 

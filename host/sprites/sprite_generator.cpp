@@ -305,6 +305,20 @@ std::string Tga(const Canvas &picture) {
   return out;
 }
 
+// A corner of the sniper scope's mask: black outside the circle round the corner of the
+// picture that faces the screen's middle, clear inside.
+Canvas ScopeArc(bool centre_right, bool centre_below) {
+  constexpr int kSide = 32;
+  Canvas picture(kSide, kSide);
+  const int cx = centre_right ? kSide : 0, cy = centre_below ? kSide : 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const int dx = x - cx, dy = y - cy;
+      if (dx * dx + dy * dy >= kSide * kSide) picture.Dot(x, y, 0);
+    }
+  return picture;
+}
+
 // The voice pictures: a speaker in a frame, inside every talking player's label and, larger,
 // as the talk icon while we talk.
 Canvas Speaker(int side) {
@@ -444,6 +458,11 @@ std::map<std::string, std::string> Generate() {
   files["sprites/voiceicon.spr"] = MultiFrame({Speaker(32)});
   files["gfx/mgui/icntlk_pl.tga"] = Tga(Speaker(32));
   files["gfx/mgui/speaker4.tga"] = Tga(Speaker(16));
+  // The sniper scope's four corners, top left, top right, bottom right, bottom left.
+  files["sprites/scope_arc_nw.tga"] = Tga(ScopeArc(true, true));
+  files["sprites/scope_arc_ne.tga"] = Tga(ScopeArc(false, true));
+  files["sprites/scope_arc.tga"] = Tga(ScopeArc(false, false));
+  files["sprites/scope_arc_sw.tga"] = Tga(ScopeArc(true, false));
   files[kDotSpritePath] = MultiFrame({DefaultDot()});
   files[kChromeSpritePath] = MultiFrame({DefaultChrome()});
   // A plain white frame for beams that take their whole colour from the beam.

@@ -119,9 +119,9 @@ void FillRefParams(ref_params_t *params, float frametime) {
   for (const scenario::RecordField *field : state.overridden) field->Set(params, field->Get(&state.overrides));
 }
 
-std::string RunViewFrame(const cldll_func_t &client, float frametime) {
+std::string RunViewFrame(const cldll_func_t &client, float frametime, bool advance_clock) {
   ViewEngineState &state = ViewEngine();
-  Engine().clock.Advance(frametime);
+  if (advance_clock) Engine().clock.Advance(frametime);
   Entities().RestoreViewModelModel();
   ref_params_t params;
   FillRefParams(&params, frametime);

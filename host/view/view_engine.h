@@ -46,11 +46,12 @@ const scenario::RecordFields &RefParamsFields();
 // The record for the next frame, as the engine fills it, overrides applied.
 void FillRefParams(ref_params_t *params, float frametime);
 
-// One frame: the clock advances by frametime, the view model gets its model back, the
-// record is filled and the client called, once per view. At most kMaxViews views a frame:
-// a client that keeps nextView set beyond that is a fault, reported as an error text.
+// One frame: the clock advances by frametime (unless the engine frame already moved it),
+// the view model gets its model back, the record is filled and the client called, once
+// per view. At most kMaxViews views a frame: a client that keeps nextView set beyond that
+// is a fault, reported as an error text.
 constexpr int kMaxViews = 4;
-std::string RunViewFrame(const cldll_func_t &client, float frametime);
+std::string RunViewFrame(const cldll_func_t &client, float frametime, bool advance_clock = true);
 
 // Fills the view services of a client engine table.
 void InstallViewSlots(cl_enginefunc_t *table);

@@ -27,15 +27,21 @@ bool WeaponRunner::Run(int count, uint16_t buttons, uint8_t msec, int runfuncs) 
     cmd.weaponselect = select;
     select = 0;
     for (int axis = 0; axis < 3; ++axis) cmd.viewangles[axis] = ClientInput().view_angles[axis];
-
-    to = from;
-    client->funcs.pPostRunCmd(&from, &to, &cmd, runfuncs, Engine().clock.Now(), next_seed++);
-    has_run = true;
-    from = to;
-    from.playerstate.oldbuttons = cmd.buttons;
+    RunOne(cmd, runfuncs);
     Engine().clock.Advance(msec / 1000.0);
   }
   return true;
+}
+
+void WeaponRunner::RunOne(const usercmd_t &cmd, int runfuncs) {
+  ClientLibrary *client = CurrentClient();
+  if (client == nullptr || client->funcs.pPostRunCmd == nullptr) return;
+  usercmd_t copy = cmd;
+  to = from;
+  client->funcs.pPostRunCmd(&from, &to, &copy, runfuncs, Engine().clock.Now(), next_seed++);
+  has_run = true;
+  from = to;
+  from.playerstate.oldbuttons = cmd.buttons;
 }
 
 }  // namespace host

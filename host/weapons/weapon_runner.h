@@ -22,6 +22,8 @@ struct WeaponRunner {
   // Runs `count` commands through the client's pPostRunCmd; false when the client is not
   // loaded. The event, animation and sound records start afresh.
   bool Run(int count, uint16_t buttons, uint8_t msec, int runfuncs);
+  // One command as the engine's frame sends it: the records and the clock are the frame's.
+  void RunOne(const usercmd_t &cmd, int runfuncs);
 };
 
 WeaponRunner &Weapons();

@@ -202,15 +202,22 @@ void WorldStyle(Run &run, const Args &args) {
 const VerbRegistrar kWorldStyle("world style", "world style N \"PATTERN\" [lerp]", WorldStyle);
 
 void WorldView(Run &run, const Args &args) {
-  args.ExpectAtLeast(6);
+  args.ExpectAtLeast(1);
   ref_viewpass_t &view = Scene().view;
-  for (int k = 0; k < 3; ++k) {
-    view.vieworigin[k] = static_cast<float>(args.Float(k));
-    view.viewangles[k] = static_cast<float>(args.Float(3 + k));
+  // "client": the client's view of each timed frame, placed by its V_CalcRefdef.
+  const bool client = args.At(0).kind == Token::Kind::Word && args.At(0).text == "client";
+  Scene().client_view = client;
+  const size_t first_key = client ? 1 : 6;
+  if (!client) {
+    args.ExpectAtLeast(6);
+    for (int k = 0; k < 3; ++k) {
+      view.vieworigin[k] = static_cast<float>(args.Float(k));
+      view.viewangles[k] = static_cast<float>(args.Float(3 + k));
+    }
   }
   view.flags = VIEWPASS_DRAW_WORLD;  // each view says its own flags, the world unless told
   float fov = 90.0f;
-  for (size_t i = 6; i < args.Size(); i += 2) {
+  for (size_t i = first_key; i < args.Size(); i += 2) {
     if (i + 1 >= args.Size()) throw BadInput{"keys come in KEY VALUE pairs"};
     const std::string key = args.Word(i);
     if (key == "fov") {
@@ -227,7 +234,8 @@ void WorldView(Run &run, const Args &args) {
   view.fov_x = fov;
   view.fov_y = static_cast<float>(2.0 * std::atan(std::tan(fov * M_PI / 360.0) * h / w) * 180.0 / M_PI);
 }
-const VerbRegistrar kWorldView("world view", "world view X Y Z PITCH YAW ROLL [fov DEGREES] [flags VIEWPASS_BITS]",
+const VerbRegistrar kWorldView("world view",
+                               "world view X Y Z PITCH YAW ROLL | client [fov DEGREES] [flags VIEWPASS_BITS]",
                                WorldView);
 
 void WorldSky(Run &run, const Args &args) {

@@ -275,10 +275,14 @@ bool RunScene() {
   view.viewport[0] = view.viewport[1] = 0;
   view.viewport[2] = WindowWidth();
   view.viewport[3] = WindowHeight();
-  cl_entity_t &view_model = Entities().ViewModel();
-  std::memcpy(view_model.origin, view.vieworigin, sizeof(view_model.origin));
-  std::memcpy(scene.client.simorg, view.vieworigin, sizeof(scene.client.simorg));
+  if (!scene.client_view) {
+    cl_entity_t &view_model = Entities().ViewModel();
+    std::memcpy(view_model.origin, view.vieworigin, sizeof(view_model.origin));
+    std::memcpy(scene.client.simorg, view.vieworigin, sizeof(scene.client.simorg));
+  }
 
+  // The frame began in 2D; the view is drawn in 3D, and the 2D that follows starts afresh.
+  f->R_Set2DMode(false);
   f->CL_RunLightStyles(scene.styles);
   f->GL_BackendStartFrame();
   f->R_ClearScene();
@@ -286,8 +290,11 @@ bool RunScene() {
     cl_entity_t *entity = Entities().Find(number);
     if (entity != nullptr) f->R_AddEntity(entity, scene.beam_entities.count(number) != 0 ? 3 : 0);
   }
-  // As the engine does before a view: out of 2D mode, so the scene has its depth test.
-  f->R_Set2DMode(false);
+  // What the client let through this frame, the scene's own entities aside.
+  for (const EntityRecords::Drawn &drawn : Entities().DrawnThisFrame()) {
+    if (drawn.kind == 0 && scene.entities.count(drawn.entity->index) != 0) continue;
+    f->R_AddEntity(drawn.entity, drawn.kind);
+  }
   f->GL_RenderFrame(&view);
   f->GL_BackendEndFrame();
   f->R_Set2DMode(true);

@@ -40,6 +40,9 @@ struct WorldScene {
   std::set<int> entities;       // entity numbers in the scene, besides the world
   std::set<int> beam_entities;  // those added as custom beams (kind 3)
   ref_viewpass_t view{};
+  // The view follows the client's V_CalcRefdef in timed frames (`world view client`); the
+  // view model then stays where the client put it.
+  bool client_view = false;
   double last_time = 0.0;  // the clock at the last frame
 };
 
