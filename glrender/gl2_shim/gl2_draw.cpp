@@ -299,10 +299,13 @@ void GL2_SetBatching(bool on) {
   if (!on) {
     GL2_DrawWaiting();
     ctx.batching = false;
-    ctx.last_span_vertices = ctx.span_vertices;
+    // The longest stretch so far, not the last: a frame's stretches differ (the part before
+    // the scene, the HUD, a longer HUD when a chat line comes), and a restart inside the
+    // longest one would split its batch.
+    if (ctx.span_vertices > ctx.last_span_vertices) ctx.last_span_vertices = ctx.span_vertices;
     return;
   }
-  // Nothing waits as 2D drawing begins: when a stretch as long as the last would carry
+  // Nothing waits as 2D drawing begins: when a stretch as long as the longest would carry
   // the streams past their restart point, they start over here, not under a waiting batch.
   if (!ctx.streams.inside && ctx.streams.end > GL2_RESTART_VERT - ctx.last_span_vertices) GL2_RestartStreams();
   ctx.span_vertices = 0;

@@ -217,7 +217,7 @@ struct gl2wrap_context_t {
   GLuint bound_vao;          // vertex array bound on the GL
   GLuint bound_buffer;       // array buffer bound on the GL
   GLint span_vertices;       // vertices written since 2D drawing began
-  GLint last_span_vertices;  // vertices the last stretch of 2D drawing wrote
+  GLint last_span_vertices;  // vertices the longest stretch of 2D drawing wrote
   gl2wrap_run_t run;
   gl2wrap_stats_t stats;
 };

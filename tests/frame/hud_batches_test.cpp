@@ -1,8 +1,8 @@
 // The demo's whole frame with the GL renderer linked in: in every frame, the 2D part (from
 // the scene's end to the renderer's end: the HUD; the menu is laid on by the engine's
-// compositor) makes no more GL draw calls than the state changes it begins under, plus one,
-// plus one more where the vertex streams start over inside it (about one frame in 160 of
-// the demo). 200 frames take the streams round at least once.
+// compositor) makes no more GL draw calls than the state changes it begins under, plus one.
+// 200 frames take the vertex streams round more than once: they start over before a 2D
+// stretch, never inside one.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -35,6 +35,8 @@ TEST(HudBatches, NoFrameDrawsMoreThanItsStateChangesPlusOne)
 	std::ostringstream out, err;
 	ASSERT_EQ(host::scenario::RunFile(dir / "head.scenario", out, err), host::scenario::kPassed) << out.str() << err.str();
 
+	int rounds = 0;  // times the streams started over between two frames' 2D parts
+	GLint last_start = 0;
 	for (int frame = 0; frame < 200; ++frame)
 	{
 		host::Engine().clock.Advance(0.02);
@@ -42,10 +44,14 @@ TEST(HudBatches, NoFrameDrawsMoreThanItsStateChangesPlusOne)
 		const demo_frame::TwoD two_d = demo_frame::LastTwoD();
 		const uint64_t draws = two_d.draws, changes = two_d.state_changes;
 		ASSERT_GT(draws, 0u) << "frame " << frame << ": the HUD drew nothing";
-		ASSERT_LE(draws, changes + 1 + (two_d.restarted ? 1 : 0))
+		ASSERT_LE(draws, changes + 1)
 			<< "frame " << frame << ": " << draws << " draws, " << changes << " state changes"
 			<< (two_d.restarted ? ", the streams started over" : "");
+		ASSERT_FALSE(two_d.restarted) << "frame " << frame << ": the streams started over inside the 2D part";
+		rounds += demo_frame::AfterScene().stream_end < last_start ? 1 : 0;
+		last_start = demo_frame::AfterScene().stream_end;
 	}
+	EXPECT_GT(rounds, 0) << "the streams never went round: the frames did not test a restart";
 }
 
 }  // namespace
