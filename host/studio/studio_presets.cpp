@@ -142,7 +142,8 @@ ModelSpec Box() {
   return spec;
 }
 
-// The player skeleton with a wrapping controller on the root (index 0, 0 to 360) and a
+// The player skeleton with a wrapping controller on the root (index 0, -180 to 180, so
+// that the middle value 127 a player without a gait sequence gets leaves it unturned) and a
 // mouth controller on the spine (index 4, 0 to 30 degrees about y), a hit box per bone,
 // five attachments on the hand (attachment i at (i + 1, 0, 0)) and sequences:
 //   0 "idle" looping, 1 "shoot" 5 frames not looping with events 5001 at frame 1 and
@@ -155,7 +156,7 @@ ModelSpec Rig() {
   spec.bones = player.bones;
   const size_t bones = spec.bones.size();
   constexpr size_t kRoot = 0, kSpine = 3, kHand = 5;
-  spec.controllers = {{0, STUDIOAXIS_ZR | STUDIOAXIS_WRAP, 0, 360, 0}, {3, STUDIOAXIS_YR, 0, 30, 4}};
+  spec.controllers = {{0, STUDIOAXIS_ZR | STUDIOAXIS_WRAP, -180, 180, 0}, {3, STUDIOAXIS_YR, 0, 30, 4}};
   spec.bones[kRoot].controller[kRotZ] = 0;
   spec.bones[kSpine].controller[kRotY] = 1;
   for (size_t b = 0; b < bones; ++b)
