@@ -85,7 +85,7 @@ void TriFog(float *flFogColor, float flStart, float flEnd, int bOn);
 void TriGetMatrix(const int pname, float *matrix);
 void TriFogParams(float flDensity, int iFogSkybox);
 
-// Scene drawing (subsystem 6; stand-ins under stubs/ until it is built).
+// Scene drawing.
 void R_GammaChanged(qboolean do_reset_gamma);
 void R_RenderScene(void);
 void R_PushScene(void);

@@ -428,7 +428,7 @@ void GL_FreeRenderTargets(void);
 // Frame (r_frame.cpp): software gamma update around a lightmap rebuild.
 void R_RebuildLightmapsForGamma(void);
 
-// Scene drawing, subsystem 6 (stubs/ until it lands).
+// Scene drawing.
 model_t *R_EntityModel(cl_entity_t *entity);  // the entity's model
 int R_LightStyleValue(int style);             // current value of a light style, 0..255 styles
 void *R_StudioHeader(void);                   // header of the studio model being drawn
