@@ -273,6 +273,9 @@ void R_DrawSkyChain(void) {
   const bool clouds = CloudSky();
   if (clouds) {
     pglDisable(GL_TEXTURE_2D);
+    // The ES emulation samples whatever is bound even with texturing off: white keeps the
+    // polygons plain.
+    GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(tr.whiteTexture));
     pglColor3f(1.0f, 1.0f, 1.0f);
   }
   for (msurface_t *s = skychain; s != nullptr; s = s->texturechain) R_AddSkyBoxSurface(s);

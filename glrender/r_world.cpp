@@ -38,6 +38,10 @@ void R_SurfaceFogColor(void) {
     GL_SetupFogColorForSurfacesEx(r_detailtextures.value != 0.0f ? 3 : 2, false, 1.0f);
 }
 
+// A colour-rendered entity is drawn with texturing off. The ES emulation samples whatever
+// texture is bound all the same, so its faces wear the white one: the colour stays as set.
+bool R_FlatColour(void) { return R_CurrentRenderMode() == kRenderTransColor; }
+
 bool R_LitWater(void) {
   return (tr.world != nullptr && (tr.world->flags & FWORLD_WATERALPHA) != 0) || gl_litwater_force.value != 0.0f;
 }
@@ -185,6 +189,7 @@ float R_WaveZ(const float *v, float h, float T) {
 void EmitWaterPolys(msurface_t *warp, int cull_type) {
   if (warp->polys == nullptr) return;
   const bool ripples = R_UploadRipples(warp->texinfo->texture);
+  if (R_FlatColour()) GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(tr.whiteTexture));
   const float T = static_cast<float>(R_ClientTime());
   if (glState.isFogEnabled) pglFogfv(GL_FOG_COLOR, RI.fogColor);
   R_EmitWarp(warp, cull_type, [&](const float *v, float h) {
@@ -236,7 +241,7 @@ void R_RenderBrushPoly(msurface_t *fa, int cull_type) {
     R_SurfaceFogColor();
     if (!R_LitWater()) return;
   } else {
-    GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(t->gl_texturenum));
+    GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(R_FlatColour() ? tr.whiteTexture : t->gl_texturenum));
     R_AddToFullbrightChain(fa, t);
     R_RenderDetailsForSurface(fa, t);
     DrawGLPoly(fa->polys, 0.0f, 0.0f);

@@ -148,7 +148,7 @@ void ChangeGame::change_prompt_key(ui::Ui &ui, const ui::KeyEvent &event) {
                  log::debug_text(folder).c_str());
         break;
       }
-      UiEngine::get().client_cmd(false, ("game " + *quoted).c_str());
+      UiEngine::get().client_cmd(false, ("game " + *quoted + "\n").c_str());
       break;
     }
   }

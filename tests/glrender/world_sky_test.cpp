@@ -72,6 +72,14 @@ TEST_F(GlrenderWorldSky, CloudsAreDrawnOnlyWithoutASkyBox) {
   ExpectColour(Centre(), 20, 180, 90, "flags 0x3 draw the sky box");
 }
 
+TEST_F(GlrenderWorldSky, ASkyPolygonBeyondTheCloudsIsPlainWhite) {
+  // A short view distance puts the clouds (half of it away) nearer than the ceiling, so
+  // they stay behind the sky polygons, which are drawn white with texturing off.
+  RunLines(
+      {"world file standard.world", "world sky clouds 0 0 255 255 0 0", "world build", kLookUp, "world parm zmax 100"});
+  ExpectColour(Centre(), 255, 255, 255, "the sky polygon");
+}
+
 TEST_F(GlrenderWorldSky, AnOversizedSkyPolygonIsRefused) {
   BuildStandardWorld();
   TakeErrors();

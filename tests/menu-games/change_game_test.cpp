@@ -112,7 +112,7 @@ TEST_F(ChangeGameTest, CancellingKeepsTheRowAndConfirmingQueuesTheGameAndKeepsTh
   tap(kEnter);
   take_commands();
   tap('y');
-  EXPECT_THAT(take_commands(), ElementsAre("queued game \"hills\""));
+  EXPECT_THAT(take_commands(), ElementsAre("queued game \"hills\"\n"));
   EXPECT_TRUE(console_has("cmd: game [hills]"));
   EXPECT_EQ(games.focus, ChangeGame::Focus::ChangePrompt);
   tap('n');
@@ -132,7 +132,7 @@ TEST_F(ChangeGameTest, AFolderNameStaysOneWordOfOneCommand) {
   take_commands();
   host::Engine().console.Clear();
   tap('y');
-  EXPECT_THAT(take_commands(), ElementsAre("queued game \"x\\\";quit;\\\"\""));
+  EXPECT_THAT(take_commands(), ElementsAre("queued game \"x\\\";quit;\\\"\"\n"));
   EXPECT_TRUE(console_has("cmd: game [x\";quit;\"]"));
   EXPECT_FALSE(console_has("cmd: quit"));
   tap('n');
