@@ -27,7 +27,7 @@
 #include "cl_dll/text/hud_message.h"
 #include "cl_dll/text/hud_saytext.h"
 #include "cl_dll/text/hud_statusbar.h"
-#include "cl_dll/text_message.h"
+#include "cl_dll/text/text_message.h"
 #include "engine/client_records.h"
 #include "engine/cvar.h"
 #include "public/crtlib.h"

@@ -68,7 +68,8 @@ bool R_DetailPassWanted(const texture_t *t) {
          t->dt_texturenum != 0;
 }
 
-// Steps b and c of a group: its triangles, the overlay, its lit surfaces, the detail pass.
+// One texture group of a page: its triangles and the wireframe overlay, then, when
+// lightmaps are drawn, its dynamically lit surfaces and the detail pass.
 void R_DrawVBOGroup(vboarray_t *vbo, vbotexture_t *g, int j, qboolean drawlightmap) {
   texture_t *t = tr.worldmodel->textures[j];
   if (!mtst.skiptexture) t = R_SetupVBOTexture(nullptr, j);
@@ -112,7 +113,7 @@ void R_DrawVBODecal(decal_t *decal, msurface_t *surf, qboolean drawlightmap) {
   R_SetupVBOArrayDecal(drawlightmap);
 }
 
-// Step e: the decals of page k's buffered surfaces.
+// After page k's texture groups: the decals on its buffered surfaces.
 void R_DrawVBODecals(int k, qboolean drawlightmap) {
   msurface_t *chain = vbos.decaldata->lm[k];
   vbos.decaldata->lm[k] = nullptr;

@@ -11,7 +11,7 @@
 #include "cl_dll/draw_util.h"
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
-#include "cl_dll/text_message.h"
+#include "cl_dll/text/text_message.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
 #include "tests/client/linked_client.h"

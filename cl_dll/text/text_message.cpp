@@ -1,4 +1,4 @@
-#include "cl_dll/text_message.h"
+#include "cl_dll/text/text_message.h"
 
 #include <cstdlib>
 #include <cstring>
