@@ -150,14 +150,18 @@ struct enginefuncs_s
 	int (*pfnIndexOfEdict)(const edict_t *edict);                                       /* client i's edict has index i */
 	edict_t *(*pfnPEntityOfEntIndex)(int index);                                        /* null = none */
 	qboolean (*pfnVoice_SetClientListening)(int receiver, int sender, qboolean listen); /* clients 1..32 */
+
+	/* The line from start to end through the world, passing through `skip`; the result says what it hit. */
+	void (*pfnTraceLine)(const float *start, const float *end, int noMonsters, edict_t *skip, TraceResult *result);
 };
 
 QORV_EXTERN_C_END
 
-static_assert(sizeof(enginefuncs_t) == 20 * sizeof(void *), "enginefuncs_t is 20 slots");
+static_assert(sizeof(enginefuncs_t) == 21 * sizeof(void *), "enginefuncs_t is 21 slots");
 static_assert(offsetof(enginefuncs_t, pfnRegUserMsg) == 8 * sizeof(void *), "enginefuncs_t.pfnRegUserMsg");
 static_assert(offsetof(enginefuncs_t, pfnVoice_SetClientListening) == 19 * sizeof(void *),
 	"enginefuncs_t.pfnVoice_SetClientListening");
+static_assert(offsetof(enginefuncs_t, pfnTraceLine) == 20 * sizeof(void *), "enginefuncs_t.pfnTraceLine");
 static_assert(offsetof(enginefuncs_t, pfnAlertMessage) == 4 * sizeof(void *), "enginefuncs_t.pfnAlertMessage");
 static_assert(offsetof(entvars_t, origin) == 16, "entvars_t.origin");
 static_assert(offsetof(entvars_t, movetype) == 112, "entvars_t.movetype");

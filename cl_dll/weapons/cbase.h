@@ -230,7 +230,9 @@ public:
 CBasePlayer *UTIL_PlayerByIndex(int playerIndex);
 // gpGlobals->v_forward, v_right and v_up of the angles, by the engine's angle vectors.
 void UTIL_MakeVectors(const Vector &vecAngles);
-// The client traces nothing: the result is cleared and reports no hit (fraction 1).
+// The result is cleared and reports no hit (fraction 1); where the engine table serves a
+// line trace (the game server), the engine then traces. The client's table has none, so
+// nothing is ever hit there.
 void UTIL_TraceLine(const Vector &vecStart, const Vector &vecEnd, int igmon, edict_t *pentIgnore, TraceResult *ptr);
 // The material letter of a traced surface: the client never traces one, so 0.
 char UTIL_TextureHit(TraceResult *ptr, Vector vecSrc, Vector vecEnd);

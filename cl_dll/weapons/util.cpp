@@ -16,6 +16,12 @@ void UTIL_TraceLine(const Vector &vecStart, const Vector &vecEnd, int igmon, edi
 {
 	memset(ptr, 0, sizeof(*ptr));
 	ptr->flFraction = 1.0f;
+	if (g_engfuncs.pfnTraceLine != nullptr)
+	{
+		const float start[3] = {vecStart.x, vecStart.y, vecStart.z};
+		const float end[3] = {vecEnd.x, vecEnd.y, vecEnd.z};
+		g_engfuncs.pfnTraceLine(start, end, igmon, pentIgnore, ptr);
+	}
 }
 
 // The texture name comes from an engine entry the client leaves empty.

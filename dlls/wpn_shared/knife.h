@@ -43,10 +43,12 @@ public:
 	void WeaponIdle() override;
 	BOOL UseDecrement() override { return 1; }
 
-	// One attack; 1 on a hit. The client's traces never hit, so it plays the miss.
+	// One attack; 1 on a hit. The client's traces never hit, so there it plays the miss;
+	// on the game server a hit strikes what the trace met.
 	int Swing(int fFirst);
 	int Stab(int fFirst);
 	void SwingAgain() { Swing(0); }
+	// The think a hit leaves 0.2 s after it.
 	void Smack() {}
 	// The knife's event with an animation; nothing on the client plays it.
 	void WeaponAnimation(int iAnimation);
@@ -56,8 +58,12 @@ public:
 	void SetPlayerShieldAnim() { SetShieldAnimExtension("shieldknife"); }
 	void ResetPlayerShieldAnim() { ResetShieldAnimExtension("shieldknife"); }
 
-	TraceResult m_trHit = {};
+	TraceResult m_trHit = {};  // the trace of the last hit, for its Smack
 	unsigned short m_usKnife = 0;
+
+private:
+	// The blow of a hit: `damage`, or `backDamage` to a player struck in the back.
+	int Strike(const TraceResult &hit, float damage, float backDamage);
 };
 
 // Widens a trace that missed along its line to the nearest hit of the hull corners.

@@ -6,6 +6,7 @@
 #include "host/core/commands.h"
 #include "host/core/console.h"
 #include "host/core/engine.h"
+#include "host/server/server_trace.h"
 
 namespace host {
 
@@ -53,6 +54,9 @@ edict_t *PEntityOfEntIndex(int index) { return Server().Edict(index); }
 qboolean SetClientListening(int receiver, int sender, qboolean listen) {
   return Server().SetListening(receiver, sender, listen != 0) ? 1 : 0;
 }
+
+int32_t RandomLong(int32_t low, int32_t high) { return Engine().random.Long(low, high); }
+float RandomFloat(float low, float high) { return Engine().random.Float(low, high); }
 
 }  // namespace
 
@@ -115,10 +119,10 @@ bool ServerSide::Listening(int receiver, int sender) const {
   return listening_[receiver][sender];
 }
 
-edict_t *ServerSide::Edict(int index) { return index >= 0 && index <= kMaxClients ? &edicts_[index] : nullptr; }
+edict_t *ServerSide::Edict(int index) { return index >= 0 && index < kMaxEdicts ? &edicts_[index] : nullptr; }
 
 int ServerSide::IndexOf(const edict_t *edict) const {
-  if (edict < edicts_ || edict > edicts_ + kMaxClients) return 0;
+  if (edict < edicts_ || edict >= edicts_ + kMaxEdicts) return 0;
   return static_cast<int>(edict - edicts_);
 }
 
@@ -153,6 +157,9 @@ enginefuncs_t MakeServerEngineTable() {
   table.pfnIndexOfEdict = IndexOfEdict;
   table.pfnPEntityOfEntIndex = PEntityOfEntIndex;
   table.pfnVoice_SetClientListening = SetClientListening;
+  table.pfnRandomLong = RandomLong;
+  table.pfnRandomFloat = RandomFloat;
+  table.pfnTraceLine = ServerTraceLine;
   return table;
 }
 

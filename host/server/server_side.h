@@ -2,9 +2,10 @@
 // that a server-side game module calls. Message numbers by name (from 1, with their
 // sizes), every message sent (destination, number, receiver's client number, the longs
 // written), whom each client listens to (clients 1 to 32), variables in the engine's
-// registry, alerts to the console, edicts for client slots 1 to 32, and the arguments of
-// the client command being handled. Tests playing the game module hand its table to the
-// module's g_engfuncs.
+// registry, alerts to the console, edicts (0 the world, client slots 1 to 32, other
+// entities up to 63), the arguments of the client command being handled, the engine's
+// random numbers and a line trace through the box world (server_trace.h). Tests playing
+// the game module hand its table to the module's g_engfuncs.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ struct SentMessage {
 class ServerSide {
  public:
   static constexpr int kMaxClients = 32;
+  static constexpr int kMaxEdicts = 64;
 
   ServerSide();
 
@@ -45,7 +47,7 @@ class ServerSide {
   bool Listening(int receiver, int sender) const;
   int ListeningCalls() const { return listening_calls_; }
 
-  // Client slots 1 to 32 (0 is the world); null outside.
+  // 0 the world, 1 to 32 client slots, then other entities; null outside.
   edict_t *Edict(int index);
   int IndexOf(const edict_t *edict) const;  // 0 for an edict not ours
 
@@ -67,7 +69,7 @@ class ServerSide {
   bool in_message_ = false;
   bool listening_[kMaxClients + 1][kMaxClients + 1] = {};
   int listening_calls_ = 0;
-  edict_t edicts_[kMaxClients + 1];
+  edict_t edicts_[kMaxEdicts];
   std::vector<std::string> args_;
 };
 

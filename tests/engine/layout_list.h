@@ -66,6 +66,7 @@
 	OFFSET(TraceResult, pHit)                          \
 	OFFSET(enginefuncs_t, pfnDropToFloor)              \
 	OFFSET(enginefuncs_t, pfnVoice_SetClientListening) \
+	OFFSET(enginefuncs_t, pfnTraceLine)                \
 	SIZE(cl_entity_s)                                  \
 	SIZE(ref_viewpass_s)                               \
 	SIZE(ref_params_s)                                 \
