@@ -264,7 +264,7 @@ TEST(UtlBufferText, ConvertsLineEndingsBothWays)
 	EXPECT_FALSE(lf.ConvertCRLF(same));
 }
 
-TEST(UtlBufferBinary, ByteOrder)
+TEST(UtlBufferBinary, BigEndianBuffersSwapBytesAndEveryOtherIsLittleEndian)
 {
 	CUtlBuffer big(0, 0, CUtlBuffer::BIG_ENDIAN_BUFFER);
 	big.PutInt(1);

@@ -111,7 +111,7 @@ TEST(UtlString, WhiteSpaceOnlyMeansAsciiWhiteSpace)
 	EXPECT_STREQ(trailing.Get(), "  x");
 }
 
-TEST(UtlString, FormatsAndAppends)
+TEST(UtlString, FormatReplacesAndAppendFormatGrowsPastTheScratchText)
 {
 	CUtlString s;
 	EXPECT_EQ(s.Format("%d-%s", 42, "x"), 4u);

@@ -40,7 +40,7 @@ struct DecodeCase
 	bool error;
 };
 
-TEST(UnicodeDecode, Utf8Characters)
+TEST(UnicodeDecode, Utf8ValidFormsDecodeAndInvalidOnesBecomeAQuestionMark)
 {
 	const DecodeCase cases[] = {
 		{"A", 'A', 1, false},
@@ -172,7 +172,7 @@ struct PolicyCase
 	int result;
 };
 
-TEST(UnicodeConvert, ErrorPolicies)
+TEST(UnicodeConvert, LoneSurrogatesAreReplacedSkippedOrFailedByPolicy)
 {
 	// A lone high surrogate in the middle and at the end.
 	const std::u16string text = U16({'a', 0xD800, 'b', 0xDBFF, 0});

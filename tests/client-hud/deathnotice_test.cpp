@@ -23,7 +23,7 @@ class DeathNotice : public HudTest {
   static const DeathNoticeItem &Line(int i) { return gHUD.m_DeathNotice.rgDeathNoticeList[i]; }
 };
 
-TEST_F(DeathNotice, ConsoleLines) {
+TEST_F(DeathNotice, EachKindOfDeathPrintsItsConsoleLine) {
   struct Case {
     int killer, victim, headshot;
     const char *weapon;

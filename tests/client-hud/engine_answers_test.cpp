@@ -29,7 +29,7 @@ TEST(PlayerTable, RecordsBySlot) {
   host::PlayerTable().Fill(3, nullptr);
 }
 
-TEST(EngineAnswerVerbs, BadInput) {
+TEST(EngineAnswerVerbs, MalformedLinesStopWithTheLineAndWhy) {
   const std::pair<std::string, std::string> cases[] = {
       {"player 0 name \"A\"\n", "1: a player is numbered 1 to 64"},
       {"player 65 name \"A\"\n", "1: a player is numbered 1 to 64"},
@@ -45,7 +45,7 @@ TEST(EngineAnswerVerbs, BadInput) {
   for (const auto &[text, message] : cases) qorv_test::ExpectTextStops(text, 2, message);
 }
 
-TEST(EngineAnswerVerbs, Records) {
+TEST(EngineAnswerVerbs, AnExpectationWithNoRecordStopsNamingWhatWasExpected) {
   qorv_test::ExpectTextStops("load client\nexpect vibration \"50 0\"\n", 1,
                              "2: expected the vibration \"50 0\", there was none");
   qorv_test::ExpectTextStops("gamemenu off\nload client\nexpect gamemenu \"Initialise\"\n", 1,

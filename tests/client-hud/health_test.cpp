@@ -264,7 +264,7 @@ TEST_F(Corpse, TheModelByTeamOrByTheServersText) {
   EXPECT_EQ(LastCorpse().entity.curstate.body, 1);
 }
 
-TEST_F(Corpse, ShortMessages) {
+TEST_F(Corpse, TruncatedMessagesTakeDefaultsForTheMissingFields) {
   Cmd("cl_minmodels 1");
   host::Engine().models.Add("models/player.mdl");
   // The model (2 bytes), origin (12), angles (6), delay (4), sequence, body, team, player.

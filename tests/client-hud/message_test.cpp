@@ -105,7 +105,7 @@ TEST_F(HudText, AHintNeverChangesTheEnginesRecord) {
   EXPECT_EQ(Slot(0)->effect, 0);
 }
 
-TEST_F(HudText, Positions) {
+TEST_F(HudText, PositionsCentreNegativesAndClampOutOfRangeAndNan) {
   struct Case {
     float x;
     int width;
@@ -132,7 +132,7 @@ TEST_F(HudText, TheSameTextOnceANewTextInItsPlace) {
   EXPECT_STREQ(Slot(1)->pMessage, "World");
 }
 
-TEST_F(HudText, SixteenAtOnce) {
+TEST_F(HudText, AtMostSixteenTextsAreShownAtOnce) {
   std::vector<std::string> texts;
   std::vector<client_textmessage_t> records;
   for (int i = 0; i < 17; ++i) texts.push_back("line " + std::to_string(i));

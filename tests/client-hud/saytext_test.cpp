@@ -62,7 +62,7 @@ TEST_F(Chat, TheDeadTalkToTheDeadAndToSpectators) {
   EXPECT_EQ(Lines()[1], "\x03(Spectator) Ace : \x03hey");
 }
 
-TEST_F(Chat, FormatsAndArguments) {
+TEST_F(Chat, ChatLinesFillTheirFormatWithTheArguments) {
   struct Case {
     const char *what;
     int client;

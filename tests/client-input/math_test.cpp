@@ -155,7 +155,7 @@ TEST(VectorMath, NormalizeLeavesTheZeroVectorAlone) {
   EXPECT_FLOAT_EQ(v[2], 0.8f);
 }
 
-TEST(VectorMath, BasicOperations) {
+TEST(VectorMath, DotCrossScaleAndLengthGiveTheHandComputedValues) {
   const float a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
   float out[3];
   EXPECT_FLOAT_EQ(_DotProduct(a, b), 32.0f);

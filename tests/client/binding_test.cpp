@@ -272,7 +272,7 @@ TEST_F(ClientBinding, VoiceStatusStaysInsideThePlayerTable) {
   EXPECT_EQ(g_PlayerExtraInfo[MAX_PLAYERS].radarflashtime, -1.0f);
 }
 
-TEST_F(ClientBinding, DemoRecords) {
+TEST_F(ClientBinding, AnEightByteDemoRecordSetsTheZoomAndRecordingWritesTheFov) {
   Bind();
   unsigned char record[8] = {1, 0, 0, 0};
   const float fov = 55.0f;

@@ -63,7 +63,7 @@ TEST(ClientEngineTitles, WritesIntoTheTableAreCaught) {
   EXPECT_FALSE(host::ClientEngine().TitlesIntact());
 }
 
-TEST(ClientEngineSprites, ListsAndHandles) {
+TEST(ClientEngineSprites, AMissingListIsEmptyAndEachSpriteNameKeepsOneHandle) {
   cl_enginefunc_t engine = host::MakeClientEngineTable();
   int count = -1;
   EXPECT_EQ(engine.pfnSPR_GetList("sprites/none.txt", &count), nullptr);

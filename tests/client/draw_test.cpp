@@ -48,7 +48,7 @@ TEST_F(ClientDraw, ReverseStringEndsAtX) {
 
 // The escape rules of the three text routines, side by side: what DrawHudString draws,
 // what DrawHudStringReverse draws (left to right) and how wide HudStringLen says it is.
-TEST_F(ClientDraw, EscapesByRoutine) {
+TEST_F(ClientDraw, ForwardAndReverseStringsEachSkipTheirEscapesAndColourCodes) {
   struct Case {
     const char *text;
     const char *drawn;
@@ -134,7 +134,7 @@ TEST_F(ClientDraw, NumberInThreeCellsWithLeadingZeros) {
   EXPECT_EQ(Draws().size(), 2u) << "one digit, no leading zeros";
 }
 
-TEST_F(ClientDraw, NumberWithFlags) {
+TEST_F(ClientDraw, HudNumbersPadByTheirFlagsAndStopAtThreeDigits) {
   EXPECT_EQ(DrawUtils::DrawHudNumber(0, 0, DrawUtils::DHN_2DIGITS, 5, 1, 1, 1), 40);
   EXPECT_EQ(Draws().back(), "SPR_DrawAdditive 0 20 0 (100 120 0 24)");
   Draws().clear();

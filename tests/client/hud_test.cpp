@@ -96,7 +96,7 @@ TEST_F(ClientHud, InitHooksItsMessagesAndPrintsTheStartLine) {
   EXPECT_EQ(special[2], "+nvgadjust") << "the night vision is the first element to register commands";
 }
 
-TEST_F(ClientHud, HudColour) {
+TEST_F(ClientHud, HudColourTakesThreeClampedNumbersOrKeepsTheDefault) {
   Start();
   struct Case {
     const char *text;

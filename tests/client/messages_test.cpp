@@ -64,7 +64,7 @@ TEST(ClientBufferReader, OnceBadEveryReadFails) {
   EXPECT_TRUE(reader.Bad());
 }
 
-TEST(ClientBufferReader, Strings) {
+TEST(ClientBufferReader, StringsEndAtNulOr255AndAnUnterminatedOneIsBad) {
   auto unterminated = Bytes({'a', 'b', 'c'});
   BufferReader r1("T", unterminated.data(), 3);
   EXPECT_STREQ(r1.ReadString(), "abc");
@@ -95,7 +95,7 @@ TEST(ClientBufferReader, EndOfPayload) {
 
 class ClientMessages : public ClientTest {};
 
-TEST_F(ClientMessages, SetFOV) {
+TEST_F(ClientMessages, SetFovSetsTheFieldOfViewAndScalesTheSensitivity) {
   Start();
   host::Engine().cvars.Set("sensitivity", "3");
   EXPECT_EQ(Send("SetFOV", Bytes({40})), 1);

@@ -54,7 +54,7 @@ TEST_F(Particles, UnlitQuadCornersAndTexture)
 	EXPECT_EQ(Vertices(), (std::vector<std::string>{"Tri Vertex3f 0 5 25", "Tri Vertex3f 0 5 -5", "Tri Vertex3f 0 -5 -5", "Tri Vertex3f 0 -5 25"}));
 }
 
-TEST_F(Particles, ColourByLightFlag)
+TEST_F(Particles, LightFlagsChooseUnlitTintedOrIntensityColour)
 {
 	host::EffectsEngine().light[0] = 255;
 	host::EffectsEngine().light[1] = 127.5f;

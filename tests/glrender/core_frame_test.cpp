@@ -125,7 +125,7 @@ TEST_F(GlrenderFrame, TextureFilteringAndMemoryQueries) {
             Engine().errors.Messages()[0].find("R_GetTexture: texnum (9000) >= MAX_TEXTURES (8192)"));
 }
 
-TEST_F(GlrenderFrame, SmallEntries) {
+TEST_F(GlrenderFrame, EntityListTransformSkyAndRenderApiEntriesKeepWhatTheyAreGiven) {
   cl_entity_t *entities = reinterpret_cast<cl_entity_t *>(&tr);  // never read through
   Ref().R_ProcessEntData(true, entities, 10);
   EXPECT_EQ(entities, tr.entities);

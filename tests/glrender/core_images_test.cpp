@@ -77,7 +77,7 @@ TEST(GlrenderHostImages, ProcessingConvertsFlipsAndResamples) {
   ClearImageFixtures();
 }
 
-TEST(GlrenderHostImages, FormatTableAndSizes) {
+TEST(GlrenderHostImages, PixelFormatsGiveTheirBytesPerPixelAndImageSizes) {
   EXPECT_EQ(4, Image_GetPFDesc(PF_RGBA_32)->bpp);
   EXPECT_EQ(3, Image_GetPFDesc(PF_BGR_24)->bpp);
   EXPECT_EQ(0, Image_GetPFDesc(PF_DXT5)->bpp);

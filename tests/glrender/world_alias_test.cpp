@@ -191,7 +191,7 @@ TEST_F(GlrenderAlias, PlayerGainsOneSkinCopyPerImage) {
 
 // Display lists: one triangle, a tie between strip and fan, seam vertices of back-facing
 // runs, no triangles at all.
-TEST_F(GlrenderAlias, DisplayLists) {
+TEST_F(GlrenderAlias, DisplayListsCentreTexelsAndShiftBackSeamVertices) {
   auto one = [](int facesfront, int onseam) {
     AliasSpec spec = Box();
     spec.stverts = {{onseam, 2, 0}, {0, 7, 0}, {0, 7, 7}};
@@ -328,7 +328,7 @@ TEST_F(GlrenderAlias, EngineLoaderRefusesDamagedFrames) {
 }
 
 // Lighting levels, frame numbers out of range, frame groups and their intervals.
-TEST_F(GlrenderAlias, FramesAndLightLevels) {
+TEST_F(GlrenderAlias, LightIndicesMapToLevelsAndFramesPastTheEndWarn) {
   // The stand-in's light gamma table is the identity.
   EXPECT_FLOAT_EQ(1020.0f / 1023.0f, R_AliasLightIndexToLevel(300.0f));
   EXPECT_FLOAT_EQ(0.0f, R_AliasLightIndexToLevel(-5.0f));
@@ -377,7 +377,7 @@ TEST_F(GlrenderAlias, FramesAndLightLevels) {
 }
 
 // The table: 162 unit vectors, the first two the format's own, no two alike.
-TEST_F(GlrenderAlias, NormalTable) {
+TEST_F(GlrenderAlias, NormalTableHoldsUnitVectorsEachItsOwnNearest) {
   EXPECT_FLOAT_EQ(-0.525731f, m_bytenormals[0][0]);
   EXPECT_FLOAT_EQ(0.0f, m_bytenormals[0][1]);
   EXPECT_FLOAT_EQ(0.850651f, m_bytenormals[0][2]);

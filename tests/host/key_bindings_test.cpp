@@ -71,7 +71,7 @@ TEST(KeyBindings, LookupFindsTheFirstKeyByCommandWord) {
   EXPECT_EQ(Keys().LookupBinding("attack"), nullptr);
 }
 
-TEST(KeyBindings, NamesAndNumbers) {
+TEST(KeyBindings, NamesMatchExactlyThenCaseBlindAndUnknownNumbersHaveAName) {
   EXPECT_EQ(host::KeyNumber("ESCAPE"), 27);
   EXPECT_EQ(host::KeyNumber("escape"), 27);
   EXPECT_EQ(host::KeyNumber("A"), 'A');  // an exact name wins over a case-blind one

@@ -333,7 +333,7 @@ TEST_F(BackendTest, SizeChangeFreesPagesAndRebuildsUnderTheSameNames) {
   EXPECT_EQ(term.backend().font_size(), 28) << "a resize returns to the default size";
 }
 
-TEST_F(BackendTest, PointerToCells) {
+TEST_F(BackendTest, PointerPositionsMapToCellsAndListRows) {
   QorvBackend &backend = terminal().backend();
   EXPECT_EQ(backend.mouse_to_cursor(1919, 1079), (std::pair<uint16_t, uint16_t>(137, 38)));
   EXPECT_EQ(backend.mouse_to_cursor(1920, 1080), (std::pair<uint16_t, uint16_t>(0, 0)));

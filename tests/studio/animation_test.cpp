@@ -77,7 +77,7 @@ TEST_F(Animation, FrameEstimate) {
   EXPECT_NEAR(g_StudioRenderer.StudioEstimateFrame(&seq), 1.5f, 1e-3) << "6.5 frames wrap over 5";
 }
 
-TEST_F(Animation, Interpolant) {
+TEST_F(Animation, InterpolantRunsFromTheLastStateAndStopsAtTwo) {
   cl_entity_t e{};
   g_StudioRenderer.m_pCurrentEntity = &e;
   g_StudioRenderer.m_fDoInterp = 1;
