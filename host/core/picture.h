@@ -1,5 +1,5 @@
 // An RGBA picture, rows from the top: what the engine shows, a screenshot, a pixel a
-// scenario expects. Stored as PNG files without compression.
+// scenario expects. Kept as compressed PNG files.
 #pragma once
 
 #include <array>
@@ -18,10 +18,12 @@ struct Picture {
   std::array<uint8_t, 4> At(int x, int y) const;
 };
 
-// A PNG file of the picture (8-bit RGBA, stored without compression).
+// A compressed PNG file of the picture (8-bit RGBA); empty when the picture is empty or
+// its pixels do not match its size.
 std::vector<uint8_t> EncodePng(const Picture &picture);
-// Reads back what EncodePng wrote; false for anything else.
-bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out);
+// Reads a PNG file of any colour type into RGBA; false, and why in *error when it is
+// given, for anything else or a damaged file, leaving *out as it was.
+bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out, std::string *error = nullptr);
 // Writes the picture to a PNG file; false, and why in *error, when it cannot.
 bool SavePng(const Picture &picture, const std::string &path, std::string *error);
 

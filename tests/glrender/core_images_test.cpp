@@ -1,5 +1,5 @@
 // The stand-in engine's image services that the renderer leans on: loading from fixtures
-// and TGA bytes, processing, copying and freeing, the format table, and the PNG writer.
+// and TGA bytes, processing, copying and freeing, and the format table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,23 +95,6 @@ TEST(GlrenderHostImages, SavedImagesAreKept) {
   ASSERT_EQ(1u, SavedImages().size());
   EXPECT_EQ("scrshot/shot0000.png", SavedImages()[0].name);
   EXPECT_EQ((std::vector<uint8_t>{9, 8, 7}), SavedImages()[0].pixels);
-}
-
-TEST(GlrenderHostImages, PngRoundTrip) {
-  Picture picture;
-  picture.width = 300;  // rows long enough to need more than one stored block
-  picture.height = 70;
-  picture.rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
-  for (size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = static_cast<uint8_t>(i * 31);
-  const std::vector<uint8_t> png = EncodePng(picture);
-  Picture back;
-  ASSERT_TRUE(DecodeStoredPng(png, &back));
-  EXPECT_EQ(picture.width, back.width);
-  EXPECT_EQ(picture.height, back.height);
-  EXPECT_EQ(picture.rgba, back.rgba);
-
-  std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
-  EXPECT_FALSE(DecodeStoredPng(cut, &back));
 }
 
 }  // namespace

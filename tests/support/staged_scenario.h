@@ -50,7 +50,9 @@ struct StagedScenario {
     EXPECT_EQ(Run(&transcript), host::scenario::kPassed) << transcript;
     const std::string bytes = ReadFile((folder / shot).string());
     host::Picture picture;
-    EXPECT_TRUE(host::DecodeStoredPng(std::vector<uint8_t>(bytes.begin(), bytes.end()), &picture)) << "no " << shot;
+    std::string error;
+    EXPECT_TRUE(host::DecodeStoredPng(std::vector<uint8_t>(bytes.begin(), bytes.end()), &picture, &error))
+        << shot << ": " << error;
     EXPECT_EQ(picture.width, width);
     EXPECT_EQ(picture.height, height);
     return picture;
