@@ -50,7 +50,7 @@ std::vector<uint8_t> EncodePng(const Picture &picture) {
   return png;
 }
 
-bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out, std::string *error) {
+bool DecodePng(const std::vector<uint8_t> &png, Picture *out, std::string *error) {
   if (png.size() < sizeof kPngSignature || std::memcmp(png.data(), kPngSignature, sizeof kPngSignature) != 0)
     return Refuse(error, "not a PNG file");
   if (png.size() > static_cast<size_t>(INT_MAX)) return Refuse(error, "the PNG file is too large");

@@ -23,7 +23,7 @@ struct Picture {
 std::vector<uint8_t> EncodePng(const Picture &picture);
 // Reads a PNG file of any colour type into RGBA; false, and why in *error when it is
 // given, for anything else or a damaged file, leaving *out as it was.
-bool DecodeStoredPng(const std::vector<uint8_t> &png, Picture *out, std::string *error = nullptr);
+bool DecodePng(const std::vector<uint8_t> &png, Picture *out, std::string *error = nullptr);
 // Writes the picture to a PNG file; false, and why in *error, when it cannot.
 bool SavePng(const Picture &picture, const std::string &path, std::string *error);
 

@@ -72,7 +72,7 @@ TEST(PictureFiles, WrittenAndReadBackKeepEveryPixel) {
     const std::vector<uint8_t> png = host::EncodePng(c.picture);
     Picture back;
     std::string error;
-    ASSERT_TRUE(host::DecodeStoredPng(png, &back, &error)) << c.name << ": " << error;
+    ASSERT_TRUE(host::DecodePng(png, &back, &error)) << c.name << ": " << error;
     EXPECT_EQ(c.picture.width, back.width) << c.name;
     EXPECT_EQ(c.picture.height, back.height) << c.name;
     EXPECT_TRUE(c.picture.rgba == back.rgba) << c.name;
@@ -106,7 +106,7 @@ TEST(PictureFiles, OtherColourTypesAreReadAsRgba) {
   for (const auto &c : cases) {
     Picture back;
     std::string error;
-    ASSERT_TRUE(host::DecodeStoredPng(WrittenByLibrary(2, 1, c.channels, c.pixels), &back, &error))
+    ASSERT_TRUE(host::DecodePng(WrittenByLibrary(2, 1, c.channels, c.pixels), &back, &error))
         << c.name << ": " << error;
     EXPECT_EQ(2, back.width) << c.name;
     EXPECT_EQ(1, back.height) << c.name;
@@ -146,7 +146,7 @@ TEST(PictureFiles, DamagedFilesAreRefusedWithAReason) {
     Picture out;
     out.width = 99;
     std::string error;
-    EXPECT_FALSE(host::DecodeStoredPng(c.png, &out, &error)) << c.name;
+    EXPECT_FALSE(host::DecodePng(c.png, &out, &error)) << c.name;
     EXPECT_NE(std::string::npos, error.find(c.reason)) << c.name << ": " << error;
     EXPECT_EQ(99, out.width) << c.name << ": the picture was changed";
   }
@@ -160,7 +160,7 @@ TEST(PictureFiles, EveryCutShortFileIsRefusedOrReadWhole) {
   for (size_t size = 0; size < good.size(); ++size) {
     Picture out;
     std::string error;
-    const bool read = host::DecodeStoredPng(std::vector<uint8_t>(good.begin(), good.begin() + size), &out, &error);
+    const bool read = host::DecodePng(std::vector<uint8_t>(good.begin(), good.begin() + size), &out, &error);
     if (size < good.size() - 4) {
       EXPECT_FALSE(read) << "cut to " << size << " of " << good.size() << " bytes";
       EXPECT_FALSE(error.empty()) << "cut to " << size;

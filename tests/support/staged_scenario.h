@@ -51,7 +51,7 @@ struct StagedScenario {
     const std::string bytes = ReadFile((folder / shot).string());
     host::Picture picture;
     std::string error;
-    EXPECT_TRUE(host::DecodeStoredPng(std::vector<uint8_t>(bytes.begin(), bytes.end()), &picture, &error))
+    EXPECT_TRUE(host::DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), &picture, &error))
         << shot << ": " << error;
     EXPECT_EQ(picture.width, width);
     EXPECT_EQ(picture.height, height);
