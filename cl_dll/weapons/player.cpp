@@ -1,4 +1,4 @@
-#include "cl_dll/weapons/player.h"
+#include "dlls/player.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/hud/hud_radio.h"
 #include "cl_dll/weapons/weapon_prediction.h"
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 void CBasePlayer::Spawn()
 {

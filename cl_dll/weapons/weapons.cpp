@@ -1,4 +1,4 @@
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/weapons/prediction_wrappers.h"
