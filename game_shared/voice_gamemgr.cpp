@@ -6,9 +6,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "cl_dll/weapons/cbase.h"
-#include "cl_dll/weapons/player.h"
-#include "cl_dll/weapons/server_engine.h"
+#include "dlls/cbase.h"
+#include "dlls/player.h"
+#include "dlls/server_engine.h"
 
 CPlayerBitVec g_PlayerModEnable;
 CPlayerBitVec g_bWantModEnable;

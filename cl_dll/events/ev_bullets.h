@@ -2,7 +2,7 @@
 // leaving holes, material sounds, ricochets, sparks and drifting puffs where they hit.
 #pragma once
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "dlls/wpn_shared/weapon_types.h"
 #include "engine/player_move.h"
 #include "engine/tempent.h"

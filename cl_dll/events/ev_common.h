@@ -2,7 +2,7 @@
 // the view model's firing animation and muzzle flash, and the angles of the shot.
 #pragma once
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/event_api.h"
 
 // A player's entity number: 1 to the engine's client count.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 
 class CBaseParticle;
 

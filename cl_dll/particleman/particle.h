@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/records.h"
 
 // Render flags.

@@ -1,7 +1,7 @@
 // The client's particle manager: timed forces and the frame of the particle registry.
 #pragma once
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/cdll_int.h"
 
 class CBaseParticle;

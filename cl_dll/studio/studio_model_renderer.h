@@ -4,7 +4,7 @@
 // the engine's thread.
 #pragma once
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/cl_entity.h"
 #include "engine/cvar.h"
 #include "engine/player_info.h"

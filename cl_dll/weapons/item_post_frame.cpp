@@ -2,8 +2,8 @@
 // remaining shots of a 3-round burst.
 #include <climits>
 
-#include "cl_dll/weapons/record_numbers.h"
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/record_numbers.h"
+#include "dlls/weapons.h"
 #include "engine/usercmd.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cl_dll/weapons/server_engine.h"
+#include "dlls/server_engine.h"
 
 #include <cstdarg>
 #include <cstdio>

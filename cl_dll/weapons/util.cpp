@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "cl_dll/cl_dll.h"
-#include "cl_dll/weapons/cbase.h"
+#include "dlls/cbase.h"
 #include "cl_dll/weapons/weapon_prediction.h"
 
 CBasePlayer *UTIL_PlayerByIndex(int playerIndex) { return &PredictedPlayer(); }

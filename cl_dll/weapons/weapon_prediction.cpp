@@ -10,7 +10,7 @@
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/view/view.h"
 #include "cl_dll/weapons/prediction_wrappers.h"
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 #include "dlls/wpn_shared/c4.h"
 #include "dlls/wpn_shared/grenades.h"
 #include "dlls/wpn_shared/knife.h"

@@ -3,7 +3,7 @@
 // weapons, and the result goes back into the engine's output state.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 #include "engine/local_state.h"
 #include "engine/usercmd.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/records.h"
 
 enum

@@ -1,6 +1,6 @@
 #include "dlls/wpn_shared/automatic_fire.h"
 
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 
 namespace {
 

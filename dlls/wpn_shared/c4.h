@@ -3,7 +3,7 @@
 // signal is clear (the client never sets it) or the player is off the ground.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 enum c4_e
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 
 Movement MovementOf(const CBasePlayer *player)
 {

@@ -3,7 +3,7 @@
 // trigger on an empty clip, the attack timers and the fire event.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 // The player's movement as the spread tables read it: the on-ground and ducking flags and
 // the horizontal speed.

@@ -1,6 +1,6 @@
 #include "dlls/wpn_shared/grenade_throw.h"
 
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 #include "dlls/wpn_shared/grenades.h"
 
 void GrenadeSpawn(CBasePlayerWeapon *grenade, const WeaponShape &shape)

@@ -7,7 +7,7 @@
 //   -> released (release = now, first idle) -> thrown (start 0) -> redraw or retire
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 enum hegrenade_e
 {

@@ -2,7 +2,7 @@
 // and lowering the shield instead of stabbing. It never runs out and cannot be dropped.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 enum knife_e
 {

@@ -1,6 +1,6 @@
 #include "dlls/wpn_shared/pistol_fire.h"
 
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 
 PistolShot PlainPistolShot(const PistolRules &rules) { return {rules.damage, rules.cycleReduction, true, 0}; }
 

@@ -3,7 +3,7 @@
 // USP takes a silencer, the dual pistols fire left and right in turn.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 // The animations of the pistols carried with a shield, where a class names none of its own.
 enum shieldgun_e

@@ -3,7 +3,7 @@
 // The Famas fires 3-round bursts, the M4A1 takes a silencer, the AUG and SG552 zoom.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 enum ak47_e
 {

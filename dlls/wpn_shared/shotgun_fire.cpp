@@ -1,7 +1,7 @@
 #include "dlls/wpn_shared/shotgun_fire.h"
 
-#include "cl_dll/weapons/record_numbers.h"
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/record_numbers.h"
+#include "dlls/shared_random.h"
 #include "dlls/wpn_shared/weapon_shape.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // self-loading.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 enum m3_e
 {

@@ -1,6 +1,6 @@
 #include "dlls/wpn_shared/sniper_fire.h"
 
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/shared_random.h"
 
 namespace {
 

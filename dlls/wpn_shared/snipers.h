@@ -3,7 +3,7 @@
 // self-loading.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 enum awp_e
 {

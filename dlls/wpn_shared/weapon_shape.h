@@ -3,7 +3,7 @@
 // deploying and firearm idling built from them.
 #pragma once
 
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/weapons.h"
 
 struct WeaponShape
 {

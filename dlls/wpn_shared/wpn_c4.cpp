@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 #include "dlls/wpn_shared/c4.h"
 #include "dlls/wpn_shared/weapon_shape.h"
 

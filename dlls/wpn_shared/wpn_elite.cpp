@@ -1,4 +1,4 @@
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 #include "dlls/wpn_shared/pistol_fire.h"
 #include "dlls/wpn_shared/pistols.h"
 #include "dlls/wpn_shared/weapon_shape.h"

@@ -1,4 +1,4 @@
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 #include "dlls/wpn_shared/knife.h"
 #include "dlls/wpn_shared/weapon_shape.h"
 

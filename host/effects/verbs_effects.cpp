@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/studio.h"
 #include "host/client/client.h"
 #include "host/client/client_engine.h"

@@ -1,8 +1,8 @@
 // The client and the server's voice manager talking to each other through the stand-in
 // engine: the client's own commands reach the manager as client 1's, and the mask the
 // manager sends back reaches the client's hook.
-#include "cl_dll/weapons/player.h"
-#include "cl_dll/weapons/server_engine.h"
+#include "dlls/player.h"
+#include "dlls/server_engine.h"
 #include "game_shared/voice_gamemgr.h"
 #include "host/server/server_side.h"
 #include "tests/voice/voice_fixture.h"

@@ -3,8 +3,8 @@
 // whom each client listens to, "vban" and "VModEnable", and a table with no entries.
 #include <gtest/gtest.h>
 
-#include "cl_dll/weapons/player.h"
-#include "cl_dll/weapons/server_engine.h"
+#include "dlls/player.h"
+#include "dlls/server_engine.h"
 #include "game_shared/voice_gamemgr.h"
 #include "host/core/engine.h"
 #include "host/server/server_side.h"

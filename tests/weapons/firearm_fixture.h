@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cl_dll/weapons/player.h"
-#include "cl_dll/weapons/weapons.h"
+#include "dlls/player.h"
+#include "dlls/weapons.h"
 #include "host/client/client.h"
 #include "tests/weapons/prediction_fixture.h"
 

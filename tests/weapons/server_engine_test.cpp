@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cl_dll/weapons/prediction_wrappers.h"
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/weapons/prediction_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <set>
 
-#include "cl_dll/weapons/cbase.h"
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/cbase.h"
+#include "dlls/shared_random.h"
 
 namespace {
 

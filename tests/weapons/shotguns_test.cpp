@@ -2,7 +2,7 @@
 // the shot's event and timers, and its view kick from the shared random numbers.
 #include <climits>
 
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/shared_random.h"
 #include "dlls/wpn_shared/shotguns.h"
 #include "tests/weapons/firearm_fixture.h"
 

@@ -1,7 +1,7 @@
 // The sniper rifles: the zoom steps, a bolt-action shot leaving the zoom and the frame
 // restoring it, the spread by movement and zoom, the deploy timers, the self-loading
 // rifles' accuracy and their shared-random view kick, and reloads leaving the zoom.
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/shared_random.h"
 #include "dlls/wpn_shared/snipers.h"
 #include "tests/weapons/firearm_fixture.h"
 

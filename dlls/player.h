@@ -2,7 +2,7 @@
 // records before every command and reads back after it.
 #pragma once
 
-#include "cl_dll/weapons/cbase.h"
+#include "dlls/cbase.h"
 
 #define MAX_AMMO_SLOTS 32
 

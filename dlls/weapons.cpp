@@ -1,32 +1,11 @@
-#include "cl_dll/weapons/weapons.h"
-
-#include "cl_dll/cl_dll.h"
-#include "cl_dll/weapons/prediction_wrappers.h"
+#include "dlls/weapons.h"
 
 ItemInfo CBasePlayerItem::ItemInfoArray[MAX_WEAPONS];
-
-void CBasePlayerWeapon::SendWeaponAnim(int iAnim, int skiplocal)
-{
-	m_pPlayer->pev->weaponanim = iAnim;
-	HUD_SendWeaponAnim(iAnim, m_iId, 0, 0);
-}
 
 void CBasePlayerWeapon::Holster(int skiplocal)
 {
 	m_fInReload = 0;
 	m_pPlayer->pev->viewmodel = 0;
-}
-
-BOOL CBasePlayerWeapon::DefaultDeploy(const char *szViewModel, const char *szWeaponModel, int iAnim, const char *szAnimExt,
-	int skiplocal)
-{
-	if (!CanDeploy())
-		return 0;
-	gEngfuncs.CL_LoadModel(szViewModel, &m_pPlayer->pev->viewmodel);
-	SendWeaponAnim(iAnim, skiplocal);
-	m_pPlayer->m_flNextAttack = 0.75f;
-	m_flTimeWeaponIdle = 1.5f;
-	return 1;
 }
 
 int CBasePlayerWeapon::DefaultReload(int iClipSize, int iAnim, float fDelay, int body)

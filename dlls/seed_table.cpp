@@ -6,7 +6,7 @@
 // xorshift generator (shifts 13, 17, 5) started at 0x51ED2701, each mapped onto
 // [316, 32601] as 316 + output % 32286, computed once and written down. They are fixed
 // literals; nothing computes them at build or run time.
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/shared_random.h"
 
 const uint32_t seed_table[SEED_TABLE_SIZE] = {
 	28985,

@@ -1,8 +1,8 @@
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/shared_random.h"
 
 #include <cstring>
 
-#include "cl_dll/weapons/record_numbers.h"
+#include "dlls/record_numbers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the shield, view-model animations and the remaining shots of 3-round bursts.
 #pragma once
 
-#include "cl_dll/weapons/player.h"
+#include "dlls/player.h"
 
 // iItemSlot values.
 #define PRIMARY_WEAPON_SLOT 1

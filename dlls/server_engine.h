@@ -1,7 +1,8 @@
 // What server-style weapon code reaches of its engine on the client: the engine table
 // g_engfuncs (only its event, message and random entries are filled; the others stay
 // empty and are never called), the globals behind gpGlobals, the string base that class
-// names are offsets into, and the engine's message call.
+// names are offsets into, and the engine's message call. The client defines them in
+// cl_dll/weapons/server_engine.cpp; a game server defines its own.
 #pragma once
 
 #include "engine/server_engine.h"

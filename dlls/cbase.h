@@ -7,8 +7,8 @@
 // every object is static and lives as long as the library.
 #pragma once
 
-#include "cl_dll/weapons/server_engine.h"
-#include "cl_dll/weapons/vector.h"
+#include "dlls/server_engine.h"
+#include "dlls/vector.h"
 #include "dlls/wpn_shared/weapon_types.h"
 
 typedef int BOOL;

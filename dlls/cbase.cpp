@@ -1,6 +1,6 @@
-#include "cl_dll/weapons/cbase.h"
+#include "dlls/cbase.h"
 
-#include "cl_dll/weapons/shared_random.h"
+#include "dlls/shared_random.h"
 
 const Vector g_vecZero(0.0f, 0.0f, 0.0f);
 
