@@ -1,6 +1,6 @@
 // Studio mesh submission: vertices moved by their bones (rigid or weighted), normals
 // lit, chrome and glow-shell hulls, meshes ordered and drawn as indexed arrays or
-// immediate strips and fans; the blend state of the render modes and the shadows.
+// immediate strips and fans; the blend state of the render modes.
 // A submodel whose records or triangle commands do not fit the file or the fixed
 // arrays is not drawn.
 #include <algorithm>
@@ -476,5 +476,3 @@ void GL_StudioSetRenderMode(int rendermode) {
       break;
   }
 }
-
-void GL_StudioDrawShadow(void) { pglDepthMask(GL_TRUE); }
