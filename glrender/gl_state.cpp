@@ -4,6 +4,7 @@
 // render interface) are the only ones that change these states.
 #include "glrender/gl_state.h"
 
+#include "glrender/gl_render_modes.h"
 #include "glrender/gl_texture.h"
 
 glstate_t glState;
@@ -65,11 +66,6 @@ GLenum GL_TexGenCap(unsigned int coord) {
 // Fixed-function texture-coordinate generation exists only on desktop GL.
 bool GL_HasTexGen() {
   return pglTexGeni != nullptr && (glConfig.context == CONTEXT_TYPE_GL || glConfig.context == CONTEXT_TYPE_GL_CORE);
-}
-
-// Fog comes back after a mode that turned it off, when the scene wants it.
-void GL_FogBack() {
-  if (glState.isFogEnabled && gl_fog.value != 0.0f) pglEnable(GL_FOG);
 }
 
 }  // namespace
@@ -221,42 +217,7 @@ void GL_CleanUpTextureUnits(int last) {
   }
 }
 
-void GL_SetRenderMode(int mode) {
-  pglTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-  switch (mode) {
-    case kRenderTransColor:
-    case kRenderTransTexture:
-      GL_FogBack();
-      pglEnable(GL_BLEND);
-      pglDisable(GL_ALPHA_TEST);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case kRenderGlow:
-    case kRenderTransAdd:
-      if (glState.isFogEnabled) pglDisable(GL_FOG);
-      pglEnable(GL_BLEND);
-      pglDisable(GL_ALPHA_TEST);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
-    case kRenderTransAlpha:
-      GL_FogBack();
-      pglDisable(GL_BLEND);
-      pglEnable(GL_ALPHA_TEST);
-      break;
-    case kRenderMultiply:
-      GL_FogBack();
-      pglEnable(GL_BLEND);
-      pglDisable(GL_ALPHA_TEST);
-      pglBlendFunc(GL_ZERO, GL_SRC_COLOR);
-      break;
-    default:
-      GL_FogBack();
-      pglDisable(GL_BLEND);
-      pglDisable(GL_ALPHA_TEST);
-      break;
-  }
-}
+void GL_SetRenderMode(int mode) { GL_EnterRenderMode(ModeDrawer::kBackend, mode); }
 
 void GL_Cull(GLenum cull) {
   if (cull == 0) {

@@ -4,52 +4,15 @@
 // tracers through the same calls.
 #include "glrender/gl_triapi.h"
 
+#include "glrender/gl_render_modes.h"
 #include "glrender/gl_texture.h"
 #include "glrender/r_entries.h"
 
 tri_state_t ds;
 
-namespace {
-
-// Fog back on when the scene wants it.
-void Tri_RestoreFog() {
-  if (glState.isFogEnabled && gl_fog.value != 0.0f) pglEnable(GL_FOG);
-}
-
-}  // namespace
-
 void TriRenderMode(int mode) {
   ds.renderMode = mode;
-  pglTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-  switch (mode) {
-    case kRenderNormal:
-      Tri_RestoreFog();
-      pglDisable(GL_BLEND);
-      pglDepthMask(GL_TRUE);
-      break;
-    case kRenderTransColor:
-    case kRenderTransTexture:
-      Tri_RestoreFog();
-      pglEnable(GL_BLEND);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case kRenderTransAlpha:
-      Tri_RestoreFog();
-      pglEnable(GL_BLEND);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      pglDepthMask(GL_FALSE);
-      break;
-    case kRenderGlow:
-    case kRenderTransAdd:
-      if (glState.isFogEnabled) pglDisable(GL_FOG);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      pglEnable(GL_BLEND);
-      pglDepthMask(GL_FALSE);
-      break;
-    default:
-      break;
-  }
+  GL_EnterRenderMode(ModeDrawer::kTriangles, mode);
 }
 
 void TriBegin(int primitiveCode) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "glrender/gl_render_modes.h"
 #include "glrender/gl_state.h"
 #include "glrender/gl_stats.h"
 #include "glrender/r_entries.h"
@@ -92,49 +93,9 @@ void R_DrawBrushModel(cl_entity_t *e) {
   }
 
   const int mode = e->curstate.rendermode;
-  switch (mode) {
-    case kRenderNormal:
-      pglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-      break;
-    case kRenderTransColor:
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      pglColor4ub(e->curstate.rendercolor[0], e->curstate.rendercolor[1], e->curstate.rendercolor[2],
-                  static_cast<GLubyte>(e->curstate.renderamt));
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      pglDisable(GL_TEXTURE_2D);
-      pglEnable(GL_BLEND);
-      break;
-    case kRenderTransAlpha:
-      pglEnable(GL_ALPHA_TEST);
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      if ((R_HostFeatures() & ENGINE_QUAKE_COMPATIBLE) != 0) {
-        pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        pglColor4f(1.0f, 1.0f, 1.0f, tr.blend);
-        pglEnable(GL_BLEND);
-      } else {
-        pglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        pglDisable(GL_BLEND);
-      }
-      pglAlphaFunc(GL_GREATER, 0.25f);
-      break;
-    case kRenderTransAdd:
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      pglColor4f(tr.blend, tr.blend, tr.blend, 1.0f);
-      pglBlendFunc(GL_ONE, GL_ONE);
-      pglDepthMask(GL_FALSE);
-      pglEnable(GL_BLEND);
-      break;
-    default:
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      pglColor4f(1.0f, 1.0f, 1.0f, tr.blend);
-      pglDepthMask(GL_FALSE);
-      pglEnable(GL_BLEND);
-      break;
-  }
-
-  const bool fogOff = mode == kRenderTransAdd && glState.isFogEnabled;
-  if (fogOff) pglDisable(GL_FOG);
+  const ModeDrawer drawer =
+      (R_HostFeatures() & ENGINE_QUAKE_COMPATIBLE) != 0 ? ModeDrawer::kBrushQuake : ModeDrawer::kBrush;
+  GL_EnterRenderMode(drawer, mode, e);
   if (mode == kRenderTransColor || mode == kRenderTransTexture || mode == kRenderTransAdd) allowVBO = false;
   if (glState.isFogEnabled && !allowVBO) {
     if (mode == kRenderTransTexture)
@@ -189,7 +150,7 @@ void R_DrawBrushModel(cl_entity_t *e) {
   }
 
   if (allowVBO) R_DrawVBO(lightmaps);
-  if (mode == kRenderTransColor) pglEnable(GL_TEXTURE_2D);
+  GL_RenderModeTexturingBack(drawer, mode);
   if (tr.num_draw_decals != 0) DrawDecalsBatch();
   if (glState.isFogEnabled) pglFogfv(GL_FOG_COLOR, RI.fogColor);
   if (lightmaps) R_BlendLightmaps();
@@ -198,13 +159,8 @@ void R_DrawBrushModel(cl_entity_t *e) {
 
   if (offset) GL_PopPolygonOffset();
   if (gl_wireframe.value != 0.0f) R_DrawTriangleOutlines();
-  if (fogOff && gl_fog.value != 0.0f) pglEnable(GL_FOG);
-
+  GL_LeaveRenderMode(drawer, mode);
   e->curstate.rendermode = savedMode;
-  pglDisable(GL_ALPHA_TEST);
-  pglAlphaFunc(GL_GREATER, 0.0f);
-  pglDisable(GL_BLEND);
-  pglDepthMask(GL_TRUE);
 
   if (r_showhull->value > 0.0f) {
     GL_PushPolygonOffset(1.0f, 2.0f);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/view_pass.h"
+#include "glrender/gl_render_modes.h"
 #include "glrender/gl_state.h"
 #include "glrender/gl_stats.h"
 #include "glrender/gl_triapi.h"
@@ -181,50 +182,9 @@ bool AllowLerping(const cl_entity_t *e, const msprite_t *s) {
   return e->curstate.rendermode != kRenderNormal && e->curstate.rendermode != kRenderTransAlpha;
 }
 
-void SetRenderState(int mode) {
-  switch (mode) {
-    case kRenderGlow:
-      if (glState.isFogEnabled) pglDisable(GL_FOG);
-      pglDisable(GL_DEPTH_TEST);
-      pglEnable(GL_BLEND);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      pglDepthMask(GL_FALSE);
-      break;
-    case kRenderTransAdd:
-      if (glState.isFogEnabled) pglDisable(GL_FOG);
-      pglEnable(GL_BLEND);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      pglDepthMask(GL_FALSE);
-      break;
-    case kRenderTransAlpha:
-      pglDepthMask(GL_FALSE);
-      pglEnable(GL_BLEND);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case kRenderTransColor:
-    case kRenderTransTexture:
-      pglEnable(GL_BLEND);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    default:
-      pglDisable(GL_BLEND);
-      break;
-  }
-  pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  pglEnable(GL_ALPHA_TEST);
-}
-
 void RestoreRenderState(int mode, bool cullNone) {
   if (cullNone) GL_Cull(GL_FRONT);
-  pglDisable(GL_ALPHA_TEST);
-  pglDepthMask(GL_TRUE);
-  if ((mode == kRenderGlow || mode == kRenderTransAdd) && glState.isFogEnabled && gl_fog.value != 0.0f)
-    pglEnable(GL_FOG);
-  if (mode != kRenderNormal) {
-    pglDisable(GL_BLEND);
-    pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    pglEnable(GL_DEPTH_TEST);
-  }
+  GL_LeaveRenderMode(ModeDrawer::kSprite, mode);
 }
 
 void DrawFrame(mspriteframe_t *frame, const vec3_t colour, float alpha, vec3_t origin, vec3_t v_right, vec3_t v_up,
@@ -356,7 +316,7 @@ void R_DrawSpriteModel(cl_entity_t *e) {
   r_stats.c_sprite_models_drawn++;
 
   const int mode = e->curstate.rendermode;
-  SetRenderState(mode);
+  GL_EnterRenderMode(ModeDrawer::kSprite, mode);
   vec3_t colour = {1.0f, 1.0f, 1.0f};
   const uint8_t *rc = e->curstate.rendercolor;
   if (rc[0] != 0 || rc[1] != 0 || rc[2] != 0) VectorSet(colour, rc[0] / 255.0f, rc[1] / 255.0f, rc[2] / 255.0f);

@@ -1,6 +1,6 @@
 // Studio mesh submission: vertices moved by their bones (rigid or weighted), normals
 // lit, chrome and glow-shell hulls, meshes ordered and drawn as indexed arrays or
-// immediate strips and fans; the blend state of the render modes and the shadows.
+// immediate strips and fans; the blend state of the render modes.
 // A submodel whose records or triangle commands do not fit the file or the fixed
 // arrays is not drawn.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "glrender/gl_render_modes.h"
 #include "glrender/gl_state.h"
 #include "glrender/gl_stats.h"
 #include "glrender/gl_triapi.h"
@@ -452,29 +453,6 @@ void R_StudioDrawPoints(void) {
 }
 
 void GL_StudioSetRenderMode(int rendermode) {
-  switch (rendermode) {
-    case kRenderNormal:
-      break;
-    case kRenderTransColor:
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      pglEnable(GL_BLEND);
-      break;
-    case kRenderTransAdd:
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      pglColor4f(tr.blend, tr.blend, tr.blend, 1.0f);
-      pglBlendFunc(GL_ONE, GL_ONE);
-      pglDepthMask(GL_FALSE);
-      pglEnable(GL_BLEND);
-      break;
-    default:
-      pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      pglColor4f(1.0f, 1.0f, 1.0f, tr.blend);
-      pglDepthMask(GL_TRUE);
-      pglEnable(GL_BLEND);
-      break;
-  }
+  // The client library's studio renderer calls this per body part too.
+  GL_EnterRenderMode(ModeDrawer::kStudioPart, rendermode);
 }
-
-void GL_StudioDrawShadow(void) { pglDepthMask(GL_TRUE); }

@@ -3,13 +3,12 @@
 #include <cstring>
 
 #include "engine/sprite.h"
+#include "glrender/gl_render_modes.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
 
 namespace {
-
-bool FogAllowed(void) { return RI.fogEnabled && gl_fog.value != 0.0f; }
 
 void DrawBodyParts(int rendermode) {
   const studiohdr_t *h = m_pStudioHeader;
@@ -28,10 +27,7 @@ void DrawBodyParts(int rendermode) {
 
 void R_StudioSetupRenderer(int rendermode) {
   g_studio.rendermode = rendermode >= kRenderNormal && rendermode <= kRenderTransAdd ? rendermode : kRenderNormal;
-  if ((g_studio.rendermode == kRenderGlow || g_studio.rendermode == kRenderTransAdd) && RI.fogEnabled)
-    pglDisable(GL_FOG);
-  pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  pglDisable(GL_ALPHA_TEST);
+  GL_EnterRenderMode(ModeDrawer::kStudioEntity, g_studio.rendermode);
   pglShadeModel(GL_SMOOTH);
   const studiohdr_t *h = m_pStudioHeader;
   if (h == nullptr || (h->flags & STUDIOHDR_BONE_INFO) == 0 || h->numbones <= 0 || h->numbones > MAX_STUDIO_BONES)
@@ -54,12 +50,7 @@ void R_StudioSetupRenderer(int rendermode) {
 }
 
 void R_StudioRestoreRenderer(void) {
-  if (g_studio.rendermode != kRenderNormal) {
-    pglDisable(GL_BLEND);
-    if ((g_studio.rendermode == kRenderGlow || g_studio.rendermode == kRenderTransAdd) && FogAllowed())
-      pglEnable(GL_FOG);
-  }
-  pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  GL_LeaveRenderMode(ModeDrawer::kStudioEntity, g_studio.rendermode);
   pglShadeModel(GL_FLAT);
   m_fDoRemap = false;
 }

@@ -1,10 +1,73 @@
-// The blob shadow a client's studio renderer lays under a model: one quad of a sprite's
-// first frame, black through the triangle interface's alpha mode.
+// The shadows of studio models: the planar one the renderer casts from the submodel just
+// drawn onto the ground below it, and the blob a client's studio renderer lays under a
+// model (one quad of a sprite's first frame, black through the triangle interface's
+// alpha mode).
 #include "engine/sprite.h"
+#include "glrender/gl_state.h"
+#include "glrender/gl_stats.h"
 #include "glrender/gl_triapi.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+
+namespace {
+
+constexpr int kModelNoShadow = 0x100;
+constexpr int kEffectNoShadow = 0x10000000;
+
+// The submodel's vertices as R_StudioDrawPoints left them, flattened along the light
+// onto the plane just above the light spot, strip by strip and fan by fan.
+void DrawProjectedSubmodel(const studiohdr_t *h, const mstudiomodel_t *m) {
+  const byte *base = reinterpret_cast<const byte *>(h);
+  const auto *meshes = reinterpret_cast<const mstudiomesh_t *>(base + m->meshindex);
+  const float *spot = g_studio.lightspot, *light = g_studio.lightvec;
+  for (int j = 0; j < m->nummesh; ++j) {
+    r_stats.c_studio_polys += meshes[j].numtris;
+    const auto *cmd = reinterpret_cast<const short *>(base + meshes[j].triindex);
+    while (int count = *cmd++) {
+      pglBegin(count > 0 ? GL_TRIANGLE_STRIP : GL_TRIANGLE_FAN);
+      if (count < 0) count = -count;
+      for (int i = 0; i < count; ++i, cmd += 4) {
+        const float *v = g_studio.verts[cmd[0]];
+        const float height = v[2] - spot[2];
+        pglVertex3f(v[0] + height * 8.0f * light[0], v[1] + height * 8.0f * light[1], spot[2] + 1.0f);
+      }
+      pglEnd();
+    }
+  }
+}
+
+}  // namespace
+
+void GL_StudioDrawShadow(void) {
+  pglDepthMask(GL_TRUE);
+  const model_t *model = RI.currentmodel;
+  const cl_entity_t *e = RI.currententity;
+  if (r_shadows.value == 0.0f || g_studio.rendermode == kRenderTransAdd || model == nullptr ||
+      (model->flags & kModelNoShadow) != 0 || e == nullptr)
+    return;
+  // The ES emulation samples the bound texture even with texturing off: the white one
+  // keeps the shadow the colour it is given.
+  GL_Bind(QORV_TEXTURE0, static_cast<unsigned int>(tr.whiteTexture));
+  pglDisable(GL_TEXTURE_2D);
+  pglBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  pglEnable(GL_BLEND);
+  pglColor4f(0.0f, 0.0f, 0.0f, 0.5f * tr.blend);
+  pglDepthFunc(GL_LESS);
+  const studiohdr_t *h = m_pStudioHeader;
+  const mstudiomodel_t *m = m_pSubModel;
+  if ((e->curstate.effects & kEffectNoShadow) == 0 && h != nullptr && m != nullptr &&
+      R_StudioHeaderIsSound(h->name, h)) {
+    if (glState.stencilEnabled) pglEnable(GL_STENCIL_TEST);
+    DrawProjectedSubmodel(h, m);
+    if (glState.stencilEnabled) pglDisable(GL_STENCIL_TEST);
+  }
+  pglDepthFunc(GL_LEQUAL);
+  pglEnable(GL_TEXTURE_2D);
+  pglDisable(GL_BLEND);
+  pglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  pglShadeModel(GL_SMOOTH);
+}
 
 void R_StudioRenderShadow(int sprite, float *p1, float *p2, float *p3, float *p4) {
   if (p1 == nullptr || p2 == nullptr || p3 == nullptr || p4 == nullptr || sprite < 0) return;

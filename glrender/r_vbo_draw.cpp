@@ -3,6 +3,7 @@
 // each page's buffered surfaces.
 #include <algorithm>
 
+#include "glrender/gl_render_modes.h"
 #include "glrender/gl_state.h"
 #include "glrender/gl_texture.h"
 #include "glrender/r_vbo.h"
@@ -22,16 +23,9 @@ int R_VBODetailUnit() { return -1; }
 float R_VBOColorAlpha() {
   const cl_entity_t *e = RI.currententity;
   if (e == nullptr) return 1.0f;
-  switch (e->curstate.rendermode) {
-    case kRenderNormal:
-    case kRenderTransColor:
-    case kRenderTransAdd:
-      return 1.0f;
-    case kRenderTransAlpha:
-      return (R_HostFeatures() & ENGINE_QUAKE_COMPATIBLE) != 0 ? tr.blend : 1.0f;
-    default:
-      return tr.blend;
-  }
+  const ModeDrawer drawer =
+      (R_HostFeatures() & ENGINE_QUAKE_COMPATIBLE) != 0 ? ModeDrawer::kBrushQuake : ModeDrawer::kBrush;
+  return GL_RenderModeColourAlpha(drawer, e->curstate.rendermode);
 }
 
 void R_ResetArrayState() { vboarray = arraystate_t{}; }

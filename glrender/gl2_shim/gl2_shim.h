@@ -229,9 +229,9 @@ inline gl2wrap_context_t &GL2_Context() { return gl2wrap_context; }
 // while the context is still up (glw_state.initialized); its memory it always frees.
 void GL2_ShimInit(void);
 void GL2_ShimShutdown(void);
-void GL2_InstallEntryPoints(void);  // gl2_shim.cpp
-void GL2_RestoreEntryPoints(void);  // gl2_shim.cpp
-void GL2_ResetMatrices(void);       // gl2_shim.cpp
+void GL2_InstallEntryPoints(void);  // gl2_install.cpp
+void GL2_RestoreEntryPoints(void);  // gl2_install.cpp
+void GL2_ResetMatrices(void);       // gl2_matrix.cpp
 // 2D drawing batches consecutive draws of the same state; turning it off draws what waits.
 void GL2_SetBatching(bool on);  // gl2_draw.cpp
 
