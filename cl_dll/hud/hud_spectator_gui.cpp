@@ -12,6 +12,7 @@
 #include "engine/image.h"
 #include "engine/ref_api.h"
 #include "engine/triangleapi.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void CHudSpectatorGui::CalcAllNeededData()
 
 	if (!m_bBombPlanted)
 	{
-		const int left = HUD_TruncateToInt(gHUD.m_Timer.m_iTime + gHUD.m_Timer.m_fStartTime - gHUD.m_flTime);
+		const int left = Q_TruncateToInt(gHUD.m_Timer.m_iTime + gHUD.m_Timer.m_fStartTime - gHUD.m_flTime);
 		const int minutes = left > 0 ? left / 60 : 0;
 		const int seconds = left > 0 ? left - 60 * minutes : 0;
 		snprintf(label.m_szTimer, sizeof(label.m_szTimer), "%i:%02i", minutes, seconds);

@@ -141,21 +141,35 @@ TEST_F(GlrenderSpriteModel, GroupFramesByTimeNeverDivideByZero) {
   }
 }
 
-TEST_F(GlrenderSpriteModel, AnAngledSetSeenFromTheFrontUsesIndexOne) {
+// Seen from the front (view yaw = entity yaw + 180) an angled set shows index 1. A yaw the
+// server sends as NaN, an infinity or beyond float's whole numbers still picks an index.
+TEST_F(GlrenderSpriteModel, AnAngledSetPicksItsIndexByViewDirection) {
   mspriteframe_t frames[8]{};
   std::vector<unsigned char> set(sizeof(mspritegroup_t) + 8 * sizeof(mspriteframe_t *));
   auto *g = reinterpret_cast<mspritegroup_t *>(set.data());
   g->numframes = 8;
   for (int i = 0; i < 8; ++i) g->frames[i] = &frames[i];
-  TestSprite sprite(1);
-  sprite.header()->frames[0] = {SPR_ANGLED, g};
-  sprite.entity.angles[1] = 30.0f;
-  RI.rvp.viewangles[1] = 210.0f;
-  At(1.0);
-  mspriteframe_t *old = nullptr, *cur = nullptr;
-  R_GetSpriteFrameInterpolant(&sprite.entity, &old, &cur);
-  EXPECT_EQ(cur, &frames[1]);
-  EXPECT_EQ(old, &frames[1]);
+  struct Case {
+    float entityYaw, viewYaw;
+    int index;
+  } cases[] = {
+      {30.0f, 210.0f, 1},   {30.0f - 360.0f * 1024.0f, 210.0f, 1},  // a = 8197: whole turns away
+      {NAN, 0.0f, 4},       {INFINITY, 0.0f, 4},
+      {-INFINITY, 0.0f, 4}, {1e30f, 0.0f, 4},  // a is a multiple of 8
+      {0.0f, NAN, 4},
+  };
+  for (const Case &c : cases) {
+    TestSprite sprite(1);
+    sprite.header()->frames[0] = {SPR_ANGLED, g};
+    sprite.entity.angles[1] = c.entityYaw;
+    RI.rvp.viewangles[1] = c.viewYaw;
+    At(1.0);
+    mspriteframe_t *old = nullptr, *cur = nullptr;
+    R_GetSpriteFrameInterpolant(&sprite.entity, &old, &cur);
+    EXPECT_EQ(cur, &frames[c.index]) << c.entityYaw << " seen from " << c.viewYaw;
+    EXPECT_EQ(old, &frames[c.index]) << c.entityYaw << " seen from " << c.viewYaw;
+  }
+  RI.rvp.viewangles[1] = 0.0f;
 }
 
 // Glow sprites drawn in the room, seen from (0, 0, 64) along +x.
