@@ -381,7 +381,8 @@ void R_DrawSpriteModel(cl_entity_t *e) {
   if (oldframe == frame) {
     DrawFrame(frame, colour, tr.blend, origin, v_right, v_up, scale);
   } else {
-    lerp = lerp < 0.0f ? 0.0f : (lerp > 1.0f ? 1.0f : lerp);
+    // A NaN fade (a server's frame rate) shows the old frame, as a fade not yet begun.
+    lerp = !(lerp > 0.0f) ? 0.0f : (lerp > 1.0f ? 1.0f : lerp);
     if (1.0f - lerp != 0.0f) DrawFrame(oldframe, colour, (1.0f - lerp) * tr.blend, origin, v_right, v_up, scale);
     if (lerp != 0.0f) DrawFrame(frame, colour, lerp * tr.blend, origin, v_right, v_up, scale);
   }
