@@ -77,10 +77,10 @@ float GroupFrames(const mspritegroup_t *g, bool noInterp, mspriteframe_t **oldfr
     return 1.0f;
   }
   const float t = static_cast<float>(gp_cl->time);
-  // The time within the group's cycle. A cycle so short that the quotient outgrows a
-  // float's whole numbers leaves the subtraction meaningless; fmod then gives it exactly.
-  float target = t - std::trunc(t / full) * full;
-  if (!(target >= 0.0f && target < full)) target = std::fmod(t, full);
+  // The time within the group's cycle. A cycle so short (the file's) that the count of
+  // cycles passes the int range would leave the subtraction meaningless; fmod gives it.
+  const float cycles = t / full;
+  const float target = std::fabs(cycles) < 2147483648.0f ? t - std::trunc(cycles) * full : std::fmod(t, full);
   float jtime = 0.0f, jinterval = intervals[1] - intervals[0];
   int i = 0, j = g->numframes - 1;
   for (; i < g->numframes - 1 && intervals[i] <= target; ++i) {

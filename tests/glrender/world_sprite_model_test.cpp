@@ -121,6 +121,9 @@ TEST_F(GlrenderSpriteModel, GroupFramesByTimeNeverDivideByZero) {
       {1, {0.0f, 0.0f, 0.0f}, 5.0, 0, 0, 1.0f},   // one frame: intervals[1] is never read
       {3, {0.1f, 0.2f, 0.0f}, 0.15, 0, 0, 1.0f},  // a last interval of 0: frame 0
       {3, {0.1f, 0.1f, 0.3f}, 0.15, 2, 2, 1.0f},  // a step of 0: frame i alone
+      // Cycles of 3e-30 s (the file's): 1e10 s is far more of them than an int counts. The
+      // time within the cycle is still exact, 2.358e-30: from frame 1 to frame 2 by 0.358.
+      {3, {1e-30f, 2e-30f, 3e-30f}, 1e10, 1, 2, 0.358f},
   };
   for (const Case &c : cases) {
     std::vector<unsigned char> group(sizeof(mspritegroup_t) + 3 * sizeof(mspriteframe_t *));
