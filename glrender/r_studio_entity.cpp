@@ -81,11 +81,11 @@ void Remap(cl_entity_t *e, int top, int bottom) {
     m_fDoRemap = true;
 }
 
-// The angle less its whole turns. Far beyond a float's whole numbers of turns the subtraction
-// says nothing; fmod is exact there (and keeps NaN).
+// The angle less its whole turns. An angle of more turns than an int counts (the server's)
+// is reduced by fmod, which is exact (and keeps NaN).
 float Reduce(float angle) {
-  const float reduced = angle - 360.0f * std::trunc(angle / 360.0f);
-  return std::fabs(reduced) < 360.0f ? reduced : std::fmod(angle, 360.0f);
+  const float turns = angle / 360.0f;
+  return std::fabs(turns) < 2147483648.0f ? angle - 360.0f * std::trunc(turns) : std::fmod(angle, 360.0f);
 }
 
 // The legs of a player with a gait sequence: pitch blend, gait yaw, torso twist, gait frame.
