@@ -5,6 +5,7 @@
 
 #include "cl_dll/cl_util.h"
 #include "cl_dll/hud.h"
+#include "public/float_to_int.h"
 #include "public/utflib.h"
 
 int g_codepage = 0;
@@ -360,9 +361,9 @@ int DrawUtils::DrawConsoleString(int x, int y, const char *string)
 {
 	if (gHUD.hud_textmode && gHUD.hud_textmode->value != 0.0f)
 	{
-		const int r = static_cast<int>(color[0] * 255.0f);
-		const int g = static_cast<int>(color[1] * 255.0f);
-		const int b = static_cast<int>(color[2] * 255.0f);
+		const int r = Q_TruncateToInt(color[0] * 255.0f);
+		const int g = Q_TruncateToInt(color[1] * 255.0f);
+		const int b = Q_TruncateToInt(color[2] * 255.0f);
 		x = DrawHudString(x, y, 9999, string, r, g, b, 0.0f);
 		color[0] = color[1] = color[2] = 1.0f;
 		return x;

@@ -13,6 +13,7 @@
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/voice_helper.h"
 #include "cl_dll/weather/environment.h"
+#include "public/float_to_int.h"
 
 CHud gHUD;
 
@@ -218,8 +219,8 @@ void CHud::VidInit()
 {
 	m_scrinfo.iSize = sizeof(m_scrinfo);
 	gEngfuncs.pfnGetScreenInfo(&m_scrinfo);
-	m_truescrinfo.iWidth = HUD_TruncateToInt(gEngfuncs.pfnGetCvarFloat("vid_width"));
-	m_truescrinfo.iHeight = HUD_TruncateToInt(gEngfuncs.pfnGetCvarFloat("vid_height"));
+	m_truescrinfo.iWidth = Q_TruncateToInt(gEngfuncs.pfnGetCvarFloat("vid_width"));
+	m_truescrinfo.iHeight = Q_TruncateToInt(gEngfuncs.pfnGetCvarFloat("vid_height"));
 
 	m_hsprLogo = 0;
 	m_iRes = 640;

@@ -220,28 +220,9 @@ extern int g_iRShell;
 extern int g_iPShell;
 extern int g_iShotgunShell;
 
-// A console variable's or a record's float as a whole number: truncated, NaN as 0 and
-// clamped to the int range, since the text of a variable or a demo file can hold anything.
-inline int HUD_TruncateToInt(float value)
-{
-	if (!(value == value))
-		return 0;
-	if (value >= 2147483520.0f)
-		return 2147483520;
-	if (value <= -2147483520.0f)
-		return -2147483520;
-	return static_cast<int>(value);
-}
-
 // Reads up to count integers from text as sscanf's "%d %d ..." would, each saturated to
 // the int range instead of overflowing; returns how many were read.
 int HUD_ScanInts(const char *text, int *values, int count);
-
-// The same rounded to the nearest whole number (halves away from zero).
-inline int HUD_RoundToInt(float value)
-{
-	return HUD_TruncateToInt(value < 0.0f ? value - 0.5f : value + 0.5f);
-}
 
 // The HUD colour's components, each scaled by brightness / 255 and truncated.
 struct HudColor

@@ -11,6 +11,7 @@
 #include "cl_dll/events/events.h"
 #include "cl_dll/studio/game_studio_model_renderer.h"
 #include "cl_dll/weather/environment.h"
+#include "public/float_to_int.h"
 
 FogParameters g_FogParameters;
 
@@ -121,7 +122,7 @@ int CHud::MsgFunc_SetFOV(const char *pszName, int iSize, void *pbuf)
 {
 	BufferReader reader(pszName, pbuf, iSize);
 	const int newfov = reader.ReadByte();
-	const int def = default_fov ? HUD_TruncateToInt(default_fov->value) : 90;
+	const int def = default_fov ? Q_TruncateToInt(default_fov->value) : 90;
 
 	g_lastFOV = static_cast<float>(newfov);
 	if (newfov == 0)

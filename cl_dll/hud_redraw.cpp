@@ -7,6 +7,7 @@
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/input/input.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const int grgLogoFrame[56] = {
 // would divide by zero or flip the sign, so it counts as 90.
 float SensitivityFOV(float def)
 {
-	return HUD_TruncateToInt(def) > 0 ? def : 90.0f;
+	return Q_TruncateToInt(def) > 0 ? def : 90.0f;
 }
 
 float CvarValue(const char *name)
@@ -40,7 +41,7 @@ void CHud::Think()
 			pList->p->Think();
 	}
 
-	const int newfov = HUD_TruncateToInt(HUD_GetFOV());
+	const int newfov = Q_TruncateToInt(HUD_GetFOV());
 	const float def = default_fov ? default_fov->value : 90.0f;
 	if (newfov)
 	{
@@ -54,10 +55,10 @@ void CHud::Think()
 	}
 	else
 	{
-		m_iFOV = HUD_TruncateToInt(def);
+		m_iFOV = Q_TruncateToInt(def);
 		m_flMouseSensitivity = 0.0f;
 		if (m_iFOV == 0)
-			m_iFOV = HUD_TruncateToInt(def > 90.0f ? def : 90.0f);
+			m_iFOV = Q_TruncateToInt(def > 90.0f ? def : 90.0f);
 	}
 }
 
@@ -127,7 +128,7 @@ void CHud::DrawLogo(float flTime)
 	}
 	gEngfuncs.pfnSPR_Set(m_hsprLogo, 250, 250, 250);
 
-	int k = HUD_TruncateToInt(flTime * 20) % 56;
+	int k = Q_TruncateToInt(flTime * 20) % 56;
 	if (k < 0)
 		k += 56;
 	const int frame = grgLogoFrame[k] - 1;

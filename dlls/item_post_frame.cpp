@@ -5,6 +5,7 @@
 #include "dlls/record_numbers.h"
 #include "dlls/weapons.h"
 #include "engine/usercmd.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void CBasePlayerWeapon::FireRemaining(int &shotsFired, float &shootTime, BOOL is
 		const Vector spread = m_pPlayer->FireBullets3(source, aim, 0.05f, 8192, 1, BULLET_PLAYER_9MM, 18, 0.9f, m_pPlayer->pev,
 			true, m_pPlayer->random_seed);
 		g_engfuncs.pfnPlaybackEvent(1, m_pPlayer->edict(), m_usFireGlock18, 0.0f, zero, zero, spread.x, spread.y,
-			SaturatedInt(punch.x * 100.0f), SaturatedInt(punch.y * 100.0f), m_iClip == 0, 0);
+			Q_TruncateToInt(punch.x * 100.0f), Q_TruncateToInt(punch.y * 100.0f), m_iClip == 0, 0);
 		m_pPlayer->ammo_9mm = StepDown(m_pPlayer->ammo_9mm);
 	}
 	else
@@ -179,7 +180,7 @@ void CBasePlayerWeapon::FireRemaining(int &shotsFired, float &shootTime, BOOL is
 		const Vector spread = m_pPlayer->FireBullets3(source, aim, m_fBurstSpread, 8192, 2, BULLET_PLAYER_556MM, 30, 0.96f,
 			m_pPlayer->pev, true, m_pPlayer->random_seed);
 		g_engfuncs.pfnPlaybackEvent(1, m_pPlayer->edict(), m_usFireFamas, 0.0f, zero, zero, spread.x, spread.y,
-			SaturatedInt(punch.x * 10000000.0f), SaturatedInt(punch.y * 10000000.0f), 0, 0);
+			Q_TruncateToInt(punch.x * 10000000.0f), Q_TruncateToInt(punch.y * 10000000.0f), 0, 0);
 		m_pPlayer->ammo_556nato = StepDown(m_pPlayer->ammo_556nato);
 	}
 	m_pPlayer->pev->effects |= EF_MUZZLEFLASH;

@@ -1,21 +1,8 @@
-// Numbers from the engine's records carry the server's data: a float becomes an integer
-// only through a conversion that saturates at the int range (NaN reads 0), and counters
-// read from the records step without signed overflow.
+// Counters read from the engine's records carry the server's data, so they step without
+// signed overflow (their floats become integers through public/float_to_int.h).
 #pragma once
 
 #include <climits>
-
-// The float truncated towards zero, held inside the int range; NaN gives 0.
-inline int SaturatedInt(float value)
-{
-	if (!(value == value))
-		return 0;
-	if (value >= 2147483648.0f)
-		return INT_MAX;
-	if (value <= -2147483648.0f)
-		return INT_MIN;
-	return static_cast<int>(value);
-}
 
 // One less, staying at the bottom of the range.
 inline int StepDown(int value) { return value == INT_MIN ? value : value - 1; }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dlls/record_numbers.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ float UTIL_SharedRandomFloat(unsigned int seed, float low, float high)
 	U_Srand(seed + FloatBits(low) + FloatBits(high));
 	U_Random();
 	U_Random();
-	const int range = SaturatedInt(high - low);
+	const int range = Q_TruncateToInt(high - low);
 	if (range == 0)
 		return low;
 	// Exact in double (16 bits times at most 32), then rounded once to single precision.

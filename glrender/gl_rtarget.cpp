@@ -155,7 +155,7 @@ void GL_GetSceneTargetSize(int *width, int *height) {
 
 void GL_CheckRenderTargets(void) {
   float scale = r_scene_scale.value;
-  if (scale < 0.1f) scale = 0.1f;
+  if (!(scale >= 0.1f)) scale = 0.1f;  // NaN too
   if (scale > 8.0f) scale = 8.0f;
 
   int width = 0, height = 0;

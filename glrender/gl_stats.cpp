@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "glrender/r_entries.h"
+#include "public/float_to_int.h"
 
 ref_speeds_t r_stats;
 char r_speeds_msg[1024];
@@ -15,7 +16,7 @@ void GL_BackendEndFrame(void) {
   if (r_speeds->value <= 0.0f || (RI.rvp.flags & VIEWPASS_DRAW_WORLD) == 0) return;
 
   const draw_list_t *list = tr.draw_list != nullptr ? tr.draw_list : &tr.draw_stack[0];
-  switch (static_cast<int>(r_speeds->value)) {
+  switch (Q_TruncateToInt(r_speeds->value)) {
     case 1:
       Q_snprintf(r_speeds_msg, sizeof(r_speeds_msg), "%3i wpoly, %3i apoly\n%3i epoly, %3i spoly",
                  r_stats.c_world_polys, r_stats.c_alias_polys, r_stats.c_studio_polys, r_stats.c_sprite_polys);

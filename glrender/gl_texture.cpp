@@ -2,12 +2,14 @@
 // case-insensitive name index so that a name loads once. Slot 0 is the placeholder
 // "*unused*" and never handed out. Also the two views of the table: the texturelist
 // command and the on-screen viewer.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
 
 #include "glrender/gl_texture.h"
 #include "glrender/r_entries.h"
+#include "public/float_to_int.h"
 
 gl_texture_t gl_textures[MAX_TEXTURES];
 int gl_numTextures = 0;
@@ -408,8 +410,9 @@ void R_ShowTextures(void) {
   if (rows < 1) rows = 1;
   const int perPage = columns * rows;
 
-  int page = static_cast<int>(r_showtextures->value) - 1;
+  int page = Q_TruncateToInt(r_showtextures->value - 1.0);
   if (page < 0) page = 0;
+  if (page > (INT_MAX - 1) / perPage) page = (INT_MAX - 1) / perPage;
   int first = page * perPage + 1;
 
   // Whole pages without a live texture are skipped.

@@ -8,10 +8,12 @@
 // is stored opaque, and the record keeps the format and size that really went up. Half
 // floats and floats go up with their own type into float storage where the context has
 // it, and are refused where it has not; their bytes are never read as byte texels.
+#include <algorithm>
 #include <cstring>
 
 #include "glrender/gl_texture.h"
 #include "glrender/r_entries.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -168,7 +170,7 @@ int GL_CalcMipmapCount(const gl_texture_t *tex, bool haveBuffer) {
 }
 
 int GL_CalcTextureSamples(void) {
-  const int samples = static_cast<int>(gEngfuncs.pfnGetCvarFloat("gl_msaa_samples"));
+  const int samples = Q_TruncateToInt(gEngfuncs.pfnGetCvarFloat("gl_msaa_samples"));
   return (samples == 2 || samples == 4 || samples == 8 || samples == 16) ? samples : 1;
 }
 
@@ -357,11 +359,12 @@ void GL_SetTextureDimensions(gl_texture_t *tex, int width, int height, int depth
   tex->srcHeight = static_cast<uint16_t>(height);
 
   if (!GL_Support(GL_ARB_TEXTURE_NPOT_EXT)) {
-    const int step = static_cast<int>(gl_round_down.value);
+    // Past 30 the shift leaves nothing of any int size; a larger one would be undefined.
+    const int step = std::min(Q_TruncateToInt(gl_round_down.value), 31);
     auto round = [step](int value) {
       int pot = 1;
       while (pot < value) pot <<= 1;
-      if (value < pot && step > 0 && (step == 1 || (pot - value) > (pot >> step))) pot >>= 1;
+      if (value < pot && step > 0 && (step == 1 || (pot - value) > (step > 30 ? 0 : pot >> step))) pot >>= 1;
       return pot;
     };
     width = round(width);

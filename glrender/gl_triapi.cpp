@@ -7,6 +7,7 @@
 #include "glrender/gl_render_modes.h"
 #include "glrender/gl_texture.h"
 #include "glrender/r_entries.h"
+#include "public/float_to_int.h"
 
 tri_state_t ds;
 
@@ -56,7 +57,7 @@ void _TriColor4ub(unsigned char r, unsigned char g, unsigned char b, unsigned ch
 void TriColor4f(float r, float g, float b, float a) {
   if (ds.renderMode == kRenderTransAlpha) {
     auto quantise = [](float x) {
-      return static_cast<float>(static_cast<unsigned int>(static_cast<int>(x * 255.9f)) & 0xFFu) / 255.0f;
+      return static_cast<float>(static_cast<unsigned int>(Q_TruncateToInt(x * 255.9f)) & 0xFFu) / 255.0f;
     };
     pglColor4f(quantise(r), quantise(g), quantise(b), 1.0f);
   } else {

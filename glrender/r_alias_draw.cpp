@@ -15,6 +15,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
 #include "public/alias_normals.h"
+#include "public/float_to_int.h"
 
 alias_draw_state_t g_alias;
 
@@ -66,7 +67,7 @@ void SlerpAngles(const vec3_t from, const vec3_t to, float f, vec3_t out) {
 }
 
 float AngleMod(float a) {
-  return (360.0f / 65536.0f) * static_cast<float>(static_cast<int>(a * (65536.0f / 360.0f)) & 65535);
+  return (360.0f / 65536.0f) * static_cast<float>(Q_TruncateToInt(a * (65536.0f / 360.0f)) & 65535);
 }
 
 void R_AliasLerpMovement(cl_entity_t *e) {
@@ -253,7 +254,7 @@ float R_AliasLightIndexToLevel(float illum) {
   else if (illum >= 255.0f)
     index = 1020;
   else
-    index = static_cast<int>(illum * 4.0f);
+    index = Q_TruncateToInt(illum * 4.0f);  // NaN (lights gone wrong) as dark
   if ((R_HostFeatures() & kFeatureLinearLight) == 0 && tr.lightgammatable != nullptr) index = tr.lightgammatable[index];
   return static_cast<float>(index) / 1023.0f;
 }
@@ -268,8 +269,8 @@ void R_AliasLighting(float *lv, const vec3_t normal) {
 }
 
 void R_SetupAliasFrame(cl_entity_t *e, aliashdr_t *h) {
-  int newframe = static_cast<int>(e->curstate.frame);
-  int oldframe = static_cast<int>(e->latched.prevframe);
+  int newframe = Q_TruncateToInt(e->curstate.frame);
+  int oldframe = Q_TruncateToInt(e->latched.prevframe);
   if (newframe < 0) {
     newframe = 0;
   } else if (newframe >= h->numframes) {
@@ -282,8 +283,8 @@ void R_SetupAliasFrame(cl_entity_t *e, aliashdr_t *h) {
 
   const maliasframedesc_t &frame = h->frames[newframe];
   if (frame.numposes > 1) {
-    if (!(frame.interval > 0.0f)) {
-      // No time step to divide by: the group's first pose, unblended.
+    if (!(frame.interval > 0.0f) || !std::isfinite(g_alias.time / frame.interval)) {
+      // No time step to divide by, or one too short to count: the group's first pose, unblended.
       g_alias.oldpose = g_alias.newpose = frame.firstpose;
       return;
     }
@@ -346,7 +347,7 @@ void R_DrawAliasModel(cl_entity_t *e) {
     if (info != nullptr) R_AliasSetRemapColors(Clamp(info->topcolor, 0, 13), Clamp(info->bottomcolor, 0, 13));
   }
 
-  const int anim = static_cast<int>(g_alias.time * 10.0) & 3;
+  const int anim = Q_TruncateToInt(g_alias.time * 10.0) & 3;
   const int skin = Clamp(RI.currententity->curstate.skin, 0, h->numskins - 1);
 
   if (r_lightmap->value != 0.0f && r_fullbright->value == 0.0f) {

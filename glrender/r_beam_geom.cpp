@@ -7,6 +7,7 @@
 #include "glrender/r_efx.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void ScreenNormal(const vec3_t from, const vec3_t to, bool up_first, vec3_t norm
     normal[i] = up_first ? RI.vup[i] * tx + RI.vright[i] * ty : RI.vright[i] * ty - RI.vup[i] * tx;
 }
 
-int NoiseStep(float div) { return R_SaturateInt(63.0 * div * 65536.0); }
+int NoiseStep(float div) { return Q_TruncateToInt(63.0 * div * 65536.0); }
 
 void Vertex(float s, float t, const vec3_t pos) {
   pglTexCoord2f(s, t);
@@ -102,7 +103,7 @@ int R_DrawSegs(vec3_t source, vec3_t delta, float width, float scale, float freq
   const float max_width = width * 0.5f * 1.414f;
   float div = 1.0f / (segments - 1);
   if (length * div < max_width) {
-    segments = R_SaturateInt(length / max_width) + 1;
+    segments = Q_TruncateToInt(length / max_width) + 1;
     if (segments < 2) segments = 2;
   }
   if (segments > kNoiseDivisions) segments = kNoiseDivisions;
@@ -307,7 +308,7 @@ int R_DrawRing(vec3_t source, vec3_t delta, float width, float scale, float freq
   if (flat != 0.0f) VectorScale(xaxis, radius / flat, xaxis);
   VectorCopy(delta, yaxis);
 
-  int points = R_SaturateInt(segments * kPi);
+  int points = Q_TruncateToInt(segments * kPi);
   if (points > 512) points = 512;
   if (points < 2) return 0;
   const float div = 1.0f / (points - 1);

@@ -7,6 +7,7 @@
 #include "glrender/r_efx.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 float rgNoise[65];
 
@@ -54,7 +55,7 @@ bool HoseFade(BEAM *b) {
 // The sprite frame's texture; 0 drops the beam.
 int BeamTexture(BEAM *b, model_t *model) {
   if (model->cache.data == nullptr) return 0;
-  int frame = R_SaturateInt(b->frame + b->frameRate * R_ClientTime());
+  int frame = Q_TruncateToInt(b->frame + b->frameRate * R_ClientTime());
   frame = b->frameCount > 0 ? frame % b->frameCount : 0;
   const mspriteframe_t *picture = gEngfuncs.R_GetSpriteFrame(model, frame, 0.0f);
   if (picture == nullptr || picture->gl_texturenum == 0) return 0;
@@ -94,7 +95,7 @@ void DrawGeometry(BEAM *b, float frametime) {
 }  // namespace
 
 int R_BeamSegmentsForLength(float length, float amplitude) {
-  return R_SaturateInt(amplitude >= 0.5f ? length * 0.25f + 3.0f : length * 0.075f + 3.0f);
+  return Q_TruncateToInt(amplitude >= 0.5f ? length * 0.25f + 3.0f : length * 0.075f + 3.0f);
 }
 
 void SineNoise(float *noise, int divs) {
@@ -251,7 +252,7 @@ void R_BeamDrawCustomEntity(cl_entity_t *ent) {
   beam.g = ent->curstate.rendercolor[1] / 255.0f;
   beam.b = ent->curstate.rendercolor[2] / 255.0f;
   beam.frameRate = ent->curstate.framerate;
-  beam.frame = static_cast<float>(R_SaturateInt(ent->curstate.frame));
+  beam.frame = static_cast<float>(Q_TruncateToInt(ent->curstate.frame));
 
   switch (ent->curstate.rendermode & 0xF) {
     case BEAM_ENTS:

@@ -7,6 +7,7 @@
 
 #include "glrender/gl2_shim/gl2_shim.h"
 #include "glrender/r_local.h"
+#include "public/float_to_int.h"
 
 glconfig_t glConfig;
 
@@ -474,7 +475,7 @@ void GL_SetupAttributes(int safegl) {
   const int bits = gpGlobals != nullptr ? gpGlobals->desktopBitsPixel : 32;
   gEngfuncs.Con_Printf("bpp %d\n", bits);
 
-  const int stencil = static_cast<int>(gl_stencilbits.value);
+  const int stencil = Q_TruncateToInt(gl_stencilbits.value);
   switch (safegl) {
     case SAFE_NO:
     case SAFE_NOMSAA:
@@ -527,7 +528,7 @@ void GL_SetupAttributes(int safegl) {
     return;
   }
 
-  const int samples = static_cast<int>(gEngfuncs.pfnGetCvarFloat("gl_msaa_samples"));
+  const int samples = Q_TruncateToInt(gEngfuncs.pfnGetCvarFloat("gl_msaa_samples"));
   if (samples == 2 || samples == 4 || samples == 8 || samples == 16) {
     gEngfuncs.GL_SetAttribute(REF_GL_MULTISAMPLEBUFFERS, 1);
     gEngfuncs.GL_SetAttribute(REF_GL_MULTISAMPLESAMPLES, samples);

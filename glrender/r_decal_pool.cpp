@@ -6,13 +6,14 @@
 #include "glrender/gl_texture.h"
 #include "glrender/r_decals.h"
 #include "glrender/r_entries.h"
+#include "public/float_to_int.h"
 
 decal_t gDecalPool[MAX_RENDER_DECALS];
 int gDecalCount = 0;
 
 int R_DecalLimit(void) {
   if (r_decals == nullptr || !(r_decals->value > 0.0f)) return 0;
-  return r_decals->value >= MAX_RENDER_DECALS ? MAX_RENDER_DECALS : static_cast<int>(r_decals->value);
+  return r_decals->value >= MAX_RENDER_DECALS ? MAX_RENDER_DECALS : Q_TruncateToInt(r_decals->value);
 }
 
 gl_texture_t *R_DecalImage(int texture) {

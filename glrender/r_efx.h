@@ -1,6 +1,5 @@
 // The engine's effects as the renderer draws them: particles, tracers and beams, and
-// what they share (the tracer colour table, saturating conversions of values the
-// engine or a server sets).
+// what they share (the tracer colour table).
 #pragma once
 
 #include <math.h>
@@ -14,14 +13,6 @@
 
 extern color24 gTracerColors[NUM_TRACER_COLORS];
 extern const float gTracerSize[NUM_TRACER_SIZES];
-
-// A float to int that saturates at the int range; NaN becomes 0.
-static inline int R_SaturateInt(double value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return (-2147483647 - 1);
-  return (int)value;
-}
 
 static inline float VectorLength(const float *v) { return sqrtf(DotProduct(v, v)); }
 static inline float VectorNormalize(float *v) {

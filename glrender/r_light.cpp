@@ -6,6 +6,7 @@
 
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 int g_lightstylevalue[MAX_LIGHTSTYLES];
 
@@ -17,7 +18,7 @@ float g_trace_fraction;
 
 // A style time that went negative (the clock stepped back) still picks a step.
 int R_StepIndex(float step, int length) {
-  const int index = static_cast<int>(fmodf(step, static_cast<float>(length)));
+  const int index = Q_TruncateToInt(fmodf(step, static_cast<float>(length)));
   return index < 0 ? index + length : index;
 }
 
@@ -38,17 +39,17 @@ void CL_RunLightStyles(lightstyle_t *ls) {
     if (style.length <= 0) {
       value = 256;
     } else if (style.length == 1) {
-      value = static_cast<int>(style.map[0] * 22.0f);
+      value = Q_TruncateToInt(style.map[0] * 22.0f);
     } else {
       const float s = style.time * 10.0f;
       const float f = floorf(s);
       if (style.interp && cl_lightstyle_lerping->value != 0.0f) {
         const float c = ceilf(s);
         const float k = s - f;
-        value = static_cast<int>(style.map[R_StepIndex(f, style.length)] * 22.0f * (1.0f - k) +
-                                 style.map[R_StepIndex(c, style.length)] * 22.0f * k);
+        value = Q_TruncateToInt(style.map[R_StepIndex(f, style.length)] * 22.0f * (1.0f - k) +
+                                style.map[R_StepIndex(c, style.length)] * 22.0f * k);
       } else {
-        value = static_cast<int>(style.map[R_StepIndex(f, style.length)] * 22.0f);
+        value = Q_TruncateToInt(style.map[R_StepIndex(f, style.length)] * 22.0f);
       }
     }
     g_lightstylevalue[i] = value;
@@ -175,8 +176,9 @@ qboolean R_RecursiveLightPoint(model_t *model, mnode_t *node, float p1f, float p
       const int sample = gEngfuncs.Mod_SampleSizeForFace(surf);
       const int smax = info->lightextents[0] / sample + 1;
       const int tmax = info->lightextents[1] / sample + 1;
-      const int column = static_cast<int>(roundf(ds / sample));
-      const int row = static_cast<int>(roundf(dt / sample));
+      // A point of NaN (an entity standing nowhere) passed every test above: sample 0.
+      const int column = Q_TruncateToInt(roundf(ds / sample));
+      const int row = Q_TruncateToInt(roundf(dt / sample));
       const color24 *lm = surf->samples + (row * smax + column);
       g_trace_fraction = midf;
       for (int map = 0; map < 4 && surf->styles[map] != 255; ++map) {
@@ -321,9 +323,9 @@ void R_EntityDynamicLight(cl_entity_t *ent, alight_t *plight, qboolean drawWorld
     const bool forced =
         ent->model != nullptr && ent->model->type == mod_studio && (ent->model->flags & STUDIO_FORCE_SKYLIGHT) != 0;
     if (forced || (surf != nullptr && (surf->flags & SURF_DRAWSKY) != 0)) {
-      color[0] = static_cast<float>(static_cast<int>(mv->skycolor_r));
-      color[1] = static_cast<float>(static_cast<int>(mv->skycolor_g));
-      color[2] = static_cast<float>(static_cast<int>(mv->skycolor_b));
+      color[0] = static_cast<float>(Q_TruncateToInt(mv->skycolor_r));
+      color[1] = static_cast<float>(Q_TruncateToInt(mv->skycolor_g));
+      color[2] = static_cast<float>(Q_TruncateToInt(mv->skycolor_b));
       if (color[0] + color[1] + color[2] != 0.0f) {
         VectorCopy(skyvec, light_dir);
         sky_only = true;
@@ -355,11 +357,13 @@ void R_EntityDynamicLight(cl_entity_t *ent, alight_t *plight, qboolean drawWorld
 
   if (ent->curstate.renderfx == kRenderFxLightMultiplier && ent->curstate.iuser[3] != 10) {
     for (float &channel : color)
-      channel = static_cast<float>(static_cast<int>(ent->curstate.iuser[3] / 10.0f * channel));
+      channel = static_cast<float>(Q_TruncateToInt(ent->curstate.iuser[3] / 10.0f * channel));
   }
-  ent->cvFloorColor.r = static_cast<unsigned int>(color[0]);
-  ent->cvFloorColor.g = static_cast<unsigned int>(color[1]);
-  ent->cvFloorColor.b = static_cast<unsigned int>(color[2]);
+  // Through int: a negative multiplier (the server's) gives a negative colour, whose direct
+  // conversion to unsigned is undefined.
+  ent->cvFloorColor.r = static_cast<unsigned int>(Q_TruncateToInt(color[0]));
+  ent->cvFloorColor.g = static_cast<unsigned int>(Q_TruncateToInt(color[1]));
+  ent->cvFloorColor.b = static_cast<unsigned int>(Q_TruncateToInt(color[2]));
   ent->cvFloorColor.a = alpha;
 
   float total = fmaxf(fmaxf(color[0], color[1]), color[2]);
@@ -397,10 +401,11 @@ void R_EntityDynamicLight(cl_entity_t *ent, alight_t *plight, qboolean drawWorld
   VectorScale(light_dir, scale, light_dir);
 
   const float length = sqrtf(DotProduct(light_dir, light_dir));
-  plight->shadelight = static_cast<int>(length);
-  plight->ambientlight = static_cast<int>(total - plight->shadelight);
+  plight->shadelight = Q_TruncateToInt(length);
+  plight->ambientlight = Q_TruncateToInt(total - plight->shadelight);
   if (plight->ambientlight > 128) plight->ambientlight = 128;
-  if (plight->ambientlight + plight->shadelight >= 256) plight->shadelight = 255 - plight->ambientlight;
+  if (static_cast<long long>(plight->ambientlight) + plight->shadelight >= 256)
+    plight->shadelight = Q_TruncateToInt(255.0 - plight->ambientlight);
 
   const float top = fmaxf(fmaxf(color[0], color[1]), color[2]);
   if (top == 0.0f)

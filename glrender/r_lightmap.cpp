@@ -2,6 +2,7 @@
 // skyline allocator, filled from the map's samples scaled by the light styles, uploaded
 // one page at a time and drawn over the diffuse textures in a modulating pass. Surfaces
 // under a dynamic light are lit again each frame into the "*dlight" page.
+#include <algorithm>
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
@@ -9,6 +10,7 @@
 #include "glrender/gl_texture.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 gllightmapstate_t gl_lms;
 
@@ -152,17 +154,20 @@ void R_BuildLightMap(msurface_t *surf, byte *dest, int stride, qboolean dynamic)
       const float ls = DotProduct(impact, info->lmvecs[0]) + info->lmvecs[0][3] - info->lightmapmins[0];
       const float lt = DotProduct(impact, info->lmvecs[1]) + info->lmvecs[1][3] - info->lightmapmins[1];
       const float span = (reach + 1.0f) / (sample * frac);
-      const int s0 = static_cast<int>(fmaxf(0.0f, static_cast<float>(static_cast<int>(ls / sample - span))));
-      const int s1 = static_cast<int>(fminf(smax - 1, static_cast<float>(static_cast<int>(ls / sample + span))));
-      const int t0 = static_cast<int>(fmaxf(0.0f, static_cast<float>(static_cast<int>(lt / sample - span))));
-      const int t1 = static_cast<int>(fminf(tmax - 1, static_cast<float>(static_cast<int>(lt / sample + span))));
+      // A light's origin and radius are the server's: every conversion saturates, and a
+      // distance is held below 2^29 so that d cannot overflow (no light reaches that far).
+      const int s0 = Q_TruncateToInt(fmaxf(0.0f, static_cast<float>(Q_TruncateToInt(ls / sample - span))));
+      const int s1 = Q_TruncateToInt(fminf(smax - 1, static_cast<float>(Q_TruncateToInt(ls / sample + span))));
+      const int t0 = Q_TruncateToInt(fmaxf(0.0f, static_cast<float>(Q_TruncateToInt(lt / sample - span))));
+      const int t1 = Q_TruncateToInt(fminf(tmax - 1, static_cast<float>(Q_TruncateToInt(lt / sample + span))));
+      constexpr int kFar = 1 << 29;
       for (int t = t0; t <= t1; ++t) {
-        const int td = abs(static_cast<int>((lt - t * sample) * frac));
+        const int td = std::min(Q_TruncateToInt(fabsf((lt - t * sample) * frac)), kFar);
         for (int s = s0; s <= s1; ++s) {
-          const int sd = abs(static_cast<int>((ls - s * sample) * frac));
+          const int sd = std::min(Q_TruncateToInt(fabsf((ls - s * sample) * frac)), kFar);
           const int d = sd > td ? sd + (td >> 1) : td + (sd >> 1);
           if (d < reach) {
-            const unsigned int k = static_cast<unsigned int>((rad - d) * 256.0f);
+            const unsigned int k = static_cast<unsigned int>(Q_TruncateToInt((rad - d) * 256.0f));
             unsigned int *bl = &r_blocklights[(t * smax + s) * 3];
             bl[0] += (l->color.r * k) / 256;
             bl[1] += (l->color.g * k) / 256;

@@ -5,6 +5,7 @@
 #include "glrender/gl_stats.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 vec2_t world_orthocenter;
 vec2_t world_orthohalf;
@@ -72,8 +73,7 @@ void R_DrawWorldTopView(mnode_t *node, unsigned int clipflags) {
       if (surf->visframe == tr.framecount) continue;
       surf->visframe = tr.framecount;
       if (!HasTexture(surf)) continue;
-      if (!static_cast<int>(r_nocull.value) && R_CullSurface(surf, &RI.frustum, clipflags) != SURFCULL_VISIBLE)
-        continue;
+      if (!Q_TruncateToInt(r_nocull.value) && R_CullSurface(surf, &RI.frustum, clipflags) != SURFCULL_VISIBLE) continue;
       FileSurface(surf);
     }
 

@@ -7,12 +7,13 @@
 #include "glrender/r_efx.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 // The particle's alpha: full for a static one, else its remaining life; a life already
 // over gives 0 rather than a negative byte.
 int R_ParticleAlpha(const particle_t *p) {
   if (p->type == pt_static) return 255;
-  const int a = R_SaturateInt((p->die - R_ClientTime()) * 255.0 * 16.0);
+  const int a = Q_TruncateToInt((p->die - R_ClientTime()) * 255.0 * 16.0);
   if (a > 255) return 255;
   return a < 0 ? 0 : a;
 }

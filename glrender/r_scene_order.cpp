@@ -9,6 +9,7 @@
 #include "glrender/gl_stats.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -104,16 +105,16 @@ int CL_FxBlend(cl_entity_t *e) {
   int blend;
   switch (e->curstate.renderfx) {
     case kRenderFxPulseSlow:
-      blend = static_cast<int>(amt + 16.0f * sinf(2.0f * t + offset));
+      blend = Q_TruncateToInt(amt + 16.0f * sinf(2.0f * t + offset));
       break;
     case kRenderFxPulseFast:
-      blend = static_cast<int>(amt + 16.0f * sinf(8.0f * t + offset));
+      blend = Q_TruncateToInt(amt + 16.0f * sinf(8.0f * t + offset));
       break;
     case kRenderFxPulseSlowWide:
-      blend = static_cast<int>(amt + 64.0f * sinf(2.0f * t + offset));
+      blend = Q_TruncateToInt(amt + 64.0f * sinf(2.0f * t + offset));
       break;
     case kRenderFxPulseFastWide:
-      blend = static_cast<int>(amt + 64.0f * sinf(8.0f * t + offset));
+      blend = Q_TruncateToInt(amt + 64.0f * sinf(8.0f * t + offset));
       break;
     case kRenderFxFadeSlow:
     case kRenderFxFadeFast:
@@ -142,19 +143,19 @@ int CL_FxBlend(cl_entity_t *e) {
       break;
     }
     case kRenderFxStrobeSlow:
-      blend = static_cast<int>(20.0f * sinf(4.0f * t + offset)) < 0 ? 0 : amt;
+      blend = Q_TruncateToInt(20.0f * sinf(4.0f * t + offset)) < 0 ? 0 : amt;
       break;
     case kRenderFxStrobeFast:
-      blend = static_cast<int>(20.0f * sinf(16.0f * t + offset)) < 0 ? 0 : amt;
+      blend = Q_TruncateToInt(20.0f * sinf(16.0f * t + offset)) < 0 ? 0 : amt;
       break;
     case kRenderFxStrobeFaster:
-      blend = static_cast<int>(20.0f * sinf(36.0f * t + offset)) < 0 ? 0 : amt;
+      blend = Q_TruncateToInt(20.0f * sinf(36.0f * t + offset)) < 0 ? 0 : amt;
       break;
     case kRenderFxFlickerSlow:
-      blend = static_cast<int>(20.0f * (sinf(2.0f * t) + sinf(17.0f * t + offset))) < 0 ? 0 : amt;
+      blend = Q_TruncateToInt(20.0f * (sinf(2.0f * t) + sinf(17.0f * t + offset))) < 0 ? 0 : amt;
       break;
     case kRenderFxFlickerFast:
-      blend = static_cast<int>(20.0f * (sinf(16.0f * t) + sinf(23.0f * t + offset))) < 0 ? 0 : amt;
+      blend = Q_TruncateToInt(20.0f * (sinf(16.0f * t) + sinf(23.0f * t + offset))) < 0 ? 0 : amt;
       break;
     case kRenderFxDistort:
       blend = 180 + gEngfuncs.COM_RandomLong(-32, 31);
@@ -168,7 +169,7 @@ int CL_FxBlend(cl_entity_t *e) {
         blend = 0;
         break;
       }
-      blend = dist <= 100.0f ? 180 : static_cast<int>((1.0f - (dist - 100.0f) * 0.0025f) * 180.0f);
+      blend = dist <= 100.0f ? 180 : Q_TruncateToInt((1.0f - (dist - 100.0f) * 0.0025f) * 180.0f);
       blend += gEngfuncs.COM_RandomLong(-32, 31);
       e->curstate.renderamt = 180;
       break;

@@ -9,6 +9,7 @@
 #include "glrender/gl_texture.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void ProjectSkyPolygon(int nump, const float *vecs) {
 
 // The far point of the cube side `axis` at (s, t) in -1 .. 1.
 void CubeVertex(float s, float t, int axis, vec3_t v) {
-  const float d = static_cast<float>(static_cast<int>(RI.farClip) >> 1);
+  const float d = static_cast<float>(Q_TruncateToInt(RI.farClip) >> 1);
   const float b[3] = {s * d, t * d, d};
   for (int j = 0; j < 3; ++j) v[j] = Component(b, st_to_vec[axis][j]) + RI.cullorigin[j];
 }
@@ -75,7 +76,7 @@ void MakeSkyVec(float s, float t, int axis) {
 
 void R_CloudTexCoord(const vec_t *v, float speed, float *s, float *t) {
   float k = static_cast<float>(R_ClientTime() * speed);
-  k -= static_cast<float>(static_cast<int>(k) & ~127);
+  k -= static_cast<float>(Q_TruncateToInt(k) & ~127);
   vec3_t dir;
   VectorSubtract(v, RI.rvp.vieworigin, dir);
   dir[2] *= 3.0f;

@@ -12,6 +12,7 @@
 #include "glrender/gl_triapi.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_glfuncs.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -77,7 +78,10 @@ float GroupFrames(const mspritegroup_t *g, bool noInterp, mspriteframe_t **oldfr
     return 1.0f;
   }
   const float t = static_cast<float>(gp_cl->time);
-  const float target = t - static_cast<float>(static_cast<int>(t / full)) * full;
+  // The time within the group's cycle. A cycle so short (the file's) that the count of
+  // cycles passes the int range would leave the subtraction meaningless; fmod gives it.
+  const float cycles = t / full;
+  const float target = std::fabs(cycles) < 2147483648.0f ? t - std::trunc(cycles) * full : std::fmod(t, full);
   float jtime = 0.0f, jinterval = intervals[1] - intervals[0];
   int i = 0, j = g->numframes - 1;
   for (; i < g->numframes - 1 && intervals[i] <= target; ++i) {
@@ -95,8 +99,10 @@ float GroupFrames(const mspritegroup_t *g, bool noInterp, mspriteframe_t **oldfr
 }
 
 int AngledIndex(const cl_entity_t *e) {
-  const float a = std::round((RI.rvp.viewangles[YAW] - e->angles[YAW] + 45.0f) / 360.0f * 8.0f);
-  return (static_cast<int>(a) - 4) & 7;
+  // Only a modulo 8 matters, and fmod keeps it exactly for any whole a; a yaw of NaN or an
+  // infinity (the server's) leaves NaN, which picks index 4 as a of 0 does.
+  const float a = std::fmod(std::round((RI.rvp.viewangles[YAW] - e->angles[YAW] + 45.0f) / 360.0f * 8.0f), 8.0f);
+  return (Q_TruncateToInt(a) - 4) & 7;
 }
 
 void Normalised(vec3_t v) {
@@ -235,7 +241,7 @@ float R_GetSpriteFrameInterpolant(cl_entity_t *e, mspriteframe_t **oldframe, msp
   const msprite_t *s = SpriteOf(e);
   if (s == nullptr || s->numframes <= 0) return 1.0f;
   const bool noInterp = (e->curstate.effects & kEffectNoInterp) != 0;
-  int frame = static_cast<int>(e->curstate.frame);
+  int frame = Q_TruncateToInt(e->curstate.frame);
   if (frame < 0) frame = 0;
   if (frame >= s->numframes) {
     gEngfuncs.Con_Reportf("^3Warning: ^7%s: no such frame %d (%s)\n", "R_GetSpriteFrameInterpolant", frame,
@@ -309,7 +315,7 @@ void R_DrawSpriteModel(cl_entity_t *e) {
   if (AllowLerping(e, s)) {
     lerp = R_GetSpriteFrameInterpolant(e, &oldframe, &frame);
   } else {
-    frame = oldframe = gEngfuncs.R_GetSpriteFrame(e->model, static_cast<int>(e->curstate.frame), e->angles[YAW]);
+    frame = oldframe = gEngfuncs.R_GetSpriteFrame(e->model, Q_TruncateToInt(e->curstate.frame), e->angles[YAW]);
   }
   vec3_t v_right, v_up;
   if (frame == nullptr || oldframe == nullptr || !SpriteAxes(e, s->type, origin, v_right, v_up)) return;
@@ -335,7 +341,8 @@ void R_DrawSpriteModel(cl_entity_t *e) {
   if (oldframe == frame) {
     DrawFrame(frame, colour, tr.blend, origin, v_right, v_up, scale);
   } else {
-    lerp = lerp < 0.0f ? 0.0f : (lerp > 1.0f ? 1.0f : lerp);
+    // A NaN fade (a server's frame rate) shows the old frame, as a fade not yet begun.
+    lerp = !(lerp > 0.0f) ? 0.0f : (lerp > 1.0f ? 1.0f : lerp);
     if (1.0f - lerp != 0.0f) DrawFrame(oldframe, colour, (1.0f - lerp) * tr.blend, origin, v_right, v_up, scale);
     if (lerp != 0.0f) DrawFrame(frame, colour, lerp * tr.blend, origin, v_right, v_up, scale);
   }

@@ -2,6 +2,7 @@
 // blends, transition and player legs, the bone matrices, the bone cache of followers,
 // attachments, the sequence box and the client events. Records are read only where they
 // lie inside the file; what does not counts as absent.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 #include "public/studio_runs.h"
 
 namespace {
@@ -160,11 +162,13 @@ void CalcRotations(const cl_entity_t *e, const studiohdr_t *h, float pos[][3], f
                    const mstudioseqdesc_t *seq, const mstudioanim_t *anim, const byte *end, float f) {
   const mstudiobone_t *bones = Bones(h);
   if (bones == nullptr) return;
-  if (f > seq->numframes - 1) f = 0.0f;
+  // NaN (a server's frame or a model's frame rate gone wrong) samples frame 0 as a frame
+  // past the end does.
+  if (std::isnan(f) || f > seq->numframes - 1) f = 0.0f;
   if (f < -0.01f) f = -0.01f;
-  const int n = static_cast<int>(f);
+  const int n = Q_TruncateToInt(f);
   const float s = f - n;
-  const bool last = n + 1 >= seq->numframes;
+  const bool last = n >= seq->numframes - 1;
   float adj[MAXSTUDIOCONTROLLERS] = {};
   ControllerValues(e, h, adj);
 
@@ -271,6 +275,10 @@ void BoneMatrices(cl_entity_t *e, const mstudiobone_t *bones, int numbones, floa
   }
 }
 
+double FiniteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+// A finite double as a float, held inside float's range.
+float SaturatedFloat(double value) { return static_cast<float>(std::fmin(std::fmax(value, -FLT_MAX), FLT_MAX)); }
+
 float BlendTime(const cl_entity_t *e, float &rest) {
   float u = 1.0f;
   rest = 0.0f;
@@ -289,20 +297,24 @@ float BlendTime(const cl_entity_t *e, float &rest) {
 
 float R_StudioEstimateFrame(cl_entity_t *e, mstudioseqdesc_t *seq, double time) {
   if (e == nullptr || seq == nullptr) return 0.0f;
+  // The frame rate and frame come from the server, the sequence's rate from the model file:
+  // a term that is not finite holds the animation still, as a zero rate would.
   double d = 0.0;
   if (g_studio.interpolate && time >= e->curstate.animtime)
-    d = (time - e->curstate.animtime) * e->curstate.framerate * seq->fps;
+    d = FiniteOrZero((time - e->curstate.animtime) * e->curstate.framerate * seq->fps);
   const int frames = seq->numframes;
-  double f = frames <= 1 ? 0.0 : (frames - 1) * e->curstate.frame / 256.0;
-  f += d;
+  double f = frames <= 1 ? 0.0 : FiniteOrZero((frames - 1) * e->curstate.frame / 256.0);
+  f = FiniteOrZero(f + d);
   if ((seq->flags & STUDIOSEQ_LOOPING) != 0) {
-    if (frames > 1) f -= static_cast<int>(f / (frames - 1)) * (frames - 1);
+    // fmod is the truncated quotient's remainder computed exactly, for any finite f.
+    if (frames > 1) f = std::fmod(f, frames - 1.0);
     if (f < 0.0) f += frames - 1;
   } else {
     if (f >= frames - 1.001) f = frames - 1.001;
     if (f < 0.0) f = 0.0;
   }
-  return static_cast<float>(f);
+  // A one-frame loop keeps its speed term unreduced.
+  return SaturatedFloat(f);
 }
 
 void R_StudioLerpMovement(cl_entity_t *e, double time, vec3_t origin, vec3_t angles) {
@@ -533,7 +545,7 @@ void R_StudioClientEvents(void) {
   if (!Inside(h, seq->eventindex, seq->numevents, sizeof(mstudioevent_t))) return;
   const float end = R_StudioEstimateFrame(e, seq, g_studio.time);
   const double hostframe = gp_host != nullptr ? gp_host->frametime : 0.0;
-  float start = end - static_cast<float>(e->curstate.framerate * hostframe * seq->fps);
+  float start = end - SaturatedFloat(FiniteOrZero(e->curstate.framerate * hostframe * seq->fps));
   if (e->latched.sequencetime == e->curstate.animtime && (seq->flags & STUDIOSEQ_LOOPING) == 0) start = -0.01f;
   const auto *events = At<mstudioevent_t>(h, seq->eventindex);
   for (int i = 0; i < seq->numevents; ++i) {

@@ -9,6 +9,7 @@
 #include "glrender/gl_stats.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -80,7 +81,12 @@ void Remap(cl_entity_t *e, int top, int bottom) {
     m_fDoRemap = true;
 }
 
-float Reduce(float angle) { return angle - 360.0f * static_cast<int>(angle / 360.0f); }
+// The angle less its whole turns. An angle of more turns than an int counts (the server's)
+// is reduced by fmod, which is exact (and keeps NaN).
+float Reduce(float angle) {
+  const float turns = angle / 360.0f;
+  return std::fabs(turns) < 2147483648.0f ? angle - 360.0f * std::trunc(turns) : std::fmod(angle, 360.0f);
+}
 
 // The legs of a player with a gait sequence: pitch blend, gait yaw, torso twist, gait frame.
 void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
@@ -94,7 +100,7 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
   const auto *seqs = reinterpret_cast<const mstudioseqdesc_t *>(reinterpret_cast<const byte *>(h) + h->seqindex);
   const mstudioseqdesc_t &seq = seqs[e->curstate.sequence];
 
-  const int b = static_cast<int>(e->angles[0] * 3.0f);
+  const int b = Q_TruncateToInt(e->angles[0] * 3.0f);
   int blend;
   float pitch;
   if (b < seq.blendstart[0]) {
@@ -106,7 +112,7 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
   } else {
     pitch = 0.0f;
     const float range = seq.blendend[0] - seq.blendstart[0];
-    blend = range < 0.1f ? 127 : static_cast<int>(255.0f * (b - seq.blendstart[0]) / range);
+    blend = range < 0.1f ? 127 : Q_TruncateToInt(255.0f * (b - seq.blendstart[0]) / range);
   }
   e->angles[0] = e->latched.prevangles[0] = pitch;
   e->curstate.blending[0] = e->latched.prevblending[0] = e->latched.prevseqblending[0] = static_cast<uint8_t>(blend);
@@ -143,7 +149,7 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
       m_flGaitMovement = -m_flGaitMovement;
       y += 180.0f;
     }
-    const uint8_t twist = static_cast<uint8_t>(static_cast<int>((y / 4.0f + 30.0f) / 0.23529412f) & 255);
+    const uint8_t twist = static_cast<uint8_t>(Q_TruncateToInt((y / 4.0f + 30.0f) / 0.23529412f) & 255);
     for (int i = 0; i < 4; ++i) e->curstate.controller[i] = e->latched.prevcontroller[i] = twist;
     e->angles[1] = e->latched.prevangles[1] = r->gaityaw < 0.0f ? r->gaityaw + 360.0f : r->gaityaw;
 
@@ -153,8 +159,11 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
       r->gaitframe += m_flGaitMovement / gait.linearmovement[0] * gait.numframes;
     else
       r->gaitframe += gait.fps * dt;
+    // A gait frame that is no number (a rate or a movement gone wrong) starts over; fmod is
+    // the truncated quotient's remainder, exact for any frame.
+    if (!std::isfinite(r->gaitframe)) r->gaitframe = 0.0f;
     if (gait.numframes > 0) {
-      r->gaitframe -= static_cast<int>(r->gaitframe / gait.numframes) * gait.numframes;
+      r->gaitframe = std::fmod(r->gaitframe, static_cast<float>(gait.numframes));
       if (r->gaitframe < 0.0f) r->gaitframe += gait.numframes;
     }
     r->gaitsequence = player->gaitsequence;

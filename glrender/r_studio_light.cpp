@@ -5,6 +5,7 @@
 
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void R_StudioLighting(float *lv, int bone, int flags, const float normal[3]) {
       return;
     }
   }
-  int i = illum >= 255.0f ? 1020 : static_cast<int>(illum * 4.0f);
+  int i = illum >= 255.0f ? 1020 : Q_TruncateToInt(illum * 4.0f);
   if (i < 0 || i > 1023) {
     *lv = 0.0f;
     return;
@@ -150,7 +151,7 @@ void R_StudioLighting(float *lv, int bone, int flags, const float normal[3]) {
 }
 
 void R_StudioSetColorArray(const short *tricmd, const float (*normals)[3], byte *colour) {
-  colour[3] = static_cast<byte>(tr.blend * 255.0f);
+  colour[3] = static_cast<byte>(Q_TruncateToInt(tr.blend * 255.0f));
   const float *base = g_studio.lightvalues[tricmd[1]];
   float sum[3] = {0.0f, 0.0f, 0.0f};
   for (int i = 0; i < g_studio.numlocallights; ++i) {
@@ -166,17 +167,17 @@ void R_StudioSetColorArray(const short *tricmd, const float (*normals)[3], byte 
     for (int k = 0; k < 3; ++k) sum[k] += g_studio.locallightcolor[i][k] + r;
   }
   if (sum[0] == 0.0f && sum[1] == 0.0f && sum[2] == 0.0f) {
-    for (int k = 0; k < 3; ++k) colour[k] = static_cast<byte>(base[k] * 255.0f);
+    for (int k = 0; k < 3; ++k) colour[k] = static_cast<byte>(Q_TruncateToInt(base[k] * 255.0f));
     return;
   }
   for (int k = 0; k < 3; ++k) {
-    int b = static_cast<int>(base[k] * 1023.0f);
+    int b = Q_TruncateToInt(base[k] * 1023.0f);
     b = b < 0 || b > 1023 ? 0 : LinearGamma(b);
     const float t = sum[k] + b;
     if (t > 1023.0f) {
       colour[k] = 255;
     } else {
-      const int i = static_cast<int>(t);
+      const int i = Q_TruncateToInt(t);  // NaN (a light gone wrong) as dark
       colour[k] = static_cast<byte>((i < 0 || i > 1023 ? 0 : ScreenGamma(i)) >> 2);
     }
   }

@@ -7,6 +7,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void R_StudioRenderFinal(void) {
   if (e == nullptr || m_pStudioHeader == nullptr) return;
   const int rendermode = g_nForceFaceFlags != 0 ? kRenderTransAdd : e->curstate.rendermode;
   R_StudioSetupRenderer(rendermode);
-  const int view = r_drawentities != nullptr ? static_cast<int>(r_drawentities->value) : 1;
+  const int view = r_drawentities != nullptr ? Q_TruncateToInt(r_drawentities->value) : 1;
   if (view == 2) {
     R_StudioDrawBones();
   } else if (view == 3) {

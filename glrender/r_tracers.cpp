@@ -4,6 +4,7 @@
 #include "glrender/r_efx.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 // clang-format off
 color24 gTracerColors[NUM_TRACER_COLORS] = {
@@ -26,9 +27,9 @@ bool TracerVariablesChanged() {
 void UpdateCvarTracerColor() {
   if (!TracerVariablesChanged()) return;
   const float a = traceralpha->value * 255.0f;
-  gTracerColors[TRACER_COLOR_CVAR_SLOT].r = static_cast<byte>(R_SaturateInt(tracerred->value * a));
-  gTracerColors[TRACER_COLOR_CVAR_SLOT].g = static_cast<byte>(R_SaturateInt(tracergreen->value * a));
-  gTracerColors[TRACER_COLOR_CVAR_SLOT].b = static_cast<byte>(R_SaturateInt(tracerblue->value * a));
+  gTracerColors[TRACER_COLOR_CVAR_SLOT].r = static_cast<byte>(Q_TruncateToInt(tracerred->value * a));
+  gTracerColors[TRACER_COLOR_CVAR_SLOT].g = static_cast<byte>(Q_TruncateToInt(tracergreen->value * a));
+  gTracerColors[TRACER_COLOR_CVAR_SLOT].b = static_cast<byte>(Q_TruncateToInt(tracerblue->value * a));
   cvar_t *vars[] = {tracerred, tracergreen, tracerblue, traceralpha};
   for (cvar_t *var : vars) var->flags &= ~FCVAR_CHANGED;
 }
@@ -87,7 +88,7 @@ void MoveTracer(particle_t *p, double frametime, double now, float gravity, floa
     p->vel[0] *= damping;
     p->vel[1] *= damping;
     p->vel[2] -= gravity;
-    const int alpha = R_SaturateInt((p->die - now) * 255.0 * 2.0);
+    const int alpha = Q_TruncateToInt((p->die - now) * 255.0 * 2.0);
     p->unused = static_cast<short>(alpha > 255 ? 255 : (alpha < 0 ? 0 : alpha));
   } else if (p->type == pt_slowgrav) {
     p->vel[2] = gravity * 0.05f;

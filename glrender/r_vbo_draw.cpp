@@ -7,6 +7,7 @@
 #include "glrender/gl_state.h"
 #include "glrender/gl_texture.h"
 #include "glrender/r_vbo.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ texture_t *R_SetupVBOTexture(texture_t *tex, int j) {
     if (tex->anim_total != 0 && tex->name[0] != '-') {
       const gl_texture_t *glt = R_GetTexture(static_cast<unsigned int>(tex->gl_texturenum));
       const double speed = glt != nullptr && (glt->flags & TF_QUAKEPAL) != 0 ? 10.0 : 20.0;
-      const int frame = static_cast<int>(R_ClientTime() * speed) % tex->anim_total;
+      const int frame = Q_TruncateToInt(R_ClientTime() * speed) % tex->anim_total;
       texture_t *base = tex;
       for (int steps = 0; tex != nullptr && (frame < tex->anim_min || frame >= tex->anim_max); ++steps) {
         if (steps >= 20) {

@@ -8,12 +8,13 @@
 #include "glrender/gl_state.h"
 #include "glrender/r_entries.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 float gldepthmin = 0.0f, gldepthmax = 1.0f;
 
 namespace {
 
-bool R_NoCull(void) { return static_cast<int>(r_nocull.value) != 0; }
+bool R_NoCull(void) { return Q_TruncateToInt(r_nocull.value) != 0; }
 
 void GL_FrustumInitProj(gl_frustum_t *frustum, float zFar, float fovX, float fovY) {
   const float xs = sinf(fovX * 0.5f * static_cast<float>(M_PI) / 180.0f);
@@ -55,7 +56,7 @@ void GL_FrustumInitOrtho(gl_frustum_t *frustum, float xLeft, float xRight, float
 }
 
 float anglemod(float a) {
-  return (360.0f / 65536.0f) * static_cast<float>(static_cast<int>(a * (65536.0f / 360.0f)) & 65535);
+  return (360.0f / 65536.0f) * static_cast<float>(Q_TruncateToInt(a * (65536.0f / 360.0f)) & 65535);
 }
 
 }  // namespace

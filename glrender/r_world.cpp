@@ -10,6 +10,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_vbo.h"
 #include "glrender/r_world.h"
+#include "public/float_to_int.h"
 
 separate_pass_t draw_wateralpha = {0, -1}, draw_alpha_surfaces = {0, -1};
 
@@ -99,7 +100,7 @@ texture_t *R_TextureAnimation(msurface_t *s) {
   } else {
     const gl_texture_t *glt = R_GetTexture(static_cast<unsigned int>(base->gl_texturenum));
     const float speed = (glt->flags & TF_QUAKEPAL) != 0 ? 10.0f : 20.0f;
-    frame = static_cast<int>(R_ClientTime() * speed) % base->anim_total;
+    frame = Q_TruncateToInt(R_ClientTime() * speed) % base->anim_total;
   }
   if (frame < 0) frame = 0;
 
@@ -180,8 +181,8 @@ void R_EmitWarp(msurface_t *warp, int cull_type, Vertex vertex) {
 
 float R_WaveZ(const float *v, float h, float T) {
   if (h == 0.0f) return v[2];
-  return v[2] + h * (Turb(static_cast<int>(v[0] + v[1] + T * 160.0f)) + 8.0f +
-                     (Turb(static_cast<int>(v[0] * 5.0f + T * 171.0f - v[1])) + 8.0f) * 0.8f);
+  return v[2] + h * (Turb(Q_TruncateToInt(v[0] + v[1] + T * 160.0f)) + 8.0f +
+                     (Turb(Q_TruncateToInt(v[0] * 5.0f + T * 171.0f - v[1])) + 8.0f) * 0.8f);
 }
 
 }  // namespace
@@ -196,8 +197,8 @@ void EmitWaterPolys(msurface_t *warp, int cull_type) {
     float s = v[3], t = v[4];
     if (!ripples) {
       const float s0 = s, t0 = t;
-      s = s0 + Turb(static_cast<int>((T + t0 * 0.125f) * 40.74366543152521f));
-      t = t0 + Turb(static_cast<int>((T + s0 * 0.125f) * 40.74366543152521f));
+      s = s0 + Turb(Q_TruncateToInt((T + t0 * 0.125f) * 40.74366543152521f));
+      t = t0 + Turb(Q_TruncateToInt((T + s0 * 0.125f) * 40.74366543152521f));
     }
     pglTexCoord2f(s / 64.0f, t / 64.0f);
     pglVertex3f(v[0], v[1], R_WaveZ(v, h, T));
@@ -258,7 +259,7 @@ void R_RenderBrushPoly(msurface_t *fa, int cull_type) {
 }
 
 bool R_NodeOutsideFrustum(const mnode_t *node, unsigned int *clipflags) {
-  if (*clipflags == 0 || static_cast<int>(r_nocull.value)) return false;
+  if (*clipflags == 0 || Q_TruncateToInt(r_nocull.value)) return false;
   for (int i = 0; i < 6; ++i) {
     if ((*clipflags & (1u << i)) == 0) continue;
     const mplane_t *plane = &RI.frustum.planes[i];
@@ -308,8 +309,7 @@ void R_RecursiveWorldNode(mnode_t *node, unsigned int clipflags) {
     for (unsigned int i = 0; i < count; ++i, ++surf) {
       if (surf->visframe != tr.framecount && worldCurrent) continue;
       if (surf->texinfo == nullptr || surf->texinfo->texture == nullptr) continue;
-      if (!static_cast<int>(r_nocull.value) && R_CullSurface(surf, &RI.frustum, clipflags) != SURFCULL_VISIBLE)
-        continue;
+      if (!Q_TruncateToInt(r_nocull.value) && R_CullSurface(surf, &RI.frustum, clipflags) != SURFCULL_VISIBLE) continue;
       if ((surf->flags & SURF_DRAWSKY) != 0) {
         surf->texturechain = skychain;
         skychain = surf;

@@ -6,6 +6,7 @@
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void CHudAmmo::DrawAmmoNumbers()
 	const int ammoWidth = Width(gHUD.GetSpriteRect(gHUD.m_HUD_number_0));
 
 	// Brightness is taken before the fade decays.
-	const int a = HUD_TruncateToInt(m_fFade > 100.0f ? m_fFade : 100.0f);
+	const int a = Q_TruncateToInt(m_fFade > 100.0f ? m_fFade : 100.0f);
 	if (m_fFade > 0.0f)
 		m_fFade -= static_cast<float>(gHUD.m_flTimeDelta * 20.0);
 	const HudColor full = HUD_ScaledColor(), dimmed = HUD_ScaledColor(a);

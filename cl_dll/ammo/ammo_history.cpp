@@ -7,6 +7,7 @@
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
+#include "public/float_to_int.h"
 
 HistoryResource gHR;
 int HISTORY_DRAW_TIME = 5;
@@ -16,7 +17,7 @@ namespace {
 int DrawHistoryTime()
 {
 	const cvar_t *var = gHUD.m_Ammo.m_pHud_DrawHistory_Time;
-	return var ? HUD_TruncateToInt(var->value) : HISTORY_DRAW_TIME;
+	return var ? Q_TruncateToInt(var->value) : HISTORY_DRAW_TIME;
 }
 
 void DrawSprite(HSPRITE spr, int x, int y, const wrect_t *rc, int r, int g, int b)
@@ -113,7 +114,7 @@ int HistoryResource::DrawAmmoHistory(float flTime)
 			continue;
 		}
 
-		int bright = HUD_TruncateToInt((item.DisplayTime - flTime) * 80.0f);
+		int bright = Q_TruncateToInt((item.DisplayTime - flTime) * 80.0f);
 		if (bright > 255)
 			bright = 255;
 		const HudColor color = HUD_ScaledColor(bright);

@@ -4,6 +4,7 @@
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int CHudAmmoSecondary::Draw(float flTime)
 	if (gHUD.m_iHideHUDDisplay & (HIDEHUD_WEAPONS | HIDEHUD_ALL))
 		return 1;
 
-	const int a = HUD_TruncateToInt(m_fFade > 100.0f ? m_fFade : 100.0f);
+	const int a = Q_TruncateToInt(m_fFade > 100.0f ? m_fFade : 100.0f);
 	if (m_fFade > 0.0f)
 		m_fFade -= static_cast<float>(gHUD.m_flTimeDelta * 20.0);
 	const HudColor color = HUD_ScaledColor(a);

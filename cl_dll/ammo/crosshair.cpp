@@ -10,6 +10,7 @@
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
 #include "public/crtlib.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -103,13 +104,13 @@ const int kAccuracy[31] = {
 
 int CvarInt(const cvar_t *var)
 {
-	return var ? HUD_TruncateToInt(var->value) : 0;
+	return var ? Q_TruncateToInt(var->value) : 0;
 }
 
 // A product of the spread, truncated at once.
 int Scaled(int d, float factor)
 {
-	return HUD_TruncateToInt(static_cast<float>(d) * factor);
+	return Q_TruncateToInt(static_cast<float>(d) * factor);
 }
 
 }  // namespace
@@ -294,7 +295,7 @@ void CHudAmmo::DrawCrosshair()
 	if (m_flCrosshairDistance < d)
 		m_flCrosshairDistance = static_cast<float>(d);
 	m_iAmmoLastCheck = g_iShotsFired;
-	int length = HUD_TruncateToInt((m_flCrosshairDistance - d) * 0.5f + 5.0f);
+	int length = Q_TruncateToInt((m_flCrosshairDistance - d) * 0.5f + 5.0f);
 	if (m_iAlpha > 255)
 		m_iAlpha = 255;
 
@@ -317,10 +318,10 @@ void CHudAmmo::DrawCrosshair()
 
 	auto fill = m_bAdditive ? gEngfuncs.pfnFillRGBA : gEngfuncs.pfnFillRGBABlend;
 	const int cx = W / 2, cy = H / 2;
-	fill(HUD_TruncateToInt(cx - distance - length + 1), cy, length, 1, m_R, m_G, m_B, m_iAlpha);
-	fill(HUD_TruncateToInt(cx + distance), cy, length, 1, m_R, m_G, m_B, m_iAlpha);
-	fill(cx, HUD_TruncateToInt(cy - distance - length + 1), 1, length, m_R, m_G, m_B, m_iAlpha);
-	fill(cx, HUD_TruncateToInt(cy + distance), 1, length, m_R, m_G, m_B, m_iAlpha);
+	fill(Q_TruncateToInt(cx - distance - length + 1), cy, length, 1, m_R, m_G, m_B, m_iAlpha);
+	fill(Q_TruncateToInt(cx + distance), cy, length, 1, m_R, m_G, m_B, m_iAlpha);
+	fill(cx, Q_TruncateToInt(cy - distance - length + 1), 1, length, m_R, m_G, m_B, m_iAlpha);
+	fill(cx, Q_TruncateToInt(cy + distance), 1, length, m_R, m_G, m_B, m_iAlpha);
 }
 
 void CHudAmmo::UserCmd_Adjust_Crosshair()

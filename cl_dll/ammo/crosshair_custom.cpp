@@ -8,6 +8,7 @@
 #include "cl_dll/prediction_globals.h"
 #include "engine/records.h"
 #include "engine/triangleapi.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ float Clamp255(int v)
 
 int CHudAmmo::ScaleForRes(float value, int height)
 {
-	return HUD_RoundToInt(value * static_cast<float>(height) / 480.0f);
+	return Q_RoundToInt(value * static_cast<float>(height) / 480.0f);
 }
 
 float CHudAmmo::GetCrosshairGap(int weaponId)
@@ -140,9 +141,9 @@ void CHudAmmo::DrawCrosshairPadding(int pad, int x0, int y0, int x1, int y1)
 void CHudAmmo::DrawCrosshair(int weaponId)
 {
 	const float scale = gHUD.m_flScale;
-	const int cx = HUD_TruncateToInt(gHUD.m_scrinfo.iWidth / 2.0f * scale);
-	const int cy = HUD_TruncateToInt(gHUD.m_scrinfo.iHeight / 2.0f * scale);
-	const int h = HUD_TruncateToInt(gHUD.m_scrinfo.iHeight * scale);
+	const int cx = Q_TruncateToInt(gHUD.m_scrinfo.iWidth / 2.0f * scale);
+	const int cy = Q_TruncateToInt(gHUD.m_scrinfo.iHeight / 2.0f * scale);
+	const int h = Q_TruncateToInt(gHUD.m_scrinfo.iHeight * scale);
 	const int gap = Extent(ScaleForRes(GetCrosshairGap(weaponId), h));
 	const int length = Extent(ScaleForRes(Value(xhair_size), h));
 	int thick = Extent(ScaleForRes(Value(xhair_thick), h));
@@ -182,7 +183,7 @@ void CHudAmmo::DrawCrosshair(int weaponId)
 
 	if (Value(xhair_pad) != 0.0f)
 	{
-		const int pad = Extent(HUD_TruncateToInt(Value(xhair_pad)));
+		const int pad = Extent(Q_TruncateToInt(Value(xhair_pad)));
 		for (int i = 0; i < count; ++i)
 			DrawCrosshairPadding(pad, sections[i].x0, sections[i].y0, sections[i].x1, sections[i].y1);
 	}

@@ -8,6 +8,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
+#include "public/float_to_int.h"
 
 cvar_t *cl_killsound = nullptr;
 cvar_t *cl_killsound_path = nullptr;
@@ -228,7 +229,7 @@ int CHudDeathNotice::Draw(float flTime)
 		if (item.flDisplayTime > flTime + 6.0f)
 			item.flDisplayTime = flTime + 6.0f;
 
-		const int y = g_iUser1 == 0 ? HUD_TruncateToInt(H / 480.0f * 32.0f + 0.5f) + 2 + 20 * i : H / 5 + 2 + 20 * i;
+		const int y = g_iUser1 == 0 ? Q_TruncateToInt(H / 480.0f * 32.0f + 0.5f) + 2 + 20 * i : H / 5 + 2 + 20 * i;
 		const int id = item.iId == -1 ? m_HUD_d_skull : item.iId;
 		int x = W - NameWidth(item.szVictim) - Width(id);
 		if (item.iHeadShotId)

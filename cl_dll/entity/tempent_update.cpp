@@ -15,6 +15,7 @@
 #include "engine/event_api.h"
 #include "engine/player_move.h"
 #include "engine/tempent.h"
+#include "public/float_to_int.h"
 
 float g_flGravity = 0.0f;
 
@@ -63,7 +64,7 @@ bool Age(TEMPENTITY *te, const FrameClock &clock)
 	cl_entity_t &e = te->entity;
 	if (e.curstate.rendermode == kRenderNormal)
 		e.curstate.rendermode = kRenderTransTexture;
-	e.curstate.renderamt = static_cast<int>(e.baseline.renderamt * (1.0 + life * te->fadeSpeed));
+	e.curstate.renderamt = Q_TruncateToInt(e.baseline.renderamt * (1.0 + life * te->fadeSpeed));
 	return e.curstate.renderamt > 0;
 }
 
@@ -126,7 +127,7 @@ bool Animate(TEMPENTITY *te, const FrameClock &clock)
 		frame += static_cast<float>(clock.frametime) * te->entity.curstate.framerate;
 		if (frame >= te->frameMax)
 		{
-			frame -= static_cast<int>(frame);
+			frame -= std::trunc(frame);
 			if (te->flags & TEFLAG_BODY)
 				return false;
 			if (!(te->flags & TEFLAG_ANIMATE_LOOP))
@@ -140,7 +141,7 @@ bool Animate(TEMPENTITY *te, const FrameClock &clock)
 	{
 		frame += static_cast<float>(clock.frametime) * 10;
 		if (frame >= te->frameMax)
-			frame -= static_cast<int>(frame);
+			frame -= std::trunc(frame);
 	}
 	return true;
 }

@@ -7,6 +7,7 @@
 #include "cl_dll/events/ev_handlers.h"
 #include "cl_dll/events/events.h"
 #include "cl_dll/hud.h"
+#include "public/float_to_int.h"
 
 float g_flRoundTime = 0.0f;
 
@@ -26,7 +27,7 @@ void EV_SmokeCloudFade(TEMPENTITY *te, float frametime, float currenttime)
 	if (state.renderamt > 0 && currenttime >= state.fuser[2])
 	{
 		const float faded = 255.0f - te->entity.baseline.renderamt * (currenttime - state.fuser[2]);
-		state.renderamt = std::max(0, static_cast<int>(faded));
+		state.renderamt = std::max(0, Q_TruncateToInt(faded));
 	}
 	EV_BMKClient_KillEveryRound(te, frametime, currenttime);
 }

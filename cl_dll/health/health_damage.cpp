@@ -6,6 +6,7 @@
 #include "cl_dll/cl_util.h"
 #include "cl_dll/health/hud_health.h"
 #include "cl_dll/hud.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void CHudHealth::DrawPain()
 		}
 		const int shade = static_cast<int>((strength > 0.5f ? strength : 0.5f) * 255.0f);
 		gEngfuncs.pfnSPR_Set(m_hSprite, shade, shade, shade);
-		gEngfuncs.pfnSPR_DrawAdditive(i, HUD_TruncateToInt(m_vAttackPos[i][0]), HUD_TruncateToInt(m_vAttackPos[i][1]),
+		gEngfuncs.pfnSPR_DrawAdditive(i, Q_TruncateToInt(m_vAttackPos[i][0]), Q_TruncateToInt(m_vAttackPos[i][1]),
 			nullptr);
 		strength -= fade;
 		if (strength < 0.0f)

@@ -8,6 +8,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/hud/hud_panel.h"
 #include "cl_dll/parsemsg.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ int CHudMOTD::Draw(float flTime)
 	{
 		boxTop = 25;
 		contentHeight = H - 100;
-		ty = HUD_TruncateToInt(scroll + 37.0f);
+		ty = Q_TruncateToInt(scroll + 37.0f);
 		// Eased back towards the limits, seen on the next frame.
 		if (ty > 34)
 			scroll -= static_cast<float>((ty - 34) / 3);

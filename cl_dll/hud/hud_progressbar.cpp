@@ -8,6 +8,7 @@
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/parsemsg.h"
 #include "public/crtlib.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -107,14 +108,14 @@ int CHudProgressBar::Draw(float flTime)
 		const int charH = gHUD.m_scrinfo.iCharHeight;
 		DrawUtils::DrawHudString(W / 4, H / 2, W, m_szLocalizedHeader, c.r, c.g, c.b);
 		HUD_DrawPanel(W / 4, H / 2 + charH, W / 2, H / 30);
-		gEngfuncs.pfnFillRGBA(W / 4 + 2, H / 2 + charH + 2, HUD_TruncateToInt((W / 2 - 4) * m_fPercent), H / 30 - 4, 255,
+		gEngfuncs.pfnFillRGBA(W / 4 + 2, H / 2 + charH + 2, Q_TruncateToInt((W / 2 - 4) * m_fPercent), H / 30 - 4, 255,
 			140, 0, 255);
 	}
 	else if (m_iDuration != 0)
 	{
 		m_fPercent = (flTime - m_fStartTime) / m_iDuration;
 		HUD_DrawPanel(W / 4, 2 * H / 3, W / 2, 10);
-		gEngfuncs.pfnFillRGBA(W / 4 + 2, 2 * H / 3 + 2, HUD_TruncateToInt((W / 2 - 4) * m_fPercent), 6, 255, 140, 0, 255);
+		gEngfuncs.pfnFillRGBA(W / 4 + 2, 2 * H / 3 + 2, Q_TruncateToInt((W / 2 - 4) * m_fPercent), 6, 255, 140, 0, 255);
 	}
 	else
 	{

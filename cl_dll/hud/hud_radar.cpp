@@ -13,6 +13,7 @@
 #include "engine/image.h"
 #include "engine/triangleapi.h"
 #include "public/crtlib.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ void CHudRadar::DrawQuad(int texture, int x, int y, int k, int r, int g, int b, 
 void CHudRadar::DrawMarker(Shape shape, const RadarPoint &at, int r, int g, int b, int a)
 {
 	const int R = iMaxRadius;
-	const int x = R + HUD_TruncateToInt(at.x), y = R + HUD_TruncateToInt(at.y);
+	const int x = R + Q_TruncateToInt(at.x), y = R + Q_TruncateToInt(at.y);
 	if (bUseRenderAPI)
 	{
 		switch (shape)

@@ -14,6 +14,7 @@
 #include "engine/usercmd.h"
 #include "pm_shared/pm_math.h"
 #include "pm_shared/pm_shared.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ CHudSpectator::CHudSpectator() : m_autoDirector(&g_autoDirectorOff), m_pip(&g_pi
 
 int CHudSpectator::InsetMode() const
 {
-	return m_pip ? HUD_TruncateToInt(m_pip->value) : INSET_OFF;
+	return m_pip ? Q_TruncateToInt(m_pip->value) : INSET_OFF;
 }
 
 int CHudSpectator::Init()
@@ -239,7 +240,7 @@ void CHudSpectator::InitHUDData()
 	SetModes(OBS_CHASE_FREE, INSET_OFF);
 	g_iUser2 = 0;  // no target until the director names one
 	if (gHUD.default_fov != nullptr)
-		gHUD.m_iFOV = HUD_TruncateToInt(gHUD.default_fov->value);
+		gHUD.m_iFOV = Q_TruncateToInt(gHUD.default_fov->value);
 }
 
 void CHudSpectator::Reset()

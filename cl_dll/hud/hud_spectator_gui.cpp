@@ -12,6 +12,7 @@
 #include "engine/image.h"
 #include "engine/ref_api.h"
 #include "engine/triangleapi.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void CHudSpectatorGui::CalcAllNeededData()
 
 	if (!m_bBombPlanted)
 	{
-		const int left = HUD_TruncateToInt(gHUD.m_Timer.m_iTime + gHUD.m_Timer.m_fStartTime - gHUD.m_flTime);
+		const int left = Q_TruncateToInt(gHUD.m_Timer.m_iTime + gHUD.m_Timer.m_fStartTime - gHUD.m_flTime);
 		const int minutes = left > 0 ? left / 60 : 0;
 		const int seconds = left > 0 ? left - 60 * minutes : 0;
 		snprintf(label.m_szTimer, sizeof(label.m_szTimer), "%i:%02i", minutes, seconds);
@@ -229,9 +230,12 @@ int CHudSpectatorGui::Draw(float flTime)
 		const int trueWidth = gHUD.m_truescrinfo.iWidth;
 		const int factor = trueWidth > 0 ? W / trueWidth : 1;
 		const float scale = W / 640.0f;
-		x = factor *
-			(static_cast<int>(scale * spectator.m_OverviewData.insetWindowWidth + 0.5f) +
-				static_cast<int>(scale * spectator.m_OverviewData.insetWindowX + 0.5f));
+		// The overview file's inset may lie anywhere: its edge is held on the screen, so that
+		// nothing here or in W - x overflows.
+		const long long edge = static_cast<long long>(Q_TruncateToInt(scale * spectator.m_OverviewData.insetWindowWidth + 0.5f)) +
+			Q_TruncateToInt(scale * spectator.m_OverviewData.insetWindowX + 0.5f);
+		const long long right = factor * edge;
+		x = static_cast<int>(right < 0 ? 0 : (right > W ? W : right));
 	}
 	gEngfuncs.pfnFillRGBABlend(x, 0, W - x, B, 0, 0, 0, 153);
 	gEngfuncs.pfnFillRGBABlend(0, H - B, W, B, 0, 0, 0, 153);

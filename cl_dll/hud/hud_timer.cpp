@@ -5,6 +5,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int CHudTimer::Draw(float flTime)
 		g_iUser1 == 4)
 		return 1;
 
-	const int t = static_cast<int>(m_iTime + m_fStartTime - gHUD.m_flTime);
+	const int t = Q_TruncateToInt(m_iTime + m_fStartTime - gHUD.m_flTime);
 	int minutes = t / 60;
 	if (minutes < 0)
 		minutes = 0;

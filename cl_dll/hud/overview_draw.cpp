@@ -15,6 +15,7 @@
 #include "engine/model.h"
 #include "engine/triangleapi.h"
 #include "pm_shared/pm_math.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -347,10 +348,10 @@ void CHudSpectator::DrawPlayerNames()
 	gHUD.m_Scoreboard.GetAllPlayersInfo();
 	const float xScale = gHUD.m_scrinfo.iWidth / 640.0f;
 	const float yScale = gHUD.m_scrinfo.iHeight / 480.0f;
-	const int left = static_cast<int>(m_OverviewData.insetWindowX * xScale + 0.5f);
-	const int top = static_cast<int>(m_OverviewData.insetWindowY * yScale + 0.5f);
-	const int right = static_cast<int>((m_OverviewData.insetWindowX + m_OverviewData.insetWindowWidth) * xScale + 0.5f);
-	const int bottom = static_cast<int>((m_OverviewData.insetWindowY + m_OverviewData.insetWindowHeight) * yScale + 0.5f);
+	const int left = Q_TruncateToInt(m_OverviewData.insetWindowX * xScale + 0.5f);
+	const int top = Q_TruncateToInt(m_OverviewData.insetWindowY * yScale + 0.5f);
+	const int right = Q_TruncateToInt((m_OverviewData.insetWindowX + m_OverviewData.insetWindowWidth) * xScale + 0.5f);
+	const int bottom = Q_TruncateToInt((m_OverviewData.insetWindowY + m_OverviewData.insetWindowHeight) * yScale + 0.5f);
 	const bool insetOn = InsetMode() != INSET_OFF;
 
 	for (int i = 1; i <= MAX_PLAYERS; ++i)
@@ -366,6 +367,6 @@ void CHudSpectator::DrawPlayerNames()
 		const float *colour = GetClientColor(i);
 		DrawUtils::SetConsoleTextColor(colour[0], colour[1], colour[2]);
 		DrawUtils::DrawConsoleString(
-			static_cast<int>(pos[0]) - 3 * static_cast<int>(strlen(text)), static_cast<int>(pos[1]), text);
+			Q_TruncateToInt(Q_TruncateToInt(pos[0]) - 3.0 * static_cast<double>(strlen(text))), Q_TruncateToInt(pos[1]), text);
 	}
 }

@@ -8,6 +8,7 @@
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/hud.h"
 #include "pm_shared/pm_math.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -150,10 +151,10 @@ bool CHudSpectator::ParseOverviewFile()
 			}
 			else if (global && tokens.Is("inset"))
 			{
-				m_OverviewData.insetWindowX = HUD_TruncateToInt(tokens.Float());
-				m_OverviewData.insetWindowY = HUD_TruncateToInt(tokens.Float());
-				m_OverviewData.insetWindowWidth = HUD_TruncateToInt(tokens.Float());
-				m_OverviewData.insetWindowHeight = HUD_TruncateToInt(tokens.Float());
+				m_OverviewData.insetWindowX = Q_TruncateToInt(tokens.Float());
+				m_OverviewData.insetWindowY = Q_TruncateToInt(tokens.Float());
+				m_OverviewData.insetWindowWidth = Q_TruncateToInt(tokens.Float());
+				m_OverviewData.insetWindowHeight = Q_TruncateToInt(tokens.Float());
 			}
 			else if (layer && tokens.Is("image"))
 			{

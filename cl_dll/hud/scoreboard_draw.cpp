@@ -14,6 +14,7 @@
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/player_info.h"
 #include "public/crtlib.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void SafeArea(float area[4])
 int ForcedEdge(float pixels)
 {
 	constexpr int kLimit = 1 << 20;
-	const int edge = HUD_TruncateToInt(pixels);
+	const int edge = Q_TruncateToInt(pixels);
 	return edge < -kLimit ? -kLimit : (edge > kLimit ? kLimit : edge);
 }
 

@@ -13,6 +13,7 @@
 #include "pm_shared/pm_math.h"
 #include "cl_dll/player_info.h"
 #include "engine/cl_entity.h"
+#include "public/float_to_int.h"
 
 vec3_t cam_ofs = {0.0f, 0.0f, 0.0f};
 int cam_thirdperson = 0;
@@ -72,8 +73,8 @@ void RecordOldMouse(bool scaleAlways)
 	const float sens = gHUD.GetSensitivity();
 	if (sens != 0.0f || scaleAlways)
 	{
-		cam_old_mouse_x = static_cast<int>(cam_mouse.x * sens);
-		cam_old_mouse_y = static_cast<int>(cam_mouse.y * sens);
+		cam_old_mouse_x = Q_TruncateToInt(cam_mouse.x * sens);
+		cam_old_mouse_y = Q_TruncateToInt(cam_mouse.y * sens);
 	}
 	else
 	{
@@ -207,7 +208,7 @@ void CAM_EndDistance()
 
 void CAM_Think(void)
 {
-	switch (static_cast<int>(Value(cam_command)))
+	switch (Q_TruncateToInt(Value(cam_command)))
 	{
 	case 1:
 		CAM_ToThirdPerson();

@@ -7,6 +7,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/prediction_globals.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int CHudStatusIcons::Draw(float flTime)
 		return 1;
 
 	// The bomb flashes red five times a second while the player stands in a bomb zone.
-	const bool flashPhase = (HUD_TruncateToInt(flTime * 10.0f) & 1) != 0;
+	const bool flashPhase = (Q_TruncateToInt(flTime * 10.0f) & 1) != 0;
 	int y = gHUD.m_scrinfo.iHeight / 2;
 	for (const icon_sprite_t &icon : m_IconList)
 	{

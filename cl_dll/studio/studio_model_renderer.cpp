@@ -1,5 +1,6 @@
 #include "cl_dll/studio/studio_model_renderer.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include "cl_dll/studio/studio_binding.h"
 #include "cl_dll/studio/studio_check.h"
 #include "cl_dll/studio/studio_poses.h"
+#include "public/float_to_int.h"
 #include "public/studio_runs.h"
 #include "cl_dll/studio/studio_util.h"
 #include "engine/event_api.h"
@@ -231,19 +233,24 @@ float CStudioModelRenderer::StudioEstimateInterpolant()
 
 float CStudioModelRenderer::StudioEstimateFrame(mstudioseqdesc_t *pseqdesc)
 {
+	// The rates and the frame are the server's and the model file's: a term that is not finite
+	// holds the animation still, as a zero rate would.
+	auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
 	double dfdt = 0;
 	if (m_fDoInterp && m_clTime >= m_pCurrentEntity->curstate.animtime)
-		dfdt = (m_clTime - m_pCurrentEntity->curstate.animtime) * m_pCurrentEntity->curstate.framerate * pseqdesc->fps;
+		dfdt = finite(
+			(m_clTime - m_pCurrentEntity->curstate.animtime) * m_pCurrentEntity->curstate.framerate * pseqdesc->fps);
 
 	double f = 0;
 	if (pseqdesc->numframes > 1)
-		f = (m_pCurrentEntity->curstate.frame * (pseqdesc->numframes - 1)) / 256.0;
-	f += dfdt;
+		f = finite((m_pCurrentEntity->curstate.frame * (pseqdesc->numframes - 1)) / 256.0);
+	f = finite(f + dfdt);
 
 	if (pseqdesc->flags & STUDIOSEQ_LOOPING)
 	{
+		// fmod is the truncated quotient's remainder computed exactly, for any finite f.
 		if (pseqdesc->numframes > 1)
-			f -= std::trunc(f / (pseqdesc->numframes - 1)) * (pseqdesc->numframes - 1);
+			f = std::fmod(f, pseqdesc->numframes - 1.0);
 		if (f < 0)
 			f += (pseqdesc->numframes - 1);
 	}
@@ -254,7 +261,8 @@ float CStudioModelRenderer::StudioEstimateFrame(mstudioseqdesc_t *pseqdesc)
 		if (f < 0.0)
 			f = 0.0;
 	}
-	return static_cast<float>(f);
+	// A one-frame loop keeps its speed term unreduced, held inside float's range.
+	return static_cast<float>(std::fmin(std::fmax(f, -FLT_MAX), FLT_MAX));
 }
 
 void CStudioModelRenderer::StudioFxTransform(cl_entity_t *ent, float transform[3][4]) {}
@@ -444,7 +452,7 @@ void CStudioModelRenderer::StudioCalcRotations(float pos[][3], vec4_t *q, mstudi
 	}
 	else
 	{
-		frame = static_cast<int>(f);
+		frame = Q_TruncateToInt(f);
 	}
 	const float s = f - frame;
 

@@ -10,6 +10,7 @@
 #include "cl_dll/hud.h"
 #include "cl_dll/parsemsg.h"
 #include "cl_dll/player_info.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -236,12 +237,12 @@ int CHudStatusBar::Draw(float fTime)
 	if (centerid == 0.0f)
 	{
 		x = 4;
-		y = H - HUD_TruncateToInt(H / 480.0f * 36.0f + 0.5f) - 4;
+		y = H - Q_TruncateToInt(H / 480.0f * 36.0f + 0.5f) - 4;
 	}
 	else
 	{
 		x = (W - width > 2 ? W - width : 2) / 2;
-		y = HUD_TruncateToInt(static_cast<float>(H / 2) + centerid * static_cast<float>(height));
+		y = Q_TruncateToInt(static_cast<float>(H / 2) + centerid * static_cast<float>(height));
 	}
 
 	const float *color = m_pflNameColors[0];

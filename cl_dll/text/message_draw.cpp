@@ -6,6 +6,7 @@
 #include "cl_dll/draw_util.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/text/hud_message.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ int CHudMessage::XPosition(float x, int width, int totalWidth)
 	if (x == -1.0f)
 		position = (W - width) / 2;
 	else if (x < 0)
-		position = HUD_TruncateToInt((1.0f + x) * static_cast<float>(W) - static_cast<float>(totalWidth));
+		position = Q_TruncateToInt((1.0f + x) * static_cast<float>(W) - static_cast<float>(totalWidth));
 	else
-		position = HUD_TruncateToInt(x * static_cast<float>(W));
+		position = Q_TruncateToInt(x * static_cast<float>(W));
 	return ClampPosition(position, width, W);
 }
 
@@ -63,11 +64,11 @@ int CHudMessage::YPosition(float y, int height)
 	const int H = gHUD.m_scrinfo.iHeight;
 	long long position;
 	if (y == -1.0f)
-		position = HUD_TruncateToInt(static_cast<float>(H - height) * 0.5f);
+		position = Q_TruncateToInt(static_cast<float>(H - height) * 0.5f);
 	else if (y < 0)
-		position = HUD_TruncateToInt((1.0f + y) * static_cast<float>(H) - static_cast<float>(height));
+		position = Q_TruncateToInt((1.0f + y) * static_cast<float>(H) - static_cast<float>(height));
 	else
-		position = HUD_TruncateToInt(y * static_cast<float>(H));
+		position = Q_TruncateToInt(y * static_cast<float>(H));
 	return ClampPosition(position, height, H);
 }
 
@@ -84,11 +85,11 @@ void CHudMessage::MessageScanStart()
 		{
 			// Before the start (a clock set back) a message without a fade-in is as
 			// dark as one with any fade-in there: fully faded.
-			m_parms.fadeBlend = message->fadein > 0 ? HUD_TruncateToInt((message->fadein - T) / message->fadein * 255.0f) : 255;
+			m_parms.fadeBlend = message->fadein > 0 ? Q_TruncateToInt((message->fadein - T) / message->fadein * 255.0f) : 255;
 		}
 		else if (T > m_parms.fadeTime)
 		{
-			m_parms.fadeBlend = message->fadeout > 0 ? HUD_TruncateToInt((T - m_parms.fadeTime) / message->fadeout * 255.0f) : 255;
+			m_parms.fadeBlend = message->fadeout > 0 ? Q_TruncateToInt((T - m_parms.fadeTime) / message->fadeout * 255.0f) : 255;
 		}
 		else
 		{
@@ -101,7 +102,7 @@ void CHudMessage::MessageScanStart()
 	case 2:
 		m_parms.fadeTime = static_cast<float>(m_parms.length) * message->fadein + message->holdtime;
 		if (T > m_parms.fadeTime && message->fadeout > 0)
-			m_parms.fadeBlend = HUD_TruncateToInt((T - m_parms.fadeTime) / message->fadeout * 255.0f);
+			m_parms.fadeBlend = Q_TruncateToInt((T - m_parms.fadeTime) / message->fadeout * 255.0f);
 		else
 			m_parms.fadeBlend = 0;
 		break;
@@ -144,7 +145,7 @@ void CHudMessage::MessageScanNextChar()
 				destRed = message->r2;
 				destGreen = message->g2;
 				destBlue = message->b2;
-				blend = HUD_TruncateToInt(255.0f - (deltaTime / message->fxtime * 255.0f + 0.5f));
+				blend = Q_TruncateToInt(255.0f - (deltaTime / message->fxtime * 255.0f + 0.5f));
 			}
 		}
 		break;
@@ -285,9 +286,9 @@ bool CHudMessage::DrawTitle(float time)
 	const wrect_t &dask = gHUD.GetSpriteRect(m_HUD_title_dask);
 	const int x = XPosition(title->x, fullWidth, fullWidth);
 	const int y = YPosition(title->y, dask.bottom - dask.top);
-	const int r = HUD_TruncateToInt(title->r1 * blend);
-	const int g = HUD_TruncateToInt(title->g1 * blend);
-	const int b = HUD_TruncateToInt(title->b1 * blend);
+	const int r = Q_TruncateToInt(title->r1 * blend);
+	const int g = Q_TruncateToInt(title->g1 * blend);
+	const int b = Q_TruncateToInt(title->b1 * blend);
 
 	gEngfuncs.pfnSPR_Set(gHUD.GetSprite(m_HUD_title_dask), r, g, b);
 	gEngfuncs.pfnSPR_DrawAdditive(0, x, y, &dask);

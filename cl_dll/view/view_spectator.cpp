@@ -10,6 +10,7 @@
 #include "engine/model.h"
 #include "pm_shared/pm_math.h"
 #include "pm_shared/pm_shared.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void BackAway(const float *target, float *angles, float distance, float *origin)
 int InsetMode()
 {
 	const cvar_t *pip = gHUD.m_Spectator.m_pip;
-	return pip ? HUD_TruncateToInt(pip->value) : kInsetOff;
+	return pip ? Q_TruncateToInt(pip->value) : kInsetOff;
 }
 
 // The in-eye preparation: the watched player's velocity, and for a spectate-only client
@@ -194,10 +195,10 @@ void InsetView(ref_params_t *pparams)
 	const overviewInfo_t &inset = gHUD.m_Spectator.m_OverviewData;
 	const float width = static_cast<float>(gHUD.m_scrinfo.iWidth);
 	const float height = static_cast<float>(gHUD.m_scrinfo.iHeight);
-	pparams->viewport[0] = HUD_TruncateToInt(width / 640.0f * inset.insetWindowX + 0.5f);
-	pparams->viewport[1] = HUD_TruncateToInt(height / 480.0f * inset.insetWindowY + 0.5f);
-	pparams->viewport[2] = HUD_TruncateToInt(width / 640.0f * inset.insetWindowWidth + 0.5f);
-	pparams->viewport[3] = HUD_TruncateToInt(height / 480.0f * inset.insetWindowHeight + 0.5f);
+	pparams->viewport[0] = Q_TruncateToInt(width / 640.0f * inset.insetWindowX + 0.5f);
+	pparams->viewport[1] = Q_TruncateToInt(height / 480.0f * inset.insetWindowY + 0.5f);
+	pparams->viewport[2] = Q_TruncateToInt(width / 640.0f * inset.insetWindowWidth + 0.5f);
+	pparams->viewport[3] = Q_TruncateToInt(height / 480.0f * inset.insetWindowHeight + 0.5f);
 	pparams->nextView = 0;
 	// The chasing map of a roaming spectator follows no one.
 	PlaceCamera(pparams, InsetCamera(), g_iUser1 == kModeRoaming ? 0 : g_iUser2);

@@ -10,7 +10,7 @@
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/view/view.h"
 #include "cl_dll/weapons/prediction_wrappers.h"
-#include "dlls/record_numbers.h"
+#include "public/float_to_int.h"
 #include "dlls/wpn_shared/c4.h"
 #include "dlls/wpn_shared/grenades.h"
 #include "dlls/wpn_shared/knife.h"
@@ -187,12 +187,12 @@ void LoadPlayer(const local_state_t *from, const usercmd_t *cmd, unsigned int ra
 	player.ammo_9mm = client.ammo_nails;
 	player.ammo_556nato = client.ammo_cells;
 	player.ammo_556natobox = client.ammo_rockets;
-	player.ammo_762nato = SaturatedInt(client.vuser2[0]);
-	player.ammo_45acp = SaturatedInt(client.vuser2[1]);
-	player.ammo_50ae = SaturatedInt(client.vuser2[2]);
-	player.ammo_338mag = SaturatedInt(client.vuser3[0]);
-	player.ammo_57mm = SaturatedInt(client.vuser3[1]);
-	player.ammo_357sig = SaturatedInt(client.vuser3[2]);
+	player.ammo_762nato = Q_TruncateToInt(client.vuser2[0]);
+	player.ammo_45acp = Q_TruncateToInt(client.vuser2[1]);
+	player.ammo_50ae = Q_TruncateToInt(client.vuser2[2]);
+	player.ammo_338mag = Q_TruncateToInt(client.vuser3[0]);
+	player.ammo_57mm = Q_TruncateToInt(client.vuser3[1]);
+	player.ammo_357sig = Q_TruncateToInt(client.vuser3[2]);
 
 	if (const cl_entity_t *local = gEngfuncs.GetLocalPlayer())
 	{
@@ -337,7 +337,7 @@ void HUD_WeaponsPostThink(local_state_t *from, local_state_t *to, usercmd_t *cmd
 			player.Killed(nullptr, 0);
 		else if (health > 0 && lasthealth <= 0)
 			player.Spawn();
-		lasthealth = SaturatedInt(health);
+		lasthealth = Q_TruncateToInt(health);
 	}
 	if (pWeapon == nullptr)
 	{
@@ -353,7 +353,7 @@ void HUD_WeaponsPostThink(local_state_t *from, local_state_t *to, usercmd_t *cmd
 	if (type >= 0.0f && type < static_cast<float>(MAX_AMMO_SLOTS))
 	{
 		ammoType = static_cast<int>(type);
-		player.m_rgAmmo[ammoType] = SaturatedInt(from->client.vuser4[1]);
+		player.m_rgAmmo[ammoType] = Q_TruncateToInt(from->client.vuser4[1]);
 	}
 	pWeapon->m_iPrimaryAmmoType = ammoType;
 	g_iWeaponFlags = pWeapon->m_iWeaponState;

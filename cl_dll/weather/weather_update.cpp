@@ -16,6 +16,7 @@
 #include "engine/player_move.h"
 #include "engine/triangleapi.h"
 #include "pm_shared/pm_math.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ void CEnvironment::UpdateArea(const WeatherData &area, const RainData *rain, con
 	const int flags = area.CanGoThroughBrushEntities() ? 8 : 3;
 	const Vector v(g_vPlayerVelocity);
 	// A server's intensity cannot make one update unbounded.
-	const int attempts = static_cast<int>(std::min(std::ceil(count), static_cast<float>(kMaxAttempts)));
+	const int attempts = Q_TruncateToInt(std::min(std::ceil(count), static_cast<float>(kMaxAttempts)));  // NaN: none
 	int puffCounter = 0;
 	for (int attempt = 0; attempt < attempts; ++attempt)
 	{

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dlls/record_numbers.h"
+#include "public/float_to_int.h"
 
 Movement MovementOf(const CBasePlayer *player)
 {
@@ -69,7 +69,7 @@ void PlayFireEvent(CBasePlayerWeapon *weapon, unsigned short event, float fparam
 		iparam2, bparam1, bparam2);
 }
 
-int PunchParam(float angle, float scale) { return SaturatedInt(angle * scale); }
+int PunchParam(float angle, float scale) { return Q_TruncateToInt(angle * scale); }
 
 bool HeadUnderWater(CBasePlayerWeapon *weapon)
 {

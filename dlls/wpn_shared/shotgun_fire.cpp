@@ -3,6 +3,7 @@
 #include "dlls/record_numbers.h"
 #include "dlls/shared_random.h"
 #include "dlls/wpn_shared/weapon_shape.h"
+#include "public/float_to_int.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ShotgunPrimaryAttack(CBasePlayerWeapon *weapon, const ShotgunRules &rules, 
 	if (rules.aimingInEvent)
 	{
 		const Vector &aiming = weapon->m_vVecAiming;
-		PlayFireEvent(weapon, event, aiming.x, aiming.y, 7, SaturatedInt(aiming.x * 100.0f), weapon->m_iClip == 0, 0);
+		PlayFireEvent(weapon, event, aiming.x, aiming.y, 7, Q_TruncateToInt(aiming.x * 100.0f), weapon->m_iClip == 0, 0);
 	}
 	else
 	{

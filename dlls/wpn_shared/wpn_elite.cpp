@@ -1,4 +1,4 @@
-#include "dlls/record_numbers.h"
+#include "public/float_to_int.h"
 #include "dlls/wpn_shared/pistol_fire.h"
 #include "dlls/wpn_shared/pistols.h"
 #include "dlls/wpn_shared/weapon_shape.h"
@@ -68,7 +68,7 @@ void CELITE::ELITEFire(float flSpread, float flCycleTime, BOOL fUseAutoAim)
 	const Vector spread = FireFromGun(m_pPlayer, source, flSpread, kRules.distance, kRules.penetration, kRules.bullet,
 		kRules.damage, kRules.rangeModifier, kRules.pistolFlag);
 	PlayFireEvent(this, left ? m_usFireELITE_LEFT : m_usFireELITE_RIGHT, gpGlobals->time - previousShot, spread.x,
-		SaturatedInt(spread.y * 100.0f), m_iClip, 0, 0);
+		Q_TruncateToInt(spread.y * 100.0f), m_iClip, 0, 0);
 	m_pPlayer->pev->punchangle[0] -= 2;
 }
 

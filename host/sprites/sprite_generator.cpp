@@ -550,12 +550,18 @@ SpriteFile SpriteModel(const std::string &name) {
     file.frames = {SolidFrame(255, 0, 0), SolidFrame(0, 255, 0), SolidFrame(0, 0, 255)};
     file.entries = {SpriteEntry{SPR_GROUP, 0, 3, {0.1f, 0.2f, 0.3f}}};
   } else {
-    for (int i = 0; i < kAngledSetFrames; ++i) {
-      uint8_t rgb[3];
-      AngledColour(i, rgb);
-      file.frames.push_back(SolidFrame(rgb[0], rgb[1], rgb[2]));
+    // "angled": one angled set; "angledpair": two alike, additive, which the renderer
+    // cross-fades and so picks their index itself.
+    const int sets = name == "angledpair" ? 2 : 1;
+    for (int set = 0; set < sets; ++set) {
+      for (int i = 0; i < kAngledSetFrames; ++i) {
+        uint8_t rgb[3];
+        AngledColour(i, rgb);
+        file.frames.push_back(SolidFrame(rgb[0], rgb[1], rgb[2]));
+      }
+      file.entries.push_back(SpriteEntry{SPR_ANGLED, set * kAngledSetFrames, kAngledSetFrames, {}});
     }
-    file.entries = {SpriteEntry{SPR_ANGLED, 0, kAngledSetFrames, {}}};
+    if (sets == 2) file.tex_format = SPR_ADDITIVE;
     file.facecull = SPR_CULL_FRONT;
   }
   return file;
@@ -563,7 +569,9 @@ SpriteFile SpriteModel(const std::string &name) {
 
 }  // namespace
 
-std::vector<std::string> SpritePresetNames() { return {"glow", "upright", "pair", "group", "angled", "alphatest"}; }
+std::vector<std::string> SpritePresetNames() {
+  return {"glow", "upright", "pair", "group", "angled", "angledpair", "alphatest"};
+}
 
 std::optional<std::string> SpritePreset(const std::string &name) {
   const std::vector<std::string> names = SpritePresetNames();

@@ -30,7 +30,8 @@ const char *GeneratedWeaponName(int id);
 // "glow" (one white frame, additive), "upright" (one white frame that stays upright,
 // SPR_FWD_PARALLEL_UPRIGHT), "pair" (two additive frames, red then blue), "group" (one
 // group of red, green and blue ending at 0.1, 0.2 and 0.3 s), "angled" (one angled set,
-// frame i in AngledColour(i), faces culled from the back), "alphatest" (one white frame
+// frame i in AngledColour(i), faces culled from the back), "angledpair" (two such sets,
+// additive, so that the renderer cross-fades them), "alphatest" (one white frame
 // drawn alpha-tested, SPR_ALPHTEST). Nothing for any other name.
 std::optional<std::string> SpritePreset(const std::string &name);
 std::vector<std::string> SpritePresetNames();

@@ -211,7 +211,9 @@ mspriteframe_t *PickSpriteFrame(const model_t *model, int frame, float yaw, doub
     if (desc.type == SPR_SINGLE) return static_cast<mspriteframe_t *>(desc.frameptr);
     auto *set = static_cast<mspritegroup_t *>(desc.frameptr);
     if (desc.type == SPR_ANGLED) {
-      const int index = (static_cast<int>(std::lround((view_yaw - yaw + 45.0f) / 360.0f * 8.0f)) - 4) & 7;
+      // Only the step modulo 8 matters; a yaw of NaN or an infinity (a server's) picks 4.
+      const float step = std::fmod(std::round((view_yaw - yaw + 45.0f) / 360.0f * 8.0f), 8.0f);
+      const int index = (static_cast<int>(std::isnan(step) ? 0.0f : step) - 4) & 7;
       return set->frames[index];
     }
     // The group repeats over its last end time; the loader made every end time positive.

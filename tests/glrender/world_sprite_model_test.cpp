@@ -121,6 +121,9 @@ TEST_F(GlrenderSpriteModel, GroupFramesByTimeNeverDivideByZero) {
       {1, {0.0f, 0.0f, 0.0f}, 5.0, 0, 0, 1.0f},   // one frame: intervals[1] is never read
       {3, {0.1f, 0.2f, 0.0f}, 0.15, 0, 0, 1.0f},  // a last interval of 0: frame 0
       {3, {0.1f, 0.1f, 0.3f}, 0.15, 2, 2, 1.0f},  // a step of 0: frame i alone
+      // Cycles of 3e-30 s (the file's): 1e10 s is far more of them than an int counts. The
+      // time within the cycle is still exact, 2.358e-30: from frame 1 to frame 2 by 0.358.
+      {3, {1e-30f, 2e-30f, 3e-30f}, 1e10, 1, 2, 0.358f},
   };
   for (const Case &c : cases) {
     std::vector<unsigned char> group(sizeof(mspritegroup_t) + 3 * sizeof(mspriteframe_t *));
@@ -141,21 +144,35 @@ TEST_F(GlrenderSpriteModel, GroupFramesByTimeNeverDivideByZero) {
   }
 }
 
-TEST_F(GlrenderSpriteModel, AnAngledSetSeenFromTheFrontUsesIndexOne) {
+// Seen from the front (view yaw = entity yaw + 180) an angled set shows index 1. A yaw the
+// server sends as NaN, an infinity or beyond float's whole numbers still picks an index.
+TEST_F(GlrenderSpriteModel, AnAngledSetPicksItsIndexByViewDirection) {
   mspriteframe_t frames[8]{};
   std::vector<unsigned char> set(sizeof(mspritegroup_t) + 8 * sizeof(mspriteframe_t *));
   auto *g = reinterpret_cast<mspritegroup_t *>(set.data());
   g->numframes = 8;
   for (int i = 0; i < 8; ++i) g->frames[i] = &frames[i];
-  TestSprite sprite(1);
-  sprite.header()->frames[0] = {SPR_ANGLED, g};
-  sprite.entity.angles[1] = 30.0f;
-  RI.rvp.viewangles[1] = 210.0f;
-  At(1.0);
-  mspriteframe_t *old = nullptr, *cur = nullptr;
-  R_GetSpriteFrameInterpolant(&sprite.entity, &old, &cur);
-  EXPECT_EQ(cur, &frames[1]);
-  EXPECT_EQ(old, &frames[1]);
+  struct Case {
+    float entityYaw, viewYaw;
+    int index;
+  } cases[] = {
+      {30.0f, 210.0f, 1},   {30.0f - 360.0f * 1024.0f, 210.0f, 1},  // a = 8197: whole turns away
+      {NAN, 0.0f, 4},       {INFINITY, 0.0f, 4},
+      {-INFINITY, 0.0f, 4}, {1e30f, 0.0f, 4},  // a is a multiple of 8
+      {0.0f, NAN, 4},
+  };
+  for (const Case &c : cases) {
+    TestSprite sprite(1);
+    sprite.header()->frames[0] = {SPR_ANGLED, g};
+    sprite.entity.angles[1] = c.entityYaw;
+    RI.rvp.viewangles[1] = c.viewYaw;
+    At(1.0);
+    mspriteframe_t *old = nullptr, *cur = nullptr;
+    R_GetSpriteFrameInterpolant(&sprite.entity, &old, &cur);
+    EXPECT_EQ(cur, &frames[c.index]) << c.entityYaw << " seen from " << c.viewYaw;
+    EXPECT_EQ(old, &frames[c.index]) << c.entityYaw << " seen from " << c.viewYaw;
+  }
+  RI.rvp.viewangles[1] = 0.0f;
 }
 
 // Glow sprites drawn in the room, seen from (0, 0, 64) along +x.

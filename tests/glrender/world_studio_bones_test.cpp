@@ -3,6 +3,7 @@
 // merging, attachments and client events.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -124,6 +125,63 @@ TEST_F(GlrenderStudioBones, FramesStopShortLoopOrSampleAtTheirEnds) {
   one.flags = 0;
   Pose(2, 0.0f, 1);
   EXPECT_NEAR(Yaw(0), 90.0f, 1e-3f);
+}
+
+// Rates from the server (the entity's) and from the file (the sequence's) that no animation
+// runs at: a finite one still wraps a loop into its frames, one that is not finite holds
+// the frame where a zero rate would.
+TEST_F(GlrenderStudioBones, FrameRatesOutsideAnyRangeWrapOrHoldTheFrame) {
+  studio::StudioFile file = Load("twobone");
+  mstudioseqdesc_t loop = file.Sequence(0);
+  loop.flags = STUDIOSEQ_LOOPING;
+  loop.numframes = 10;
+  loop.fps = 10.0f;
+  mstudioseqdesc_t once = loop;
+  once.flags = 0;
+  entity_.curstate.animtime = 0.0f;
+  entity_.curstate.frame = 128.0f;  // frame 4.5 of 0 .. 9
+
+  // 1e12 as a float is 999999995904; one second at 10 frames per second, wrapped by 9.
+  entity_.curstate.framerate = 1e12f;
+  const long long advanced = 999999995904LL * 10;
+  double expected = static_cast<double>(advanced % 9) + 4.5;
+  if (expected >= 9.0) expected -= 9.0;
+  EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &loop, 1.0), static_cast<float>(expected));
+  EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &once, 1.0), 10 - 1.001f);
+
+  for (const float rate : {NAN, INFINITY, -INFINITY}) {
+    entity_.curstate.framerate = rate;
+    EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &loop, 1.0), 4.5f) << rate;
+    EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &once, 1.0), 4.5f) << rate;
+  }
+  entity_.curstate.framerate = 0.0f;
+  for (const float frame : {NAN, INFINITY, -INFINITY}) {
+    entity_.curstate.frame = frame;
+    EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &loop, 1.0), 0.0f) << frame;
+  }
+
+  // The file's rate: the largest float, or an infinity times a zero rate.
+  entity_.curstate.frame = 0.0f;
+  entity_.curstate.framerate = 1e12f;
+  loop.fps = once.fps = FLT_MAX;
+  const float wrapped = R_StudioEstimateFrame(&entity_, &loop, 1.0);
+  EXPECT_TRUE(wrapped >= 0.0f && wrapped <= 9.0f) << wrapped;
+  EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &once, 1.0), 10 - 1.001f);
+  mstudioseqdesc_t single = loop;
+  single.numframes = 1;
+  EXPECT_EQ(R_StudioEstimateFrame(&entity_, &single, 1.0), FLT_MAX) << "a one-frame loop is not reduced";
+  entity_.curstate.framerate = 0.0f;
+  loop.fps = INFINITY;
+  EXPECT_FLOAT_EQ(R_StudioEstimateFrame(&entity_, &loop, 1.0), 0.0f);
+
+  // Sampling such a frame poses the bones (frame 0 here) instead of reading past the stream.
+  entity_.latched.prevframe = NAN;
+  entity_.curstate.sequence = 0;
+  entity_.curstate.frame = NAN;
+  entity_.curstate.framerate = NAN;
+  R_StudioSetUpTransform(&entity_);
+  R_StudioSetupBones(&entity_);
+  ExpectOrigin(1, 0.0f, 0.0f, 0.0f);
 }
 
 TEST_F(GlrenderStudioBones, AWrappingControllerTurnsThroughZero) {

@@ -2,9 +2,12 @@
 // pass without a world, its pixels and its bones.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/ref_api.h"
 #include "glrender/gl_triapi.h"
@@ -12,6 +15,7 @@
 #include "glrender/r_world.h"
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
+#include "host/studio/studio_generator.h"
 #include "host/world/world_scene.h"
 #include "tests/glrender/world_fixture.h"
 
@@ -45,6 +49,49 @@ TEST_F(GlrenderStudioScene, AGeneratedModelIsDrawnWhereItStands) {
   EXPECT_EQ(off_blue, 0);
   EXPECT_EQ(changed_far, 0);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A model file's own frame rate is the server's to hand out too: a looping sequence at the
+// largest float, or at a rate that is not a number, still draws (at frame 0 here, where
+// the rate is a whole number of cycles or holds the frame), the same as when it is still.
+TEST_F(GlrenderStudioScene, ASequenceFrameRateBeyondAnyClockStillDraws) {
+  BuildStandardWorld();
+  const float rates[] = {10.0f, FLT_MAX, INFINITY, NAN};
+  // The model's texels have blue 96 as lit; the still model's count of them and its centre.
+  auto model_pixels = [](const host::gl::Picture &p) {
+    int count = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (std::abs(p.At(x, y)[2] - 96) <= 2) ++count;
+    return count;
+  };
+  int still_count = 0;
+  std::array<uint8_t, 4> still_centre{};
+  for (size_t i = 0; i < std::size(rates); ++i) {
+    SCOPED_TRACE(rates[i]);
+    host::studio::ModelSpec spec = *host::studio::Preset("twobone");
+    spec.sequences[3].fps = rates[i];  // "looping", the animation of "decode"
+    const std::string path = "models/fast" + std::to_string(i) + ".mdl";
+    const std::vector<uint8_t> bytes = host::studio::Write(spec, path).model;
+    ASSERT_TRUE(host::Engine().files.Put(path, std::string(bytes.begin(), bytes.end())));
+    RunLines({"model " + path, "time 1",
+              "world entity 1 " + path +
+                  " origin [24 0 60] curstate.sequence 3 curstate.animtime 0 curstate.framerate " +
+                  (i == 0 ? "0" : "1e12"),
+              "world view 0 0 64 0 0 0 flags 0"});
+    const host::gl::Picture &drawn = SceneFrame();
+    const std::array<uint8_t, 4> centre = drawn.At(drawn.width / 2, drawn.height / 2);
+    if (i == 0) {
+      still_count = model_pixels(drawn);
+      still_centre = centre;
+      EXPECT_GT(still_count, 200) << "the still model covers a patch";
+      EXPECT_EQ(centre[2], 96);
+    } else {
+      EXPECT_EQ(model_pixels(drawn), still_count) << "drawn as when still";
+      EXPECT_EQ(centre, still_centre);
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+  }
 }
 
 // A placed entity stands where its state says, as the engine leaves it after interpolating:

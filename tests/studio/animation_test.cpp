@@ -1,5 +1,6 @@
 // Sampling the compressed animation: runs, frames, controllers, blends and cross-fades,
 // read from the pose the renderer built and from the engine's bone array.
+#include <cfloat>
 #include <cmath>
 
 #include "studio_fixture.h"
@@ -75,6 +76,34 @@ TEST_F(Animation, FrameEstimate) {
   seq.flags = STUDIOSEQ_LOOPING;
   g_StudioRenderer.m_clTime = 2.65;
   EXPECT_NEAR(g_StudioRenderer.StudioEstimateFrame(&seq), 1.5f, 1e-3) << "6.5 frames wrap over 5";
+}
+
+// Rates no animation runs at, from the server (the entity's) or the file (the sequence's): a
+// finite one still wraps a loop into its frames, one that is not finite holds the frame.
+TEST_F(Animation, FrameEstimateOfRatesOutsideAnyRange) {
+  cl_entity_t e{};
+  e.curstate.animtime = 0.0f;
+  e.curstate.frame = 128.0f;  // frame 2.5 of 0 .. 5 when still
+  g_StudioRenderer.m_pCurrentEntity = &e;
+  g_StudioRenderer.m_fDoInterp = 1;
+  g_StudioRenderer.m_clTime = 1.0;
+  mstudioseqdesc_t seq{};
+  seq.fps = 10;
+  seq.numframes = 6;
+  seq.flags = STUDIOSEQ_LOOPING;
+  // 1e12 as a float is 999999995904: ten times that, plus 2.5, wrapped by 5.
+  e.curstate.framerate = 1e12f;
+  EXPECT_FLOAT_EQ(g_StudioRenderer.StudioEstimateFrame(&seq), 2.5f + static_cast<float>(9999999959040LL % 5));
+  for (const float rate : {NAN, INFINITY, -INFINITY}) {
+    e.curstate.framerate = rate;
+    EXPECT_FLOAT_EQ(g_StudioRenderer.StudioEstimateFrame(&seq), 2.5f) << rate;
+  }
+  e.curstate.framerate = 1e12f;
+  seq.fps = FLT_MAX;
+  const float wrapped = g_StudioRenderer.StudioEstimateFrame(&seq);
+  EXPECT_TRUE(wrapped >= 0.0f && wrapped <= 5.0f) << wrapped;
+  seq.numframes = 1;
+  EXPECT_EQ(g_StudioRenderer.StudioEstimateFrame(&seq), FLT_MAX) << "a one-frame loop is not reduced";
 }
 
 TEST_F(Animation, InterpolantRunsFromTheLastStateAndStopsAtTwo) {

@@ -36,17 +36,7 @@ TEST(StringBase, AFullBlockGivesTheEmptyText) {
   EXPECT_STREQ(STRING(last), "");
 }
 
-TEST(RecordNumbers, FloatsSaturateAndCountersStepWithoutOverflow) {
-  const std::pair<float, int> cases[] = {{NAN, 0},
-                                         {INFINITY, INT_MAX},
-                                         {-INFINITY, INT_MIN},
-                                         {3.9f, 3},
-                                         {-3.9f, -3},
-                                         {2147483648.0f, INT_MAX},
-                                         {-2147483648.0f, INT_MIN},
-                                         {1e20f, INT_MAX},
-                                         {2147483520.0f, 2147483520}};
-  for (const auto &[value, expected] : cases) EXPECT_EQ(SaturatedInt(value), expected) << value;
+TEST(RecordNumbers, CountersStepWithoutOverflow) {
   EXPECT_EQ(StepDown(INT_MIN), INT_MIN);
   EXPECT_EQ(StepDown(0), -1);
   EXPECT_EQ(StepUpWrapping(INT_MAX), INT_MIN);
