@@ -13,6 +13,7 @@
 #include "glrender/gl_triapi.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ struct Submodel {
   const mstudiotexture_t *textures;
   const short *skins;  // the row of the entity's skin family
 };
-
-bool WeightSound(const mstudioboneweight_t &w, int numbones) {
-  for (int k = 0; k < 4; ++k)
-    if (w.bone[k] >= numbones) return false;
-  return w.bone[0] >= 0;
-}
 
 // The triangle commands of a mesh, every record in range, the counts they add to the
 // submission arrays; false when the stream leaves the file or names a missing vertex.
@@ -111,9 +106,9 @@ const char *R_StudioSubmodelDefect(const studiohdr_t *h, const mstudiomodel_t *m
     const auto *vw = At<mstudioboneweight_t>(h, m->blendvertinfoindex);
     const auto *nw = At<mstudioboneweight_t>(h, m->blendnorminfoindex);
     for (int i = 0; i < m->numverts; ++i)
-      if (!WeightSound(vw[i], h->numbones)) return Say(out, size, "vertex %lld is weighted to a missing bone", i);
+      if (!StudioWeightSound(vw[i], h->numbones)) return Say(out, size, "vertex %lld is weighted to a missing bone", i);
     for (int i = 0; i < m->numnorms; ++i)
-      if (!WeightSound(nw[i], h->numbones)) return Say(out, size, "normal %lld is weighted to a missing bone", i);
+      if (!StudioWeightSound(nw[i], h->numbones)) return Say(out, size, "normal %lld is weighted to a missing bone", i);
   }
   const auto *meshes = At<mstudiomesh_t>(h, m->meshindex);
   const auto *skins = At<short>(h, h->skinindex);

@@ -77,6 +77,19 @@ const char *BodyDefect(const studiohdr_t *h, char *out, size_t size)
 
 }  // namespace
 
+bool StudioWeightSound(const mstudioboneweight_t &weight, int numbones)
+{
+	bool used = true;
+	for (const int8_t bone : weight.bone)
+	{
+		if (bone == -1)
+			used = false;
+		else if (!used || bone < 0 || bone >= numbones)
+			return false;
+	}
+	return weight.bone[0] != -1;
+}
+
 const char *StudioModelDefect(const studiohdr_t *h, char *out, size_t size)
 {
 	if (h->length < static_cast<int>(sizeof(studiohdr_t)))

@@ -12,6 +12,12 @@
 // written into `out` (size bytes).
 const char *StudioModelDefect(const studiohdr_t *header, char *out, size_t size);
 
+// Whether a vertex's or normal's weight record names only bones of the model: its used
+// slots come first, each a bone below `numbones`, and every slot after them is -1. The
+// first slot is always used. Skinning counts the slots that are not -1 and blends the
+// first that many, so a gap or a slot below -1 would blend a bone that is not there.
+bool StudioWeightSound(const mstudioboneweight_t &weight, int numbones);
+
 // The record of type T at a byte offset from the header.
 template <typename T>
 T *StudioAt(const studiohdr_t *header, long long offset)

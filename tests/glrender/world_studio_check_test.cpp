@@ -2,6 +2,7 @@
 // no texture and is never drawn.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,38 @@ TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
       RI.currententity = nullptr;
       RI.currentmodel = nullptr;
     }
+}
+
+// Skinning blends as many bones as a record has slots that are not -1, taken from the
+// front: a record that names a bone below -1, or a bone after a -1, is refused, so no
+// vertex ever blends a bone the model does not have.
+TEST_F(GlrenderStudioCheck, WeightSlotsAreUsedFromTheFrontAndNameBones) {
+  struct Case {
+    std::array<int8_t, 4> bones;
+    bool sound;
+  } cases[] = {
+      {{0, -1, -1, -1}, true}, {{0, 1, -1, -1}, true},  {{1, 0, 1, 0}, true},      {{0, 1, -1, -48}, false},
+      {{0, 1, -2, -1}, false}, {{0, -1, 1, -1}, false}, {{-1, -1, -1, -1}, false}, {{0, 2, -1, -1}, false},
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(*studio::Preset("weighted"), "models/weights.mdl").model;
+    studio::StudioFile file(bytes);
+    auto &weight = file.At<mstudioboneweight_t>(Submodel(file).blendvertinfoindex);
+    for (size_t k = 0; k < 4; ++k) weight.bone[k] = c.bones[k];
+    char defect[160] = {};
+    const char *why = R_StudioModelDefect(&file.Header(), defect, sizeof(defect));
+    const std::string shown = std::to_string(c.bones[0]) + " " + std::to_string(c.bones[1]) + " " +
+                              std::to_string(c.bones[2]) + " " + std::to_string(c.bones[3]);
+    if (c.sound) {
+      EXPECT_EQ(why, nullptr) << shown << ": " << defect;
+    } else {
+      if (why == nullptr) {
+        ADD_FAILURE() << shown << " should be refused";
+        continue;
+      }
+      EXPECT_NE(std::string(why).find("vertex 0 is weighted"), std::string::npos) << shown << ": " << why;
+    }
+  }
 }
 
 TEST_F(GlrenderStudioCheck, AGeneratedModelPasses) {
