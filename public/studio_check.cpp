@@ -41,6 +41,14 @@ const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
 	return nullptr;
 }
 
+// A stream counts its frames in runs of at most 255, each behind a header of its own,
+// so a stream inside the file counts at most this many: a writer never gives a sequence
+// more frames than its streams hold.
+long long MostFramesAnimated(const studiohdr_t *h)
+{
+	return static_cast<long long>(h->length) / static_cast<long long>(sizeof(mstudioanimvalue_t)) * 255;
+}
+
 const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
 {
 	const auto *seqs = StudioAt<const mstudioseqdesc_t>(h, h->seqindex);
@@ -49,6 +57,8 @@ const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
 		const mstudioseqdesc_t &s = seqs[i];
 		if (s.numframes < 1)
 			return Say(out, size, "sequence %lld has %lld frames", i, s.numframes);
+		if (s.seqgroup == 0 && s.numframes > MostFramesAnimated(h))
+			return Say(out, size, "sequence %lld has %lld frames, more than its file can animate", i, s.numframes);
 		if (s.motionbone < 0 || s.motionbone >= h->numbones)
 			return Say(out, size, "sequence %lld moves bone %lld", i, s.motionbone);
 		if (s.seqgroup < 0 || s.seqgroup >= h->numseqgroups)

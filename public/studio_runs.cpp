@@ -101,11 +101,11 @@ float StudioSamplePosition(const mstudioanimvalue_t *stream, const byte *end, in
 
 bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int frames)
 {
-	for (int frame = 0; frame < frames; ++frame)
-	{
-		int k = frame;
-		if (FindRun(stream, end, k) == nullptr)
-			return false;
-	}
-	return true;
+	// The walk to a frame passes every run the walks to the earlier frames stop in, and
+	// each of those runs' values lie before the next header it reads: so the walk to the
+	// last frame alone tells, in one pass no longer than the stream.
+	if (frames < 1)
+		return true;
+	int k = frames - 1;
+	return FindRun(stream, end, k) != nullptr;
 }

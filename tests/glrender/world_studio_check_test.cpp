@@ -96,6 +96,44 @@ TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
     }
 }
 
+// A sequence's frame count is checked against its streams in one walk per stream. A
+// stream whose first run restarts the count (total below valid) holds every frame, so a
+// sequence of 2,147,483,646 frames over such streams used to keep the load walking for
+// minutes; a count no stream of the file could hold is refused at once.
+TEST_F(GlrenderStudioCheck, AFrameCountIsCheckedOnceAgainstEachStream) {
+  struct Case {
+    long long frames;  // -1: the most the file could animate
+    bool restarting;   // the first run of both streams of "decode" restarts the count
+    const char *defect;
+  } cases[] = {
+      {2147483646, true, "sequence 0 has 2147483646 frames, more than its file can animate"},
+      {-1, true, nullptr},
+      {-1, false, "the animation of sequence 0 breaks off"},
+      {7, false, "the animation of sequence 0 breaks off"},
+      {6, false, nullptr},  // "decode" holds six frames in both streams
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(*studio::Preset("twobone"), "models/long.mdl").model;
+    studio::StudioFile file(bytes);
+    const long long most = file.Header().length / 2 * 255;
+    file.Sequence(0).numframes = static_cast<int>(c.frames < 0 ? most : c.frames);
+    if (c.restarting) {
+      file.Stream(0, 0, 0, 5).num.total = 1;  // root z: 2 values
+      file.Stream(0, 0, 1, 0).num.total = 1;  // child x: 3 values
+    }
+    const std::string shown = std::to_string(file.Sequence(0).numframes) + (c.restarting ? " restarting" : "");
+    char defect[160] = {};
+    const char *why = R_StudioModelDefect(&file.Header(), defect, sizeof(defect));
+    if (c.defect == nullptr) {
+      EXPECT_EQ(why, nullptr) << shown << ": " << defect;
+    } else if (why == nullptr) {
+      ADD_FAILURE() << shown << " should be refused with \"" << c.defect << "\"";
+    } else {
+      EXPECT_NE(std::string(why).find(c.defect), std::string::npos) << shown << ": " << why;
+    }
+  }
+}
+
 // Skinning blends as many bones as a record has slots that are not -1, taken from the
 // front: a record that names a bone below -1, or a bone after a -1, is refused, so no
 // vertex ever blends a bone the model does not have.

@@ -42,6 +42,8 @@ TEST_F(Corrupt, EachBrokenRuleIsRefusedWithItsLine) {
       {"9 bone controllers", [](StudioFile &f) { f.Header().numbonecontrollers = 9; }},
       {"17 sequence groups", [](StudioFile &f) { f.Header().numseqgroups = 17; }},
       {"sequence 0 has 0 frames", [](StudioFile &f) { f.Sequence(0).numframes = 0; }},
+      {"sequence 0 has 2147483646 frames, more than its file can animate",
+       [](StudioFile &f) { f.Sequence(0).numframes = 2147483646; }},
       {"sequence 0 moves bone 2", [](StudioFile &f) { f.Sequence(0).motionbone = 2; }},
       {"sequence 1 lies in group 1", [](StudioFile &f) { f.Sequence(1).seqgroup = 1; }},
       {"animation of sequence 4 lies outside", [](StudioFile &f) { f.Sequence(4).animindex = f.Header().length - 12; }},
