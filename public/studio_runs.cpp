@@ -1,5 +1,7 @@
 #include "public/studio_runs.h"
 
+#include "public/studio_check.h"
+
 namespace {
 
 bool Inside(const mstudioanimvalue_t *v, int words, const byte *end)
@@ -41,7 +43,7 @@ float NextRunValue(const mstudioanimvalue_t *v, const byte *end, float fallback)
 
 const mstudioanimvalue_t *StudioChannel(const mstudioanim_t *panim, int channel, const byte *end)
 {
-	if (end == nullptr || panim->offset[channel] == 0)
+	if (end == nullptr || panim->offset[channel] == 0 || !StudioOffsetFits(panim->offset[channel]))
 		return nullptr;
 	const auto *stream =
 		reinterpret_cast<const mstudioanimvalue_t *>(reinterpret_cast<const byte *>(panim) + panim->offset[channel]);
