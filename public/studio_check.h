@@ -29,6 +29,10 @@ inline bool StudioOffsetFits(long long offset)
 {
 	return offset % 2 == 0;
 }
+// What is read in place: records of 16-bit values at even offsets, bytes anywhere.
+static_assert(alignof(mstudioanim_t) == 2 && alignof(mstudioanimvalue_t) == 2 && alignof(short) == 2,
+	"records of 16-bit values are read in place at even offsets");
+static_assert(alignof(mstudioboneweight_t) == 1, "weight records are read in place at any offset");
 
 // The record of type T at a byte offset from the header, as a pointer for arithmetic
 // and for records of bytes and 16-bit values only; records with 32-bit fields are
