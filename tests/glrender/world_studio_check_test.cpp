@@ -166,6 +166,44 @@ TEST_F(GlrenderStudioCheck, WeightSlotsAreUsedFromTheFrontAndNameBones) {
   }
 }
 
+// No writer puts a table of 16- or 32-bit fields at an odd offset: each such table is
+// refused there, wherever it is named (tables of bytes may lie anywhere).
+TEST_F(GlrenderStudioCheck, TablesAtOddOffsetsAreRefused) {
+  struct Case {
+    const char *what;
+    std::function<void(studio::StudioFile &)> damage;
+    const char *defect;  // null: accepted
+  } cases[] = {
+      {"bones", [](studio::StudioFile &f) { f.Header().boneindex += 1; }, "bones at"},
+      {"hit boxes", [](studio::StudioFile &f) { f.Header().hitboxindex -= 1; }, "hit boxes at"},
+      {"textures", [](studio::StudioFile &f) { f.Header().textureindex -= 1; }, "textures or the skin table"},
+      {"skins", [](studio::StudioFile &f) { f.Header().skinindex -= 1; }, "textures or the skin table"},
+      {"animation", [](studio::StudioFile &f) { f.Sequence(0).animindex -= 1; }, "animation or events of sequence 0"},
+      {"submodels", [](studio::StudioFile &f) { f.BodyPart(0).modelindex -= 1; }, "body part 0"},
+      {"meshes", [](studio::StudioFile &f) { Submodel(f).meshindex -= 1; }, "records of a submodel"},
+      {"vertices", [](studio::StudioFile &f) { Submodel(f).vertindex -= 1; }, "records of a submodel"},
+      {"triangles", [](studio::StudioFile &f) { Mesh(f).triindex -= 1; }, "triangles of mesh 0"},
+      {"a value stream", [](studio::StudioFile &f) { f.Anim(0, 0, 0).offset[5] -= 1; }, "animation of sequence 0"},
+      {"vertex bones", [](studio::StudioFile &f) { Submodel(f).vertinfoindex -= 1; }, nullptr},
+  };
+  studio::ModelSpec spec = *studio::Preset("twobone");
+  spec.hitboxes = {{0, 0, {-1, -1, 0}, {1, 1, 2}}};
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(spec, "models/odd.mdl").model;
+    studio::StudioFile file(bytes);
+    c.damage(file);
+    char defect[160] = {};
+    const char *why = R_StudioModelDefect(&file.Header(), defect, sizeof(defect));
+    if (c.defect == nullptr) {
+      EXPECT_EQ(why, nullptr) << c.what << ": " << defect;
+    } else if (why == nullptr) {
+      ADD_FAILURE() << c.what << " at an odd offset should be refused";
+    } else {
+      EXPECT_NE(std::string(why).find(c.defect), std::string::npos) << c.what << ": " << why;
+    }
+  }
+}
+
 TEST_F(GlrenderStudioCheck, AGeneratedModelPasses) {
   for (const std::string &name : studio::PresetNames()) {
     std::vector<uint8_t> bytes = studio::Write(*studio::Preset(name), "models/good.mdl").model;
