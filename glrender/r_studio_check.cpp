@@ -1,7 +1,7 @@
 // The one check of a studio model before the renderer reads it: the header's records
 // (the check the client library runs too), then what the renderer reads beyond them:
 // hit boxes, textures and the skin table, every submodel's records and triangle
-// commands, and the value streams of group 0 for every frame. The verdict is kept per
+// commands, and the value streams of group 0 up to each sequence's last frame. The verdict is kept per
 // header; a failing model gets one console error naming it and the defect.
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,8 @@ const char *Say(char *out, size_t size, const char *format, long long a = 0, lon
   return out;
 }
 
-// Every channel stream of every bone of every blend, walked for every frame.
+// Every channel stream of every bone of every blend, walked once to the sequence's last
+// frame: the work grows with the streams, never with the frame count.
 const char *StreamsDefect(const studiohdr_t *h, char *out, size_t size) {
   const byte *end = reinterpret_cast<const byte *>(h) + h->length;
   for (int i = 0; i < h->numseq; ++i) {

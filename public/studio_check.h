@@ -1,7 +1,7 @@
 // The check of a studio model's header records that every reader of a model runs before
-// it reads the file in place: counts within the format's limits, record tables inside
-// the file, bones after their parents, controllers, attachments, sequences and body parts
-// naming what exists.
+// it reads the file: counts within the format's limits, record tables inside the file and
+// at even offsets, bones after their parents, controllers, attachments, sequences and body
+// parts naming what exists, frame counts the file's streams could hold.
 #pragma once
 
 #include <cstddef>
