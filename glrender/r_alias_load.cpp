@@ -76,6 +76,12 @@ const char *CheckHeader(const aliashdr_t *h) {
   return nullptr;
 }
 
+// A texel coordinate a model maker writes lies on its skin, or a little past an edge
+// (a seam vertex drawn from the back is moved half a skin further). One far outside
+// repeats the skin thousands of times across a triangle, which slows every frame that
+// draws it to a crawl; such a model is refused rather than drawn with other coordinates.
+bool NearTheSkin(int32_t coordinate, int size) { return coordinate >= -size && coordinate <= 2 * size; }
+
 const char *PlanFile(const aliashdr_t *h, const byte *buf, size_t size, ModelPlan *plan) {
   FileWalk walk{buf, size, 0};
   if (!walk.Skip(ALIAS_FILE_HEADER_SIZE)) return "the file is shorter than its header";
@@ -100,6 +106,12 @@ const char *PlanFile(const aliashdr_t *h, const byte *buf, size_t size, ModelPla
   plan->stverts = walk.at;
   if (!walk.Skip(static_cast<uint64_t>(h->numverts) * sizeof(stvert_t)))
     return "its texture coordinates lie past the end of the file";
+  for (int i = 0; i < h->numverts; ++i) {
+    stvert_t st;
+    std::memcpy(&st, buf + plan->stverts + static_cast<size_t>(i) * sizeof(st), sizeof(st));
+    if (!NearTheSkin(st.s, h->skinwidth) || !NearTheSkin(st.t, h->skinheight))
+      return "a texture coordinate lies far outside the skin";
+  }
   plan->triangles = walk.at;
   if (!walk.Skip(static_cast<uint64_t>(h->numtris) * sizeof(dtriangle_t)))
     return "its triangles lie past the end of the file";

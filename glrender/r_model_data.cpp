@@ -12,6 +12,7 @@
 #include "glrender/r_model_data.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -79,10 +80,8 @@ void Mod_StudioUnloadTextures(void *data) {
               static_cast<long long>(header->numtextures) * static_cast<long long>(sizeof(mstudiotexture_t)) >
           static_cast<long long>(header->length))
     return;
-  const auto *textures =
-      reinterpret_cast<const mstudiotexture_t *>(reinterpret_cast<const byte *>(header) + header->textureindex);
   for (int i = 0; i < header->numtextures; ++i) {
-    const int number = textures[i].index;
+    const int number = StudioRecord<mstudiotexture_t>(header, header->textureindex, i).index;
     if (number > 0 && number < MAX_TEXTURES && number != tr.defaultTexture)
       GL_FreeTexture(static_cast<unsigned int>(number));
   }

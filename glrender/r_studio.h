@@ -141,7 +141,7 @@ int R_StudioComputeBBox(vec3_t *points);
 // Lighting (r_studio_light.cpp).
 void R_LightStrength(int bone, const float vert[3], float light[MAX_STUDIO_LOCAL_LIGHTS][4]);
 void R_StudioLighting(float *lv, int bone, int flags, const float normal[3]);
-void R_StudioSetColorArray(const short *tricmd, const float (*normals)[3], byte *colour);
+void R_StudioSetColorArray(const short *tricmd, const float normal[3], byte *colour);
 void R_StudioSetupChrome(float *chrome, int bone, const float normal[3]);
 // Mesh submission (r_studio_draw.cpp).
 float R_StudioHalfToFloat(uint16_t h);

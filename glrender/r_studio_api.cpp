@@ -4,6 +4,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 studio_draw_state_t g_studio;
 
@@ -83,14 +84,14 @@ void R_StudioSetupModel(int bodypart, void **ppbodypart, void **ppsubmodel) {
   const long long part_at = h->bodypartindex + static_cast<long long>(bodypart) * sizeof(mstudiobodyparts_t);
   if (part_at + static_cast<long long>(sizeof(mstudiobodyparts_t)) > h->length) return;
   byte *base = reinterpret_cast<byte *>(const_cast<studiohdr_t *>(h));
-  auto *part = reinterpret_cast<mstudiobodyparts_t *>(base + part_at);
-  if (part->base <= 0 || part->nummodels <= 0 || part->modelindex < 0) return;
+  const auto part = StudioRead<mstudiobodyparts_t>(base + part_at);
+  if (part.base <= 0 || part.nummodels <= 0 || part.modelindex < 0) return;
   const int body = RI.currententity != nullptr ? RI.currententity->curstate.body : 0;
-  int index = (body / part->base) % part->nummodels;
-  if (index < 0) index += part->nummodels;
-  const long long model_at = part->modelindex + static_cast<long long>(index) * sizeof(mstudiomodel_t);
+  int index = (body / part.base) % part.nummodels;
+  if (index < 0) index += part.nummodels;
+  const long long model_at = part.modelindex + static_cast<long long>(index) * sizeof(mstudiomodel_t);
   if (model_at + static_cast<long long>(sizeof(mstudiomodel_t)) > h->length) return;
-  m_pBodyPart = part;
+  m_pBodyPart = reinterpret_cast<mstudiobodyparts_t *>(base + part_at);
   m_pSubModel = reinterpret_cast<mstudiomodel_t *>(base + model_at);
   if (ppbodypart != nullptr) *ppbodypart = m_pBodyPart;
   if (ppsubmodel != nullptr) *ppsubmodel = m_pSubModel;

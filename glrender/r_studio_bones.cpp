@@ -11,6 +11,7 @@
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
 #include "public/float_to_int.h"
+#include "public/studio_check.h"
 #include "public/studio_runs.h"
 
 namespace {
@@ -34,21 +35,29 @@ bool Inside(const studiohdr_t *h, long long offset, long long count, long long s
   return h != nullptr && offset >= 0 && count >= 0 && offset + count * size <= h->length;
 }
 
-mstudiobone_t *Bones(const studiohdr_t *h) {
+// The bone table, null when it does not fit; its records are copied out (Bone), as the
+// table may start between 4-byte boundaries, like every record read below.
+const byte *Bones(const studiohdr_t *h) {
   if (h == nullptr || h->numbones <= 0 || h->numbones > MAX_STUDIO_BONES) return nullptr;
-  return Inside(h, h->boneindex, h->numbones, sizeof(mstudiobone_t)) ? At<mstudiobone_t>(h, h->boneindex) : nullptr;
+  return Inside(h, h->boneindex, h->numbones, sizeof(mstudiobone_t)) ? At<byte>(h, h->boneindex) : nullptr;
 }
 
-mstudioseqdesc_t *Sequence(const studiohdr_t *h, int index) {
-  if (h == nullptr || index < 0 || index >= h->numseq) return nullptr;
-  if (!Inside(h, h->seqindex, h->numseq, sizeof(mstudioseqdesc_t))) return nullptr;
-  return At<mstudioseqdesc_t>(h, h->seqindex) + index;
+mstudiobone_t Bone(const byte *bones, int i) {
+  return StudioRead<mstudiobone_t>(bones + static_cast<long long>(i) * sizeof(mstudiobone_t));
+}
+
+// Sequence `index` copied into `out`; false when there is none.
+bool Sequence(const studiohdr_t *h, int index, mstudioseqdesc_t &out) {
+  if (h == nullptr || index < 0 || index >= h->numseq) return false;
+  if (!Inside(h, h->seqindex, h->numseq, sizeof(mstudioseqdesc_t))) return false;
+  out = StudioRecord<mstudioseqdesc_t>(h, h->seqindex, index);
+  return true;
 }
 
 // A sequence number outside the header's range reads as 0, written back.
-mstudioseqdesc_t *ResetSequence(const studiohdr_t *h, int &sequence) {
+bool ResetSequence(const studiohdr_t *h, int &sequence, mstudioseqdesc_t &out) {
   if (sequence < 0 || sequence >= h->numseq) sequence = 0;
-  return Sequence(h, sequence);
+  return Sequence(h, sequence, out);
 }
 
 // The end of the data an animation block may be read from: the file, when the block's
@@ -108,14 +117,13 @@ bool Interpolating(const cl_entity_t *e) {
 void ControllerValues(const cl_entity_t *e, const studiohdr_t *h, float *adj) {
   const int count = h->numbonecontrollers;
   if (count <= 0 || !Inside(h, h->bonecontrollerindex, count, sizeof(mstudiobonecontroller_t))) return;
-  const auto *controllers = At<mstudiobonecontroller_t>(h, h->bonecontrollerindex);
   float t = 1.0f;
   if (Interpolating(e)) {
     t = static_cast<float>((g_studio.time - e->curstate.animtime) / 0.1);
     if (t > 2.0f) t = 2.0f;
   }
   for (int j = 0; j < count && j < MAXSTUDIOCONTROLLERS; ++j) {
-    const mstudiobonecontroller_t &c = controllers[j];
+    const auto c = StudioRecord<mstudiobonecontroller_t>(h, h->bonecontrollerindex, j);
     float value = 0.0f;
     const int i = c.index;
     if (i == 4) {
@@ -160,7 +168,7 @@ void Channel(const mstudiobone_t &bone, const mstudioanim_t *anim, const byte *e
 
 void CalcRotations(const cl_entity_t *e, const studiohdr_t *h, float pos[][3], float q[][4],
                    const mstudioseqdesc_t *seq, const mstudioanim_t *anim, const byte *end, float f) {
-  const mstudiobone_t *bones = Bones(h);
+  const byte *bones = Bones(h);
   if (bones == nullptr) return;
   // NaN (a server's frame or a model's frame rate gone wrong) samples frame 0 as a frame
   // past the end does.
@@ -175,7 +183,8 @@ void CalcRotations(const cl_entity_t *e, const studiohdr_t *h, float pos[][3], f
   for (int i = 0; i < h->numbones; ++i) {
     const mstudioanim_t *record = anim != nullptr && end != nullptr ? anim + i : nullptr;
     float a[6], b[6];
-    for (int c = 0; c < 6; ++c) Channel(bones[i], record, end, c, n, last, adj, a[c], b[c]);
+    const mstudiobone_t bone = Bone(bones, i);
+    for (int c = 0; c < 6; ++c) Channel(bone, record, end, c, n, last, adj, a[c], b[c]);
     if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
       for (int k = 0; k < 3; ++k) pos[i][k] = a[k] + (b[k] - a[k]) * s;
     } else {
@@ -257,13 +266,12 @@ void FxTransform(cl_entity_t *e, float transform[3][4]) {
 }
 
 // Bone i's matrices from its pose, unless `keep` says the cache already gave them.
-void BoneMatrices(cl_entity_t *e, const mstudiobone_t *bones, int numbones, float pos[][3], float q[][4],
-                  const bool *keep) {
+void BoneMatrices(cl_entity_t *e, const byte *bones, int numbones, float pos[][3], float q[][4], const bool *keep) {
   for (int i = 0; i < numbones; ++i) {
     if (keep != nullptr && keep[i]) continue;
     float bone[3][4];
     Matrix3x4_FromOriginQuat(bone, q[i], pos[i]);
-    const int parent = bones[i].parent;
+    const int parent = Bone(bones, i).parent;
     if (parent < 0 || parent >= i) {
       Concat3x4(g_studio.bonestransform[i], g_studio.rotationmatrix, bone);
       std::memcpy(g_studio.lighttransform[i], g_studio.bonestransform[i], sizeof(bone));
@@ -376,10 +384,11 @@ void R_StudioSetUpTransform(cl_entity_t *e) {
 
 void R_StudioSetupBones(cl_entity_t *e) {
   studiohdr_t *h = m_pStudioHeader;
-  const mstudiobone_t *bones = Bones(h);
+  const byte *bones = Bones(h);
   if (e == nullptr || bones == nullptr) return;
-  mstudioseqdesc_t *seq = ResetSequence(h, e->curstate.sequence);
-  if (seq == nullptr) return;
+  mstudioseqdesc_t current;
+  if (!ResetSequence(h, e->curstate.sequence, current)) return;
+  mstudioseqdesc_t *seq = &current;
   const float f = R_StudioEstimateFrame(e, seq, g_studio.time);
 
   float rest;
@@ -389,10 +398,10 @@ void R_StudioSetupBones(cl_entity_t *e) {
   SampleWithBlends(e, h, seq, f, pos1, q1, w0, w1, RI.currentmodel);
 
   const float since = static_cast<float>(g_studio.time - e->latched.sequencetime);
-  mstudioseqdesc_t *previous = Sequence(h, e->latched.prevsequence);
+  mstudioseqdesc_t previous;
   if (g_studio.interpolate && e->latched.sequencetime != 0.0f && e->latched.sequencetime + 0.2f > g_studio.time &&
-      previous != nullptr) {
-    SampleWithBlends(e, h, previous, e->latched.prevframe, posPrev, qPrev, e->latched.prevseqblending[0] / 255.0f,
+      Sequence(h, e->latched.prevsequence, previous)) {
+    SampleWithBlends(e, h, &previous, e->latched.prevframe, posPrev, qPrev, e->latched.prevseqblending[0] / 255.0f,
                      e->latched.prevseqblending[1] / 255.0f, RI.currentmodel);
     SlerpBones(h->numbones, q1, pos1, qPrev, posPrev, 1.0f - since / 0.2f);
   } else {
@@ -401,17 +410,19 @@ void R_StudioSetupBones(cl_entity_t *e) {
 
   if (m_pPlayerInfo != nullptr && m_pPlayerInfo->gaitsequence != 0) {
     if (m_pPlayerInfo->gaitsequence < 0 || m_pPlayerInfo->gaitsequence >= h->numseq) m_pPlayerInfo->gaitsequence = 0;
-    if (mstudioseqdesc_t *gait = Sequence(h, m_pPlayerInfo->gaitsequence)) {
-      mstudioanim_t *anim = GetAnim(h, RI.currentmodel, gait);
+    mstudioseqdesc_t gait;
+    if (Sequence(h, m_pPlayerInfo->gaitsequence, gait)) {
+      mstudioanim_t *anim = GetAnim(h, RI.currentmodel, &gait);
       const byte *end = AnimEnd(h, anim, h->numbones);
-      CalcRotations(e, h, pos2, q2, gait, Blend(anim, end, h, 0), end, m_pPlayerInfo->gaitframe);
+      CalcRotations(e, h, pos2, q2, &gait, Blend(anim, end, h, 0), end, m_pPlayerInfo->gaitframe);
       bool copy = true;
       for (int i = 0; i < h->numbones; ++i) {
-        const int parent = bones[i].parent;
-        if (std::strncmp(bones[i].name, "Bip01 Spine", sizeof(bones[i].name)) == 0)
+        const mstudiobone_t bone = Bone(bones, i);
+        const int parent = bone.parent;
+        if (std::strncmp(bone.name, "Bip01 Spine", sizeof(bone.name)) == 0)
           copy = false;
         else if (parent >= 0 && parent < h->numbones &&
-                 std::strncmp(bones[parent].name, "Bip01 Pelvis", sizeof(bones[parent].name)) == 0)
+                 std::strncmp(Bone(bones, parent).name, "Bip01 Pelvis", sizeof(bone.name)) == 0)
           copy = true;
         if (!copy) continue;
         std::memcpy(pos1[i], pos2[i], sizeof(pos1[i]));
@@ -424,10 +435,11 @@ void R_StudioSetupBones(cl_entity_t *e) {
 
 void R_StudioMergeBones(cl_entity_t *e, model_t *model) {
   studiohdr_t *h = m_pStudioHeader;
-  const mstudiobone_t *bones = Bones(h);
+  const byte *bones = Bones(h);
   if (e == nullptr || bones == nullptr) return;
-  mstudioseqdesc_t *seq = ResetSequence(h, e->curstate.sequence);
-  if (seq == nullptr) return;
+  mstudioseqdesc_t current;
+  if (!ResetSequence(h, e->curstate.sequence, current)) return;
+  mstudioseqdesc_t *seq = &current;
   const float f = R_StudioEstimateFrame(e, seq, g_studio.time);
   mstudioanim_t *anim = GetAnim(h, model, seq);
   const byte *end = AnimEnd(h, anim, h->numbones);
@@ -436,7 +448,8 @@ void R_StudioMergeBones(cl_entity_t *e, model_t *model) {
   bool keep[MAX_STUDIO_BONES] = {};
   for (int i = 0; i < h->numbones; ++i) {
     for (int j = 0; j < g_studio.cached_numbones; ++j) {
-      if (strncasecmp(bones[i].name, g_studio.cached_bonenames[j], sizeof(g_studio.cached_bonenames[j])) != 0) continue;
+      if (strncasecmp(Bone(bones, i).name, g_studio.cached_bonenames[j], sizeof(g_studio.cached_bonenames[j])) != 0)
+        continue;
       std::memcpy(g_studio.bonestransform[i], g_studio.cached_bonestransform[j], sizeof(g_studio.bonestransform[i]));
       std::memcpy(g_studio.lighttransform[i], g_studio.cached_lighttransform[j], sizeof(g_studio.lighttransform[i]));
       keep[i] = true;
@@ -448,7 +461,7 @@ void R_StudioMergeBones(cl_entity_t *e, model_t *model) {
 
 void R_StudioSaveBones(void) {
   const studiohdr_t *h = m_pStudioHeader;
-  const mstudiobone_t *bones = Bones(h);
+  const byte *bones = Bones(h);
   if (bones == nullptr) {
     g_studio.cached_numbones = 0;
     return;
@@ -457,9 +470,10 @@ void R_StudioSaveBones(void) {
   for (int i = 0; i < h->numbones; ++i) {
     std::memcpy(g_studio.cached_bonestransform[i], g_studio.bonestransform[i], sizeof(g_studio.bonestransform[i]));
     std::memcpy(g_studio.cached_lighttransform[i], g_studio.lighttransform[i], sizeof(g_studio.lighttransform[i]));
-    const size_t length = strnlen(bones[i].name, sizeof(bones[i].name));
+    const mstudiobone_t bone = Bone(bones, i);
+    const size_t length = strnlen(bone.name, sizeof(bone.name));
     const size_t kept = length < 31 ? length : 31;
-    std::memcpy(g_studio.cached_bonenames[i], bones[i].name, kept);
+    std::memcpy(g_studio.cached_bonenames[i], bone.name, kept);
     g_studio.cached_bonenames[i][kept] = '\0';
   }
 }
@@ -469,11 +483,11 @@ void R_StudioCalcAttachments(void) {
   cl_entity_t *e = RI.currententity;
   if (h == nullptr || e == nullptr || h->numattachments <= 0) return;
   if (!Inside(h, h->attachmentindex, h->numattachments, sizeof(mstudioattachment_t))) return;
-  const auto *attachments = At<mstudioattachment_t>(h, h->attachmentindex);
   for (int i = 0; i < h->numattachments && i < 4; ++i) {
-    const int bone = attachments[i].bone;
+    const auto attachment = StudioRecord<mstudioattachment_t>(h, h->attachmentindex, i);
+    const int bone = attachment.bone;
     if (bone < 0 || bone >= h->numbones || bone >= MAX_STUDIO_BONES) continue;
-    Transform(g_studio.lighttransform[bone], attachments[i].org, e->attachment[i]);
+    Transform(g_studio.lighttransform[bone], attachment.org, e->attachment[i]);
   }
 }
 
@@ -490,10 +504,11 @@ int R_StudioComputeBBox(vec3_t *points) {
     VectorSet(mins, 999999.0f, 999999.0f, 999999.0f);
     VectorSet(maxs, -999999.0f, -999999.0f, -999999.0f);
   }
-  if (const mstudioseqdesc_t *seq = ResetSequence(h, e->curstate.sequence)) {
+  mstudioseqdesc_t seq;
+  if (ResetSequence(h, e->curstate.sequence, seq)) {
     for (int k = 0; k < 3; ++k) {
-      mins[k] = fminf(mins[k], fminf(seq->bbmin[k], seq->bbmax[k]));
-      maxs[k] = fmaxf(maxs[k], fmaxf(seq->bbmin[k], seq->bbmax[k]));
+      mins[k] = fminf(mins[k], fminf(seq.bbmin[k], seq.bbmax[k]));
+      maxs[k] = fmaxf(maxs[k], fmaxf(seq.bbmin[k], seq.bbmax[k]));
     }
   }
   vec3_t lo = {999999.0f, 999999.0f, 999999.0f}, hi = {-999999.0f, -999999.0f, -999999.0f};
@@ -540,17 +555,19 @@ void R_StudioClientEvents(void) {
   int sequence = e->curstate.sequence;
   if (sequence < 0) sequence = 0;
   if (sequence >= h->numseq) sequence = h->numseq - 1;
-  mstudioseqdesc_t *seq = Sequence(h, sequence);
-  if (seq == nullptr || seq->numevents <= 0) return;
+  mstudioseqdesc_t current;
+  if (!Sequence(h, sequence, current)) return;
+  mstudioseqdesc_t *seq = &current;
+  if (seq->numevents <= 0) return;
   if (!Inside(h, seq->eventindex, seq->numevents, sizeof(mstudioevent_t))) return;
   const float end = R_StudioEstimateFrame(e, seq, g_studio.time);
   const double hostframe = gp_host != nullptr ? gp_host->frametime : 0.0;
   float start = end - SaturatedFloat(FiniteOrZero(e->curstate.framerate * hostframe * seq->fps));
   if (e->latched.sequencetime == e->curstate.animtime && (seq->flags & STUDIOSEQ_LOOPING) == 0) start = -0.01f;
-  const auto *events = At<mstudioevent_t>(h, seq->eventindex);
   for (int i = 0; i < seq->numevents; ++i) {
-    if (events[i].event < 5000) continue;
-    if (static_cast<float>(events[i].frame) > start && events[i].frame <= end && gEngfuncs.pfnStudioEvent != nullptr)
-      gEngfuncs.pfnStudioEvent(&events[i], e);
+    const auto event = StudioRecord<mstudioevent_t>(h, seq->eventindex, i);
+    if (event.event < 5000) continue;
+    if (static_cast<float>(event.frame) > start && event.frame <= end && gEngfuncs.pfnStudioEvent != nullptr)
+      gEngfuncs.pfnStudioEvent(&event, e);
   }
 }

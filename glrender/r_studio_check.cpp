@@ -1,7 +1,7 @@
 // The one check of a studio model before the renderer reads it: the header's records
 // (the check the client library runs too), then what the renderer reads beyond them:
 // hit boxes, textures and the skin table, every submodel's records and triangle
-// commands, and the value streams of group 0 for every frame. The verdict is kept per
+// commands, and the value streams of group 0 up to each sequence's last frame. The verdict is kept per
 // header; a failing model gets one console error naming it and the defect.
 #include <cstdio>
 #include <cstring>
@@ -18,12 +18,12 @@ const char *Say(char *out, size_t size, const char *format, long long a = 0, lon
   return out;
 }
 
-// Every channel stream of every bone of every blend, walked for every frame.
+// Every channel stream of every bone of every blend, walked once to the sequence's last
+// frame: the work grows with the streams, never with the frame count.
 const char *StreamsDefect(const studiohdr_t *h, char *out, size_t size) {
-  const auto *seqs = StudioAt<const mstudioseqdesc_t>(h, h->seqindex);
   const byte *end = reinterpret_cast<const byte *>(h) + h->length;
   for (int i = 0; i < h->numseq; ++i) {
-    const mstudioseqdesc_t &s = seqs[i];
+    const auto s = StudioRecord<mstudioseqdesc_t>(h, h->seqindex, i);
     if (s.seqgroup != 0) continue;
     const auto *anim = StudioAt<const mstudioanim_t>(h, s.animindex);
     for (int r = 0; r < s.numblends * h->numbones; ++r)
@@ -40,24 +40,29 @@ const char *StreamsDefect(const studiohdr_t *h, char *out, size_t size) {
 const char *RendererDefect(const studiohdr_t *h, char *out, size_t size) {
   if (!StudioRecordsInside(h->hitboxindex, h->numhitboxes, sizeof(mstudiobbox_t), h->length))
     return Say(out, size, "%lld hit boxes lie outside the file", h->numhitboxes);
-  const auto *boxes = StudioAt<const mstudiobbox_t>(h, h->hitboxindex);
-  for (int i = 0; i < h->numhitboxes; ++i)
-    if (boxes[i].bone < 0 || boxes[i].bone >= h->numbones)
-      return Say(out, size, "hit box %lld is on bone %lld", i, boxes[i].bone);
+  if (h->numhitboxes > 0 && !StudioOffsetFits(h->hitboxindex))
+    return Say(out, size, "hit boxes at %lld lie at an odd offset", h->hitboxindex);
+  for (int i = 0; i < h->numhitboxes; ++i) {
+    const auto box = StudioRecord<mstudiobbox_t>(h, h->hitboxindex, i);
+    if (box.bone < 0 || box.bone >= h->numbones) return Say(out, size, "hit box %lld is on bone %lld", i, box.bone);
+  }
   if (h->textureindex > 0) {
     if (!StudioRecordsInside(h->textureindex, h->numtextures, sizeof(mstudiotexture_t), h->length))
       return Say(out, size, "%lld textures lie outside the file", h->numtextures);
     if (!StudioRecordsInside(h->skinindex, static_cast<long long>(h->numskinref) * h->numskinfamilies, sizeof(short),
                              h->length))
       return Say(out, size, "the skin table lies outside the file");
+    if (!StudioOffsetFits(h->textureindex) || !StudioOffsetFits(h->skinindex))
+      return Say(out, size, "the textures or the skin table lie at an odd offset");
   }
   if (const char *defect = StreamsDefect(h, out, size)) return defect;
-  const auto *parts = StudioAt<const mstudiobodyparts_t>(h, h->bodypartindex);
   for (int i = 0; i < h->numbodyparts; ++i) {
-    if (parts[i].base <= 0) return Say(out, size, "body part %lld has base %lld", i, parts[i].base);
-    const auto *models = StudioAt<const mstudiomodel_t>(h, parts[i].modelindex);
-    for (int j = 0; j < parts[i].nummodels; ++j)
-      if (const char *defect = R_StudioSubmodelDefect(h, &models[j], out, size)) return defect;
+    const auto part = StudioRecord<mstudiobodyparts_t>(h, h->bodypartindex, i);
+    if (part.base <= 0) return Say(out, size, "body part %lld has base %lld", i, part.base);
+    for (int j = 0; j < part.nummodels; ++j) {
+      const auto model = StudioRecord<mstudiomodel_t>(h, part.modelindex, j);
+      if (const char *defect = R_StudioSubmodelDefect(h, &model, out, size)) return defect;
+    }
   }
   return nullptr;
 }

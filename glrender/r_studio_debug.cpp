@@ -4,6 +4,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ void R_StudioDrawHulls(void) {
   const float alpha = r_drawentities != nullptr && r_drawentities->value == 4.0f ? 0.5f : 1.0f;
   GL_Bind(0, static_cast<unsigned int>(tr.whiteTexture));
   pglTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  const auto *boxes = reinterpret_cast<const mstudiobbox_t *>(reinterpret_cast<const byte *>(h) + h->hitboxindex);
   for (int i = 0; i < h->numhitboxes; ++i) {
-    const mstudiobbox_t &box = boxes[i];
+    const auto box = StudioRecord<mstudiobbox_t>(h, h->hitboxindex, i);
     vec3_t corners[8];
     for (int j = 0; j < 8; ++j) {
       const vec3_t local = {(j & 1) ? box.bbmin[0] : box.bbmax[0], (j & 2) ? box.bbmin[1] : box.bbmax[1],
@@ -84,12 +84,11 @@ void R_StudioDrawAbsBBox(void) {
 void R_StudioDrawBones(void) {
   const studiohdr_t *h = m_pStudioHeader;
   if (h == nullptr) return;
-  const auto *bones = reinterpret_cast<const mstudiobone_t *>(reinterpret_cast<const byte *>(h) + h->boneindex);
   pglDisable(GL_TEXTURE_2D);
   for (int i = 0; i < h->numbones; ++i) {
     float own[3];
     Translation(g_studio.bonestransform[i], own);
-    const int parent = bones[i].parent;
+    const int parent = StudioRecord<mstudiobone_t>(h, h->boneindex, i).parent;
     if (parent == -1) {
       pglPointSize(5.0f);
       pglColor3f(0.8f, 0.0f, 0.0f);
@@ -108,7 +107,7 @@ void R_StudioDrawBones(void) {
     pglEnd();
     pglColor3f(0.0f, 0.0f, 0.8f);
     pglBegin(GL_POINTS);
-    if (bones[parent].parent != -1) pglVertex3fv(from);
+    if (StudioRecord<mstudiobone_t>(h, h->boneindex, parent).parent != -1) pglVertex3fv(from);
     pglVertex3fv(own);
     pglEnd();
   }
@@ -119,12 +118,10 @@ void R_StudioDrawBones(void) {
 void R_StudioDrawAttachments(void) {
   const studiohdr_t *h = m_pStudioHeader;
   if (h == nullptr) return;
-  const auto *attachments =
-      reinterpret_cast<const mstudioattachment_t *>(reinterpret_cast<const byte *>(h) + h->attachmentindex);
   pglDisable(GL_TEXTURE_2D);
   pglDisable(GL_DEPTH_TEST);
   for (int i = 0; i < h->numattachments; ++i) {
-    const mstudioattachment_t &a = attachments[i];
+    const auto a = StudioRecord<mstudioattachment_t>(h, h->attachmentindex, i);
     const float(*m)[4] = g_studio.bonestransform[a.bone];
     float points[4][3];
     const float *local[4] = {a.org, a.vectors[0], a.vectors[1], a.vectors[2]};

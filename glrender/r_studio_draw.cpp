@@ -14,6 +14,7 @@
 #include "glrender/gl_triapi.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -26,23 +27,29 @@ bool Inside(const studiohdr_t *h, long long offset, long long count, long long s
   return offset >= 0 && count >= 0 && offset + count * size <= h->length;
 }
 
-// The submodel's records, checked against the file and the fixed arrays.
+// The submodel's records, checked against the file and the fixed arrays. Meshes,
+// vertices, normals and textures may lie between 4-byte boundaries and are copied out
+// one at a time (Mesh, Vector, Texture).
 struct Submodel {
-  const mstudiomesh_t *meshes;
+  const byte *meshes;
   const byte *vertbone;
-  const float (*verts)[3];
+  const byte *verts;
   const byte *normbone;
-  const float (*norms)[3];
+  const byte *norms;
   const mstudioboneweight_t *vertweights;  // null for a rigid model
   const mstudioboneweight_t *normweights;
-  const mstudiotexture_t *textures;
+  const byte *textures;
   const short *skins;  // the row of the entity's skin family
 };
 
-bool WeightSound(const mstudioboneweight_t &w, int numbones) {
-  for (int k = 0; k < 4; ++k)
-    if (w.bone[k] >= numbones) return false;
-  return w.bone[0] >= 0;
+mstudiomesh_t Mesh(const byte *meshes, int j) {
+  return StudioRead<mstudiomesh_t>(meshes + static_cast<long long>(j) * sizeof(mstudiomesh_t));
+}
+mstudiotexture_t Texture(const byte *textures, int j) {
+  return StudioRead<mstudiotexture_t>(textures + static_cast<long long>(j) * sizeof(mstudiotexture_t));
+}
+void Vector(const byte *table, int i, float out[3]) {
+  std::memcpy(out, table + static_cast<long long>(i) * sizeof(float[3]), sizeof(float[3]));
 }
 
 // The triangle commands of a mesh, every record in range, the counts they add to the
@@ -50,6 +57,7 @@ bool WeightSound(const mstudioboneweight_t &w, int numbones) {
 bool ScanCommands(const studiohdr_t *h, const mstudiomodel_t *m, const mstudiomesh_t &mesh, unsigned int &records,
                   unsigned int &elems) {
   long long at = mesh.triindex;
+  if (!StudioOffsetFits(at)) return false;
   for (;;) {
     if (!Inside(h, at, 1, sizeof(short))) return false;
     int count = *At<short>(h, at);
@@ -68,12 +76,12 @@ bool ScanCommands(const studiohdr_t *h, const mstudiomodel_t *m, const mstudiome
 }
 
 void Prepare(const studiohdr_t *h, const mstudiomodel_t *m, int skin, Submodel &out) {
-  out.meshes = At<mstudiomesh_t>(h, m->meshindex);
+  out.meshes = At<byte>(h, m->meshindex);
   out.vertbone = At<byte>(h, m->vertinfoindex);
-  out.verts = At<const float[3]>(h, m->vertindex);
+  out.verts = At<byte>(h, m->vertindex);
   out.normbone = At<byte>(h, m->norminfoindex);
-  out.norms = At<const float[3]>(h, m->normindex);
-  out.textures = At<mstudiotexture_t>(h, h->textureindex);
+  out.norms = At<byte>(h, m->normindex);
+  out.textures = At<byte>(h, h->textureindex);
   out.skins = At<short>(h, h->skinindex) + static_cast<long long>(skin) * h->numskinref;
   out.vertweights = out.normweights = nullptr;
   if ((h->flags & STUDIOHDR_BONE_WEIGHTS) != 0 && m->blendvertinfoindex != 0 && m->blendnorminfoindex != 0) {
@@ -97,6 +105,9 @@ const char *R_StudioSubmodelDefect(const studiohdr_t *h, const mstudiomodel_t *m
       !Inside(h, m->vertindex, m->numverts, 12) || !Inside(h, m->norminfoindex, m->numnorms, 1) ||
       !Inside(h, m->normindex, m->numnorms, 12))
     return Say(out, size, "the records of a submodel lie outside the file");
+  if ((m->nummesh > 0 && !StudioOffsetFits(m->meshindex)) || (m->numverts > 0 && !StudioOffsetFits(m->vertindex)) ||
+      (m->numnorms > 0 && !StudioOffsetFits(m->normindex)))
+    return Say(out, size, "the records of a submodel lie at an odd offset");
   if (m->nummesh > 0 && (h->numtextures <= 0 || h->textureindex <= 0 || h->numskinref <= 0 || h->numskinfamilies <= 0))
     return Say(out, size, "meshes without textures");
   const auto *verts = At<byte>(h, m->vertinfoindex);
@@ -112,16 +123,16 @@ const char *R_StudioSubmodelDefect(const studiohdr_t *h, const mstudiomodel_t *m
     const auto *vw = At<mstudioboneweight_t>(h, m->blendvertinfoindex);
     const auto *nw = At<mstudioboneweight_t>(h, m->blendnorminfoindex);
     for (int i = 0; i < m->numverts; ++i)
-      if (!WeightSound(vw[i], h->numbones)) return Say(out, size, "vertex %lld is weighted to a missing bone", i);
+      if (!StudioWeightSound(vw[i], h->numbones)) return Say(out, size, "vertex %lld is weighted to a missing bone", i);
     for (int i = 0; i < m->numnorms; ++i)
-      if (!WeightSound(nw[i], h->numbones)) return Say(out, size, "normal %lld is weighted to a missing bone", i);
+      if (!StudioWeightSound(nw[i], h->numbones)) return Say(out, size, "normal %lld is weighted to a missing bone", i);
   }
-  const auto *meshes = At<mstudiomesh_t>(h, m->meshindex);
+  const auto *meshes = At<byte>(h, m->meshindex);
   const auto *skins = At<short>(h, h->skinindex);
   unsigned int records = 0, elems = 0;
   long long owned = 0;
   for (int j = 0; j < m->nummesh; ++j) {
-    const mstudiomesh_t &mesh = meshes[j];
+    const mstudiomesh_t mesh = Mesh(meshes, j);
     if (mesh.skinref < 0 || mesh.skinref >= h->numskinref) return Say(out, size, "mesh %lld has a missing skin", j);
     for (int f = 0; f < h->numskinfamilies; ++f) {
       const int texture = skins[static_cast<long long>(f) * h->numskinref + mesh.skinref];
@@ -130,7 +141,8 @@ const char *R_StudioSubmodelDefect(const studiohdr_t *h, const mstudiomodel_t *m
     if (mesh.numnorms < 0 || (owned += mesh.numnorms) > m->numnorms)
       return Say(out, size, "mesh %lld owns more normals than there are", j);
     if (!ScanCommands(h, m, mesh, records, elems))
-      return Say(out, size, "the triangles of mesh %lld leave the file or name missing vertices", j);
+      return Say(out, size, "the triangles of mesh %lld leave the file, lie at an odd offset or name missing vertices",
+                 j);
   }
   if (records > MAX_STUDIO_VERTS || elems > MAX_STUDIO_ELEMS)
     return Say(out, size, "a submodel draws %lld vertex records in one pass", records);
@@ -218,32 +230,36 @@ int R_StudioBuildIndices(bool strip, int state) {
 
 void R_StudioDrawPoints(void) {
   const studiohdr_t *h = m_pStudioHeader;
-  const mstudiomodel_t *m = m_pSubModel;
   cl_entity_t *e = RI.currententity;
-  if (h == nullptr || m == nullptr || e == nullptr) return;
+  if (h == nullptr || m_pSubModel == nullptr || e == nullptr) return;
   g_studio.numverts = g_studio.numelems = 0;
   const int skin = e->curstate.skin > 0 && e->curstate.skin < h->numskinfamilies ? e->curstate.skin : 0;
   if (!R_StudioHeaderIsSound(h->name, h)) return;
+  const auto submodel = StudioRead<mstudiomodel_t>(m_pSubModel);
+  const mstudiomodel_t *m = &submodel;
   Submodel sub;
   Prepare(h, m, skin, sub);
   const bool weighted = sub.vertweights != nullptr;
 
   // Vertices.
   for (int i = 0; i < m->numverts; ++i) {
+    float vert[3];
+    Vector(sub.verts, i, vert);
     if (weighted) {
       float skinmat[3][4];
       R_StudioComputeSkinMatrix(&sub.vertweights[i], skinmat);
-      TransformPoint(skinmat, sub.verts[i], g_studio.verts[i]);
+      TransformPoint(skinmat, vert, g_studio.verts[i]);
     } else {
-      TransformPoint(g_studio.bonestransform[sub.vertbone[i]], sub.verts[i], g_studio.verts[i]);
+      TransformPoint(g_studio.bonestransform[sub.vertbone[i]], vert, g_studio.verts[i]);
     }
-    R_LightStrength(sub.vertbone[i], sub.verts[i], g_studio.lightpos[i]);
+    R_LightStrength(sub.vertbone[i], vert, g_studio.lightpos[i]);
   }
   if (weighted) {
     for (int i = 0; i < m->numnorms; ++i) {
-      float skinmat[3][4];
+      float skinmat[3][4], norm[3];
+      Vector(sub.norms, i, norm);
       R_StudioComputeSkinMatrix(&sub.normweights[i], skinmat);
-      RotatePoint(skinmat, sub.norms[i], g_studio.norms[i]);
+      RotatePoint(skinmat, norm, g_studio.norms[i]);
     }
   }
 
@@ -269,7 +285,7 @@ void R_StudioDrawPoints(void) {
     pglColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
     shell = std::max(1.0f / 128.0f, e->curstate.renderamt / 128.0f);
     for (int j = 0; j < m->nummesh; ++j) {
-      const short *cmd = At<short>(h, sub.meshes[j].triindex);
+      const short *cmd = At<short>(h, Mesh(sub.meshes, j).triindex);
       while (int count = *cmd++) {
         const bool strip = count > 0;
         if (count < 0) count = -count;
@@ -299,27 +315,29 @@ void R_StudioDrawPoints(void) {
   }
 
   // Lighting, mesh by mesh.
-  const float *normlit = nullptr;
   int normal = 0;
   for (int j = 0; j < m->nummesh; ++j) {
-    const mstudiomesh_t &mesh = sub.meshes[j];
-    const int flags = g_nForceFaceFlags | static_cast<int>(sub.textures[sub.skins[mesh.skinref]].flags);
-    g_studio.meshes[j].mesh = const_cast<mstudiomesh_t *>(&mesh);
+    const mstudiomesh_t mesh = Mesh(sub.meshes, j);
+    const int flags = g_nForceFaceFlags | static_cast<int>(Texture(sub.textures, sub.skins[mesh.skinref]).flags);
+    g_studio.meshes[j].mesh =
+        reinterpret_cast<mstudiomesh_t *>(const_cast<byte *>(sub.meshes) + static_cast<long long>(j) * sizeof(mesh));
     g_studio.meshes[j].flags = flags;
     for (int n = 0; n < mesh.numnorms; ++n, ++normal) {
       const int bone = sub.normbone[normal];
       float *lv = g_studio.lightvalues[normal];
+      float stored[3];
+      Vector(sub.norms, normal, stored);
       if (e->curstate.rendermode == kRenderTransAdd) {
         lv[0] = lv[1] = lv[2] = tr.blend;
       } else if ((flags & STUDIOTEX_FULLBRIGHT) != 0) {
         VectorCopy(g_studio.lightcolor, lv);
       } else {
         float value;
-        normlit = weighted ? g_studio.norms[normal] : sub.norms[normal];
+        const float *normlit = weighted ? g_studio.norms[normal] : stored;
         R_StudioLighting(&value, weighted ? -1 : bone, flags, normlit);
         for (int k = 0; k < 3; ++k) lv[k] = value * g_studio.lightcolor[k];
       }
-      if ((flags & STUDIOTEX_CHROME) != 0) R_StudioSetupChrome(g_studio.chrome[normal], bone, sub.norms[normal]);
+      if ((flags & STUDIOTEX_CHROME) != 0) R_StudioSetupChrome(g_studio.chrome[normal], bone, stored);
     }
   }
 
@@ -347,8 +365,8 @@ void R_StudioDrawPoints(void) {
   // Drawing.
   const bool elements = r_studio_drawelements.value != 0.0f;
   for (int j = 0; j < m->nummesh; ++j) {
-    const mstudiomesh_t &mesh = *g_studio.meshes[j].mesh;
-    const mstudiotexture_t &texture = sub.textures[sub.skins[mesh.skinref]];
+    const auto mesh = StudioRead<mstudiomesh_t>(g_studio.meshes[j].mesh);
+    const mstudiotexture_t texture = Texture(sub.textures, sub.skins[mesh.skinref]);
     const int flags = g_nForceFaceFlags | static_cast<int>(texture.flags);
     g_nFaceFlags = flags;
     const float oldblend = tr.blend;
@@ -392,7 +410,9 @@ void R_StudioDrawPoints(void) {
           coord[0] = g_studio.chrome[n][0] * s_scale;
           coord[1] = g_studio.chrome[n][1] * t_scale;
         } else {
-          R_StudioSetColorArray(cmd, sub.norms, colour);
+          float stored[3];
+          Vector(sub.norms, cmd[1], stored);
+          R_StudioSetColorArray(cmd, stored, colour);
           if ((flags & STUDIOTEX_CHROME) != 0) {
             coord[0] = g_studio.chrome[cmd[1]][0] * s_scale;
             coord[1] = g_studio.chrome[cmd[1]][1] * t_scale;

@@ -10,6 +10,7 @@
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
 #include "public/float_to_int.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
   if (e->curstate.sequence < 0 || e->curstate.sequence >= h->numseq) e->curstate.sequence = 0;
   float dt = static_cast<float>(g_studio.frametime);
   dt = dt < 0.0f ? 0.0f : dt > 1.0f ? 1.0f : dt;
-  const auto *seqs = reinterpret_cast<const mstudioseqdesc_t *>(reinterpret_cast<const byte *>(h) + h->seqindex);
-  const mstudioseqdesc_t &seq = seqs[e->curstate.sequence];
+  const auto seq = StudioRecord<mstudioseqdesc_t>(h, h->seqindex, e->curstate.sequence);
 
   const int b = Q_TruncateToInt(e->angles[0] * 3.0f);
   int blend;
@@ -154,7 +154,7 @@ void PlayerGait(cl_entity_t *e, entity_state_t *player, player_info_t *r) {
     e->angles[1] = e->latched.prevangles[1] = r->gaityaw < 0.0f ? r->gaityaw + 360.0f : r->gaityaw;
 
     if (player->gaitsequence < 0 || player->gaitsequence >= h->numseq) player->gaitsequence = 0;
-    const mstudioseqdesc_t &gait = seqs[player->gaitsequence];
+    const auto gait = StudioRecord<mstudioseqdesc_t>(h, h->seqindex, player->gaitsequence);
     if (gait.linearmovement[0] > 0.0f)
       r->gaitframe += m_flGaitMovement / gait.linearmovement[0] * gait.numframes;
     else
@@ -406,11 +406,9 @@ int R_GetEntityRenderMode(cl_entity_t *ent) {
   if (header->numtextures <= 0 || header->textureindex <= 0) return ent->curstate.rendermode;
   const long long end = header->textureindex + static_cast<long long>(header->numtextures) * sizeof(mstudiotexture_t);
   if (end > header->length) return ent->curstate.rendermode;
-  const auto *textures =
-      reinterpret_cast<const mstudiotexture_t *>(reinterpret_cast<const byte *>(header) + header->textureindex);
   int translucent = 0, opaque = 0;
   for (int i = 0; i < header->numtextures; ++i) {
-    const int flags = textures[i].flags;
+    const int flags = StudioRecord<mstudiotexture_t>(header, header->textureindex, i).flags;
     if ((flags & STUDIOTEX_ADDITIVE) != 0 && (flags & STUDIOTEX_CHROME) == 0)
       ++translucent;
     else

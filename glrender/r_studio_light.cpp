@@ -150,13 +150,13 @@ void R_StudioLighting(float *lv, int bone, int flags, const float normal[3]) {
   *lv = LightGamma(i) / 1023.0f;
 }
 
-void R_StudioSetColorArray(const short *tricmd, const float (*normals)[3], byte *colour) {
+void R_StudioSetColorArray(const short *tricmd, const float normal[3], byte *colour) {
   colour[3] = static_cast<byte>(Q_TruncateToInt(tr.blend * 255.0f));
   const float *base = g_studio.lightvalues[tricmd[1]];
   float sum[3] = {0.0f, 0.0f, 0.0f};
   for (int i = 0; i < g_studio.numlocallights; ++i) {
     float *light = g_studio.lightpos[tricmd[0]][i];
-    float r = Dot(light, normals[tricmd[1]]);
+    float r = Dot(light, normal);
     if (!tr.fFlipViewModel) r = -r;
     if (r <= 0.0f) continue;
     if (light[3] == 0.0f) {

@@ -8,6 +8,7 @@
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
 #include "public/float_to_int.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ void R_StudioSetupRenderer(int rendermode) {
   if (h->boneindex < 0 ||
       at + static_cast<long long>(h->numbones) * static_cast<long long>(sizeof(mstudioboneinfo_t)) > h->length)
     return;
-  const auto *info = reinterpret_cast<const mstudioboneinfo_t *>(reinterpret_cast<const byte *>(h) + at);
   for (int i = 0; i < h->numbones; ++i) {
     const float(*a)[4] = g_studio.bonestransform[i];
-    const float(*b)[4] = info[i].poseToBone;
+    const auto info = StudioRecord<mstudioboneinfo_t>(h, at, i);
+    const float(*b)[4] = info.poseToBone;
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 4; ++c)
         g_studio.worldtransform[i][r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c];

@@ -10,6 +10,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -139,8 +140,15 @@ void R_StudioLoadTexture(model_t *model, studiohdr_t *h, mstudiotexture_t *textu
 void Mod_StudioLoadTextures(model_t *model, studiohdr_t *h) {
   if (h == nullptr || !R_StudioHeaderIsSound(model != nullptr ? model->name : h->name, h)) return;
   if (HeaderTextures(h) == nullptr) return;
-  auto *textures = const_cast<mstudiotexture_t *>(HeaderTextures(h));
-  for (int i = 0; i < h->numtextures; ++i) R_StudioLoadTexture(model, h, &textures[i]);
+  // The records may lie between 4-byte boundaries: each is loaded from a copy, which then
+  // goes back with its texture number.
+  auto *textures = reinterpret_cast<byte *>(const_cast<mstudiotexture_t *>(HeaderTextures(h)));
+  for (int i = 0; i < h->numtextures; ++i) {
+    byte *at = textures + static_cast<long long>(i) * sizeof(mstudiotexture_t);
+    auto texture = StudioRead<mstudiotexture_t>(at);
+    R_StudioLoadTexture(model, h, &texture);
+    std::memcpy(at, &texture, sizeof(texture));
+  }
 }
 
 void R_StudioSetupSkin(void *, int index) {
@@ -151,7 +159,9 @@ void R_StudioSetupSkin(void *, int index) {
     GL_Bind(0, static_cast<unsigned int>(tr.whiteTexture));
     return;
   }
-  int number = textures[index].index;
+  int number = StudioRead<mstudiotexture_t>(reinterpret_cast<const byte *>(textures) +
+                                            static_cast<long long>(index) * sizeof(mstudiotexture_t))
+                   .index;
   if (number < 1 || number >= MAX_TEXTURES) number = tr.defaultTexture;
   GL_Bind(0, static_cast<unsigned int>(number));
 }

@@ -12,43 +12,52 @@ const char *Say(char *out, size_t size, const char *format, long long a = 0, lon
 
 const char *BonesDefect(const studiohdr_t *h, char *out, size_t size)
 {
-	const auto *bones = StudioAt<const mstudiobone_t>(h, h->boneindex);
 	for (int i = 0; i < h->numbones; ++i)
 	{
-		if (bones[i].parent < -1 || bones[i].parent >= i)
-			return Say(out, size, "bone %lld has parent %lld, not an earlier bone", i, bones[i].parent);
+		const auto bone = StudioRecord<mstudiobone_t>(h, h->boneindex, i);
+		if (bone.parent < -1 || bone.parent >= i)
+			return Say(out, size, "bone %lld has parent %lld, not an earlier bone", i, bone.parent);
 		for (int c = 0; c < 6; ++c)
 		{
-			const int controller = bones[i].bonecontroller[c];
+			const int controller = bone.bonecontroller[c];
 			if (controller != -1 && (controller < 0 || controller >= h->numbonecontrollers))
 				return Say(out, size, "bone %lld names controller %lld", i, controller);
 		}
 	}
-	const auto *controllers = StudioAt<const mstudiobonecontroller_t>(h, h->bonecontrollerindex);
 	for (int i = 0; i < h->numbonecontrollers; ++i)
 	{
-		if (controllers[i].bone < 0 || controllers[i].bone >= h->numbones)
-			return Say(out, size, "controller %lld drives bone %lld", i, controllers[i].bone);
-		if (controllers[i].index < 0)
-			return Say(out, size, "controller %lld has index %lld", i, controllers[i].index);
+		const auto controller = StudioRecord<mstudiobonecontroller_t>(h, h->bonecontrollerindex, i);
+		if (controller.bone < 0 || controller.bone >= h->numbones)
+			return Say(out, size, "controller %lld drives bone %lld", i, controller.bone);
+		if (controller.index < 0)
+			return Say(out, size, "controller %lld has index %lld", i, controller.index);
 	}
-	const auto *attachments = StudioAt<const mstudioattachment_t>(h, h->attachmentindex);
 	for (int i = 0; i < h->numattachments; ++i)
 	{
-		if (attachments[i].bone < 0 || attachments[i].bone >= h->numbones)
-			return Say(out, size, "attachment %lld is on bone %lld", i, attachments[i].bone);
+		const auto attachment = StudioRecord<mstudioattachment_t>(h, h->attachmentindex, i);
+		if (attachment.bone < 0 || attachment.bone >= h->numbones)
+			return Say(out, size, "attachment %lld is on bone %lld", i, attachment.bone);
 	}
 	return nullptr;
 }
 
+// A stream counts its frames in runs of at most 255, each behind a header of its own,
+// so a stream inside the file counts at most this many: a writer never gives a sequence
+// more frames than its streams hold.
+long long MostFramesAnimated(const studiohdr_t *h)
+{
+	return static_cast<long long>(h->length) / static_cast<long long>(sizeof(mstudioanimvalue_t)) * 255;
+}
+
 const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
 {
-	const auto *seqs = StudioAt<const mstudioseqdesc_t>(h, h->seqindex);
 	for (int i = 0; i < h->numseq; ++i)
 	{
-		const mstudioseqdesc_t &s = seqs[i];
+		const auto s = StudioRecord<mstudioseqdesc_t>(h, h->seqindex, i);
 		if (s.numframes < 1)
 			return Say(out, size, "sequence %lld has %lld frames", i, s.numframes);
+		if (s.seqgroup == 0 && s.numframes > MostFramesAnimated(h))
+			return Say(out, size, "sequence %lld has %lld frames, more than its file can animate", i, s.numframes);
 		if (s.motionbone < 0 || s.motionbone >= h->numbones)
 			return Say(out, size, "sequence %lld moves bone %lld", i, s.motionbone);
 		if (s.seqgroup < 0 || s.seqgroup >= h->numseqgroups)
@@ -59,23 +68,39 @@ const char *SequencesDefect(const studiohdr_t *h, char *out, size_t size)
 			!StudioRecordsInside(s.animindex, static_cast<long long>(s.numblends) * h->numbones,
 				sizeof(mstudioanim_t), h->length))
 			return Say(out, size, "the animation of sequence %lld lies outside the file", i);
+		if (!StudioOffsetFits(s.animindex) || (s.numevents > 0 && !StudioOffsetFits(s.eventindex)))
+			return Say(out, size, "the animation or events of sequence %lld lie at an odd offset", i);
 	}
 	return nullptr;
 }
 
 const char *BodyDefect(const studiohdr_t *h, char *out, size_t size)
 {
-	const auto *parts = StudioAt<const mstudiobodyparts_t>(h, h->bodypartindex);
 	for (int i = 0; i < h->numbodyparts; ++i)
 	{
-		if (parts[i].base == 0 || parts[i].nummodels < 1 ||
-			!StudioRecordsInside(parts[i].modelindex, parts[i].nummodels, sizeof(mstudiomodel_t), h->length))
+		const auto part = StudioRecord<mstudiobodyparts_t>(h, h->bodypartindex, i);
+		if (part.base == 0 || part.nummodels < 1 ||
+			!StudioRecordsInside(part.modelindex, part.nummodels, sizeof(mstudiomodel_t), h->length) ||
+			!StudioOffsetFits(part.modelindex))
 			return Say(out, size, "body part %lld has no usable submodels", i);
 	}
 	return nullptr;
 }
 
 }  // namespace
+
+bool StudioWeightSound(const mstudioboneweight_t &weight, int numbones)
+{
+	bool used = true;
+	for (const int8_t bone : weight.bone)
+	{
+		if (bone == -1)
+			used = false;
+		else if (!used || bone < 0 || bone >= numbones)
+			return false;
+	}
+	return weight.bone[0] != -1;
+}
 
 const char *StudioModelDefect(const studiohdr_t *h, char *out, size_t size)
 {
@@ -107,6 +132,11 @@ const char *StudioModelDefect(const studiohdr_t *h, char *out, size_t size)
 		if (!StudioRecordsInside(t.offset, t.count, static_cast<long long>(t.size), h->length))
 		{
 			std::snprintf(out, size, "%d %s at %d lie outside its %d bytes", t.count, t.what, t.offset, h->length);
+			return out;
+		}
+		if (t.count > 0 && !StudioOffsetFits(t.offset))
+		{
+			std::snprintf(out, size, "%s at %d lie at an odd offset", t.what, t.offset);
 			return out;
 		}
 	}

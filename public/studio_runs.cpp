@@ -1,5 +1,7 @@
 #include "public/studio_runs.h"
 
+#include "public/studio_check.h"
+
 namespace {
 
 bool Inside(const mstudioanimvalue_t *v, int words, const byte *end)
@@ -41,7 +43,7 @@ float NextRunValue(const mstudioanimvalue_t *v, const byte *end, float fallback)
 
 const mstudioanimvalue_t *StudioChannel(const mstudioanim_t *panim, int channel, const byte *end)
 {
-	if (end == nullptr || panim->offset[channel] == 0)
+	if (end == nullptr || panim->offset[channel] == 0 || !StudioOffsetFits(panim->offset[channel]))
 		return nullptr;
 	const auto *stream =
 		reinterpret_cast<const mstudioanimvalue_t *>(reinterpret_cast<const byte *>(panim) + panim->offset[channel]);
@@ -101,11 +103,11 @@ float StudioSamplePosition(const mstudioanimvalue_t *stream, const byte *end, in
 
 bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int frames)
 {
-	for (int frame = 0; frame < frames; ++frame)
-	{
-		int k = frame;
-		if (FindRun(stream, end, k) == nullptr)
-			return false;
-	}
-	return true;
+	// The walk to a frame passes every run the walks to the earlier frames stop in, and
+	// each of those runs' values lie before the next header it reads: so the walk to the
+	// last frame alone tells, in one pass no longer than the stream.
+	if (frames < 1)
+		return true;
+	int k = frames - 1;
+	return FindRun(stream, end, k) != nullptr;
 }

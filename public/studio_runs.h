@@ -23,5 +23,6 @@ void StudioSampleRotation(const mstudioanimvalue_t *stream, const byte *end, int
 // A position channel at `frame` + s, the stored values mixed (not yet scaled).
 float StudioSamplePosition(const mstudioanimvalue_t *stream, const byte *end, int frame, float s, bool last);
 
-// Whether frames 0 to `frames` - 1 of a stream all lie inside the data.
+// Whether frames 0 to `frames` - 1 of a stream all lie inside the data; one walk, in
+// time proportional to the stream's length whatever `frames` is.
 bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int frames);

@@ -107,8 +107,9 @@ void CGameStudioModelRenderer::StudioSetupBones()
 	cl_entity_t *e = m_pCurrentEntity;
 	if (e->curstate.sequence < 0 || e->curstate.sequence >= m_pStudioHeader->numseq)
 		e->curstate.sequence = 0;
-	auto *seqs = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex);
-	mstudioseqdesc_t *pseqdesc = seqs + e->curstate.sequence;
+	// Sequences are copied out: their table may start between 4-byte boundaries.
+	auto seqdesc = StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex, e->curstate.sequence);
+	mstudioseqdesc_t *pseqdesc = &seqdesc;
 	const float f = StudioEstimateFrame(pseqdesc);
 
 	if (m_pPlayerInfo != nullptr && m_pPlayerInfo->gaitsequence == 3)
@@ -123,7 +124,8 @@ void CGameStudioModelRenderer::StudioSetupBones()
 	if (m_fDoInterp && latched.sequencetime != 0 && latched.sequencetime + 0.2f > m_clTime &&
 		latched.prevsequence >= 0 && latched.prevsequence < m_pStudioHeader->numseq)
 	{
-		StudioSamplePlayerSequence(seqs + latched.prevsequence, latched.prevframe, latched.prevseqblending[0],
+		auto previous = StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex, latched.prevsequence);
+		StudioSamplePlayerSequence(&previous, latched.prevframe, latched.prevseqblending[0],
 			latched.prevseqblending[1], g_pos1b, g_q1b);
 		const float s = 1.0f - static_cast<float>((m_clTime - latched.sequencetime) / 0.2);
 		StudioSlerpBones(g_q, g_pos, g_q1b, g_pos1b, s);
@@ -137,20 +139,23 @@ void CGameStudioModelRenderer::StudioSetupBones()
 	{
 		if (m_pPlayerInfo->gaitsequence < 0 || m_pPlayerInfo->gaitsequence >= m_pStudioHeader->numseq)
 			m_pPlayerInfo->gaitsequence = 0;
-		mstudioseqdesc_t *gait = seqs + m_pPlayerInfo->gaitsequence;
-		StudioCalcRotations(g_pos2, g_q2, gait, StudioGetAnim(m_pRenderModel, gait), m_pPlayerInfo->gaitframe);
+		auto gait = StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex, m_pPlayerInfo->gaitsequence);
+		StudioCalcRotations(g_pos2, g_q2, &gait, StudioGetAnim(m_pRenderModel, &gait), m_pPlayerInfo->gaitframe);
 
 		// The bones before the spine and those hanging from the pelvis are the legs.
-		const auto *bones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
+		const auto bone = [this](int i) {
+			return StudioRecord<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex, i);
+		};
 		bool copy = true;
 		for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 		{
-			if (SameBoneName(bones[i].name, "Bip01 Spine"))
+			const mstudiobone_t own = bone(i);
+			if (SameBoneName(own.name, "Bip01 Spine"))
 			{
 				copy = false;
 				continue;
 			}
-			const bool from_pelvis = bones[i].parent != -1 && SameBoneName(bones[bones[i].parent].name, "Bip01 Pelvis");
+			const bool from_pelvis = own.parent != -1 && SameBoneName(bone(own.parent).name, "Bip01 Pelvis");
 			copy = copy || from_pelvis;
 			if (copy)
 			{
@@ -307,9 +312,9 @@ void CGameStudioModelRenderer::CalculateYawBlend(entity_state_t *pplayer)
 void CGameStudioModelRenderer::CalculatePitchBlend(entity_state_t *pplayer)
 {
 	int blend = 0;
-	auto *pseqdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
-		m_pCurrentEntity->curstate.sequence;
-	StudioPlayerBlend(pseqdesc, &blend, &m_pCurrentEntity->angles[PITCH]);
+	auto seqdesc =
+		StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex, m_pCurrentEntity->curstate.sequence);
+	StudioPlayerBlend(&seqdesc, &blend, &m_pCurrentEntity->angles[PITCH]);
 	m_pCurrentEntity->latched.prevangles[PITCH] = m_pCurrentEntity->angles[PITCH];
 	m_pCurrentEntity->curstate.blending[1] = static_cast<byte>(blend);
 	m_pCurrentEntity->latched.prevblending[1] = static_cast<byte>(blend);
@@ -324,8 +329,8 @@ void CGameStudioModelRenderer::StudioProcessGait(entity_state_t *pplayer)
 		return;
 
 	const float dt = Clamped01(m_clTime - m_clOldTime);
-	const mstudioseqdesc_t *gait = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
-		pplayer->gaitsequence;
+	const auto gaitdesc = StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex, pplayer->gaitsequence);
+	const mstudioseqdesc_t *gait = &gaitdesc;
 	float &frame = m_pPlayerInfo->gaitframe;
 	if (gait->linearmovement[0] > 0)
 		frame += m_flGaitMovement / gait->linearmovement[0] * gait->numframes;

@@ -285,13 +285,12 @@ mstudioanim_t *CStudioModelRenderer::StudioGetAnim(model_t *pSubModel, mstudiose
 			return nullptr;
 		pSubModel->submodels = reinterpret_cast<dmodel_t *>(cache);
 	}
-	const mstudioseqgroup_t *group =
-		StudioAt<mstudioseqgroup_t>(m_pStudioHeader, m_pStudioHeader->seqgroupindex) + pseqdesc->seqgroup;
+	const auto group = StudioRecord<mstudioseqgroup_t>(m_pStudioHeader, m_pStudioHeader->seqgroupindex, pseqdesc->seqgroup);
 	cache_user_t *entry = &cache[pseqdesc->seqgroup];
 	if (IEngineStudio.Cache_Check(entry) == nullptr)
 	{
-		char name[sizeof(group->name) + 1] = {};
-		std::memcpy(name, group->name, sizeof(group->name));
+		char name[sizeof(group.name) + 1] = {};
+		std::memcpy(name, group.name, sizeof(group.name));
 		gEngfuncs.Con_DPrintf("loading %s\n", name);
 		IEngineStudio.LoadCacheFile(name, entry);
 	}
@@ -330,10 +329,9 @@ const byte *CStudioModelRenderer::StudioAnimDataEnd(const mstudioanim_t *panim) 
 void CStudioModelRenderer::StudioCalcBoneAdj(float dadt, float *adj, const byte *pcontroller1,
 	const byte *pcontroller2, byte mouthopen)
 {
-	const auto *controllers = StudioAt<mstudiobonecontroller_t>(m_pStudioHeader, m_pStudioHeader->bonecontrollerindex);
 	for (int j = 0; j < m_pStudioHeader->numbonecontrollers; ++j)
 	{
-		const mstudiobonecontroller_t &c = controllers[j];
+		const auto c = StudioRecord<mstudiobonecontroller_t>(m_pStudioHeader, m_pStudioHeader->bonecontrollerindex, j);
 		const int i = c.index;
 		float value;
 		if (i > 3)
@@ -463,12 +461,12 @@ void CStudioModelRenderer::StudioCalcRotations(float pos[][3], vec4_t *q, mstudi
 
 	m_pAnimEnd = panim != nullptr ? StudioAnimDataEnd(panim) : nullptr;
 	m_nAnimFrames = pseqdesc->numframes;
-	auto *pbone = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 	{
 		mstudioanim_t *bone_anim = panim != nullptr ? panim + i : nullptr;
-		StudioCalcBoneQuaterion(frame, s, &pbone[i], bone_anim, adj, q[i]);
-		StudioCalcBonePosition(frame, s, &pbone[i], bone_anim, adj, pos[i]);
+		auto bone = StudioRecord<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex, i);
+		StudioCalcBoneQuaterion(frame, s, &bone, bone_anim, adj, q[i]);
+		StudioCalcBonePosition(frame, s, &bone, bone_anim, adj, pos[i]);
 	}
 
 	if (pseqdesc->motiontype & STUDIOAXIS_X)
@@ -499,7 +497,6 @@ void CStudioModelRenderer::StudioSlerpBones(vec4_t q1[], float pos1[][3], vec4_t
 
 void CStudioModelRenderer::StudioBuildTransforms(float pos[][3], vec4_t *q, bool mirror_view_model, const bool *skip)
 {
-	const auto *pbones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	const bool mirror = mirror_view_model && m_pCurrentEntity == gEngfuncs.GetViewModel() &&
 		gHUD.cl_righthand != nullptr && gHUD.cl_righthand->value > 0;
 	const bool hardware = IEngineStudio.IsHardware() != 0;
@@ -510,7 +507,7 @@ void CStudioModelRenderer::StudioBuildTransforms(float pos[][3], vec4_t *q, bool
 		float bonematrix[3][4];
 		QuaternionMatrix(q[i], bonematrix);
 		SetTranslation(bonematrix, pos[i]);
-		const int parent = pbones[i].parent;
+		const int parent = StudioRecord<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex, i).parent;
 		if (parent == -1)
 		{
 			if (hardware)
@@ -542,8 +539,9 @@ void CStudioModelRenderer::StudioSetupBones()
 {
 	if (m_pCurrentEntity->curstate.sequence < 0 || m_pCurrentEntity->curstate.sequence >= m_pStudioHeader->numseq)
 		m_pCurrentEntity->curstate.sequence = 0;
-	auto *pseqdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
-		m_pCurrentEntity->curstate.sequence;
+	auto seqdesc = StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex,
+		m_pCurrentEntity->curstate.sequence);
+	mstudioseqdesc_t *pseqdesc = &seqdesc;
 	const float f = StudioEstimateFrame(pseqdesc);
 	const int numbones = m_pStudioHeader->numbones;
 
@@ -574,7 +572,9 @@ void CStudioModelRenderer::StudioSetupBones()
 		latched.prevsequence >= 0 && latched.prevsequence < m_pStudioHeader->numseq)
 	{
 		// The previous sequence fades out over 0.2 s.
-		auto *prevdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) + latched.prevsequence;
+		auto prevseqdesc =
+			StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex, latched.prevsequence);
+		mstudioseqdesc_t *prevdesc = &prevseqdesc;
 		mstudioanim_t *prevanim = StudioGetAnim(m_pRenderModel, prevdesc);
 		StudioCalcRotations(g_pos1b, g_q1b, prevdesc, prevanim, latched.prevframe);
 		if (prevdesc->numblends > 1 && prevanim != nullptr)
@@ -604,10 +604,10 @@ void CStudioModelRenderer::StudioSetupBones()
 void CStudioModelRenderer::StudioSaveBones()
 {
 	m_nCachedBones = m_pStudioHeader->numbones;
-	const auto *pbones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 	{
-		std::memcpy(m_nCachedBoneNames[i], pbones[i].name, sizeof(m_nCachedBoneNames[i]));
+		const auto bone = StudioRecord<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex, i);
+		std::memcpy(m_nCachedBoneNames[i], bone.name, sizeof(m_nCachedBoneNames[i]));
 		std::memcpy(m_rgCachedBoneTransform[i], (*m_pbonetransform)[i], sizeof(float[3][4]));
 		std::memcpy(m_rgCachedLightTransform[i], (*m_plighttransform)[i], sizeof(float[3][4]));
 	}
@@ -619,20 +619,21 @@ void CStudioModelRenderer::StudioMergeBones(model_t *pSubModel)
 		return;
 	if (m_pCurrentEntity->curstate.sequence < 0 || m_pCurrentEntity->curstate.sequence >= m_pStudioHeader->numseq)
 		m_pCurrentEntity->curstate.sequence = 0;
-	auto *pseqdesc = StudioAt<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex) +
-		m_pCurrentEntity->curstate.sequence;
+	auto seqdesc = StudioRecord<mstudioseqdesc_t>(m_pStudioHeader, m_pStudioHeader->seqindex,
+		m_pCurrentEntity->curstate.sequence);
+	mstudioseqdesc_t *pseqdesc = &seqdesc;
 	const float f = StudioEstimateFrame(pseqdesc);
 	mstudioanim_t *panim = StudioGetAnim(pSubModel, pseqdesc);
 	StudioCalcRotations(g_pos, g_q, pseqdesc, panim, f);
 
 	// Bones named as a bone of the model drawn before take its transforms as they are.
-	const auto *pbones = StudioAt<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex);
 	bool merged[MAXSTUDIOBONES] = {};
 	for (int i = 0; i < m_pStudioHeader->numbones; ++i)
 	{
+		const auto bone = StudioRecord<mstudiobone_t>(m_pStudioHeader, m_pStudioHeader->boneindex, i);
 		for (int j = 0; j < m_nCachedBones; ++j)
 		{
-			if (strncasecmp(pbones[i].name, m_nCachedBoneNames[j], sizeof(pbones[i].name)) == 0)
+			if (strncasecmp(bone.name, m_nCachedBoneNames[j], sizeof(bone.name)) == 0)
 			{
 				std::memcpy((*m_pbonetransform)[i], m_rgCachedBoneTransform[j], sizeof(float[3][4]));
 				std::memcpy((*m_plighttransform)[i], m_rgCachedLightTransform[j], sizeof(float[3][4]));
@@ -652,9 +653,11 @@ void CStudioModelRenderer::StudioCalcAttachments()
 		gEngfuncs.Con_DPrintf("Too many attachments on %.64s\n", m_pStudioHeader->name);
 		count = MAXSTUDIOATTACHMENTS_ENTITY;
 	}
-	const auto *attachments = StudioAt<mstudioattachment_t>(m_pStudioHeader, m_pStudioHeader->attachmentindex);
 	for (int i = 0; i < count; ++i)
-		VectorTransform(attachments[i].org, (*m_plighttransform)[attachments[i].bone], m_pCurrentEntity->attachment[i]);
+	{
+		const auto attachment = StudioRecord<mstudioattachment_t>(m_pStudioHeader, m_pStudioHeader->attachmentindex, i);
+		VectorTransform(attachment.org, (*m_plighttransform)[attachment.bone], m_pCurrentEntity->attachment[i]);
+	}
 }
 
 void CStudioModelRenderer::StudioRenderModel()

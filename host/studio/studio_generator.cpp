@@ -250,6 +250,35 @@ std::string GroupPath(std::string_view path) {
   return group.insert(dot, "01");
 }
 
+std::vector<uint8_t> ShiftTables(std::vector<uint8_t> model, int by) {
+  StudioFile file(model);
+  studiohdr_t &h = file.Header();
+  const auto move = [by](int32_t &offset) { offset += by; };
+  for (int i = 0; i < h.numseq; ++i) {
+    mstudioseqdesc_t &s = file.Sequence(i);
+    if (s.seqgroup == 0) move(s.animindex);
+    if (s.numevents > 0) move(s.eventindex);
+  }
+  for (int p = 0; p < h.numbodyparts; ++p) {
+    for (int m = 0; m < file.BodyPart(p).nummodels; ++m) {
+      mstudiomodel_t &sub = file.Submodel(p, m);
+      for (int j = 0; j < sub.nummesh; ++j) move(file.Mesh(p, m, j).triindex);
+      for (int32_t *offset : {&sub.meshindex, &sub.vertinfoindex, &sub.vertindex, &sub.norminfoindex, &sub.normindex})
+        move(*offset);
+      if (sub.blendvertinfoindex != 0) move(sub.blendvertinfoindex);
+      if (sub.blendnorminfoindex != 0) move(sub.blendnorminfoindex);
+    }
+    move(file.BodyPart(p).modelindex);
+  }
+  for (int i = 0; i < h.numtextures; ++i) move(file.Texture(i).index);
+  for (int32_t *offset : {&h.boneindex, &h.bonecontrollerindex, &h.hitboxindex, &h.seqindex, &h.seqgroupindex,
+                          &h.textureindex, &h.texturedataindex, &h.skinindex, &h.bodypartindex, &h.attachmentindex})
+    move(*offset);
+  h.length += by;
+  model.insert(model.begin() + sizeof(studiohdr_t), static_cast<size_t>(by), 0);
+  return model;
+}
+
 StudioFiles Write(const ModelSpec &spec, std::string_view path) {
   Bytes out;
   out.Reserve(sizeof(studiohdr_t));

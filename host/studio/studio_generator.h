@@ -194,6 +194,12 @@ class StudioFile {
   std::vector<uint8_t> &bytes_;
 };
 
+// A written model file with `by` bytes more after its header, so that every table lies
+// `by` bytes further on (every offset moved with it): by 2, the tables of 32-bit fields
+// start between 4-byte boundaries, as after a table of 16-bit values; by 1, at odd
+// offsets. The animation of group-1 sequences lies in their own file and stays.
+std::vector<uint8_t> ShiftTables(std::vector<uint8_t> model, int by);
+
 // The named models, and the names there are.
 std::optional<ModelSpec> Preset(std::string_view name);
 std::vector<std::string> PresetNames();

@@ -65,13 +65,15 @@ void StudioSetupModel(int bodypart, void **ppbodypart, void **ppsubmodel) {
   const long long part_at = h->bodypartindex + static_cast<long long>(bodypart) * sizeof(mstudiobodyparts_t);
   if (h->bodypartindex < 0 || part_at + static_cast<long long>(sizeof(mstudiobodyparts_t)) > h->length) return;
   auto *base = reinterpret_cast<uint8_t *>(const_cast<studiohdr_t *>(h));
-  auto *part = reinterpret_cast<mstudiobodyparts_t *>(base + part_at);
-  if (part->base == 0 || part->nummodels <= 0 || part->modelindex < 0) return;
+  // The record is copied out: a table may start between 4-byte boundaries.
+  mstudiobodyparts_t part;
+  std::memcpy(&part, base + part_at, sizeof(part));
+  if (part.base == 0 || part.nummodels <= 0 || part.modelindex < 0) return;
   const int body = S().entity != nullptr ? S().entity->curstate.body : 0;
-  const int index = (body / part->base) % part->nummodels;
-  const long long model_at = part->modelindex + static_cast<long long>(index < 0 ? 0 : index) * sizeof(mstudiomodel_t);
+  const int index = (body / part.base) % part.nummodels;
+  const long long model_at = part.modelindex + static_cast<long long>(index < 0 ? 0 : index) * sizeof(mstudiomodel_t);
   if (model_at + static_cast<long long>(sizeof(mstudiomodel_t)) > h->length) return;
-  if (ppbodypart) *ppbodypart = part;
+  if (ppbodypart) *ppbodypart = base + part_at;
   if (ppsubmodel) *ppsubmodel = base + model_at;
 }
 

@@ -398,6 +398,17 @@ TEST_F(GlrenderAlias, NormalTableHoldsUnitVectorsEachItsOwnNearest) {
   EXPECT_GT(nearest_pair, 1.0 - std::cos(12.0 * M_PI / 180.0));
 }
 
+// Texel coordinates up to one skin past either edge are drawn as written (coordinates
+// far outside are among the damaged files below).
+TEST_F(GlrenderAlias, CoordinatesNearTheSkinAreKept) {
+  AliasSpec s = Box();
+  s.stverts[0] = {1, 16, -8};
+  s.stverts[1] = {0, -8, 16};
+  Loaded &l = Load(s, "models/near.mdl");
+  EXPECT_TRUE(l.answer);
+  EXPECT_NE(nullptr, l.h->commands);
+}
+
 // Every damaged file: one error naming the model, slot 44 false, no texture kept, no
 // display list.
 TEST_F(GlrenderAlias, DamagedFilesAreRefusedWithOneError) {
@@ -439,6 +450,18 @@ TEST_F(GlrenderAlias, DamagedFilesAreRefusedWithOneError) {
     AliasSpec s = Box();
     s.triangles.back().v[2] = 24;
     cases.push_back({"models/vertex24.mdl", s, 0, "vertex out of range"});
+  }
+  const struct {
+    const char *name;
+    host::alias::StVert st;
+  } far[] = {{"models/far_s.mdl", {0, 8000, 0}},
+             {"models/far_t.mdl", {0, 0, -8000}},
+             {"models/past_s.mdl", {1, 17, 0}},
+             {"models/past_t.mdl", {0, -9, 8}}};
+  for (const auto &f : far) {
+    AliasSpec s = Box();
+    s.stverts[1] = f.st;
+    cases.push_back({f.name, s, 0, "texture coordinate lies far outside the skin"});
   }
   {
     AliasSpec s = Box();

@@ -2,6 +2,7 @@
 // no texture and is never drawn.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,114 @@ TEST_F(GlrenderStudioCheck, EveryDamageIsRefusedWithOneError) {
       RI.currententity = nullptr;
       RI.currentmodel = nullptr;
     }
+}
+
+// A sequence's frame count is checked against its streams in one walk per stream. A
+// stream whose first run restarts the count (total below valid) holds every frame, so a
+// sequence of 2,147,483,646 frames over such streams used to keep the load walking for
+// minutes; a count no stream of the file could hold is refused at once.
+TEST_F(GlrenderStudioCheck, AFrameCountIsCheckedOnceAgainstEachStream) {
+  struct Case {
+    long long frames;  // -1: the most the file could animate
+    bool restarting;   // the first run of both streams of "decode" restarts the count
+    const char *defect;
+  } cases[] = {
+      {2147483646, true, "sequence 0 has 2147483646 frames, more than its file can animate"},
+      {-1, true, nullptr},
+      {-1, false, "the animation of sequence 0 breaks off"},
+      {7, false, "the animation of sequence 0 breaks off"},
+      {6, false, nullptr},  // "decode" holds six frames in both streams
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(*studio::Preset("twobone"), "models/long.mdl").model;
+    studio::StudioFile file(bytes);
+    const long long most = file.Header().length / 2 * 255;
+    file.Sequence(0).numframes = static_cast<int>(c.frames < 0 ? most : c.frames);
+    if (c.restarting) {
+      file.Stream(0, 0, 0, 5).num.total = 1;  // root z: 2 values
+      file.Stream(0, 0, 1, 0).num.total = 1;  // child x: 3 values
+    }
+    const std::string shown = std::to_string(file.Sequence(0).numframes) + (c.restarting ? " restarting" : "");
+    char defect[160] = {};
+    const char *why = R_StudioModelDefect(&file.Header(), defect, sizeof(defect));
+    if (c.defect == nullptr) {
+      EXPECT_EQ(why, nullptr) << shown << ": " << defect;
+    } else if (why == nullptr) {
+      ADD_FAILURE() << shown << " should be refused with \"" << c.defect << "\"";
+    } else {
+      EXPECT_NE(std::string(why).find(c.defect), std::string::npos) << shown << ": " << why;
+    }
+  }
+}
+
+// Skinning blends as many bones as a record has slots that are not -1, taken from the
+// front: a record that names a bone below -1, or a bone after a -1, is refused, so no
+// vertex ever blends a bone the model does not have.
+TEST_F(GlrenderStudioCheck, WeightSlotsAreUsedFromTheFrontAndNameBones) {
+  struct Case {
+    std::array<int8_t, 4> bones;
+    bool sound;
+  } cases[] = {
+      {{0, -1, -1, -1}, true}, {{0, 1, -1, -1}, true},  {{1, 0, 1, 0}, true},      {{0, 1, -1, -48}, false},
+      {{0, 1, -2, -1}, false}, {{0, -1, 1, -1}, false}, {{-1, -1, -1, -1}, false}, {{0, 2, -1, -1}, false},
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(*studio::Preset("weighted"), "models/weights.mdl").model;
+    studio::StudioFile file(bytes);
+    auto &weight = file.At<mstudioboneweight_t>(Submodel(file).blendvertinfoindex);
+    for (size_t k = 0; k < 4; ++k) weight.bone[k] = c.bones[k];
+    char defect[160] = {};
+    const char *why = R_StudioModelDefect(&file.Header(), defect, sizeof(defect));
+    const std::string shown = std::to_string(c.bones[0]) + " " + std::to_string(c.bones[1]) + " " +
+                              std::to_string(c.bones[2]) + " " + std::to_string(c.bones[3]);
+    if (c.sound) {
+      EXPECT_EQ(why, nullptr) << shown << ": " << defect;
+    } else {
+      if (why == nullptr) {
+        ADD_FAILURE() << shown << " should be refused";
+        continue;
+      }
+      EXPECT_NE(std::string(why).find("vertex 0 is weighted"), std::string::npos) << shown << ": " << why;
+    }
+  }
+}
+
+// No writer puts a table of 16- or 32-bit fields at an odd offset: each such table is
+// refused there, wherever it is named (tables of bytes may lie anywhere).
+TEST_F(GlrenderStudioCheck, TablesAtOddOffsetsAreRefused) {
+  struct Case {
+    const char *what;
+    std::function<void(studio::StudioFile &)> damage;
+    const char *defect;  // null: accepted
+  } cases[] = {
+      {"bones", [](studio::StudioFile &f) { f.Header().boneindex += 1; }, "bones at"},
+      {"hit boxes", [](studio::StudioFile &f) { f.Header().hitboxindex -= 1; }, "hit boxes at"},
+      {"textures", [](studio::StudioFile &f) { f.Header().textureindex -= 1; }, "textures or the skin table"},
+      {"skins", [](studio::StudioFile &f) { f.Header().skinindex -= 1; }, "textures or the skin table"},
+      {"animation", [](studio::StudioFile &f) { f.Sequence(0).animindex -= 1; }, "animation or events of sequence 0"},
+      {"submodels", [](studio::StudioFile &f) { f.BodyPart(0).modelindex -= 1; }, "body part 0"},
+      {"meshes", [](studio::StudioFile &f) { Submodel(f).meshindex -= 1; }, "records of a submodel"},
+      {"vertices", [](studio::StudioFile &f) { Submodel(f).vertindex -= 1; }, "records of a submodel"},
+      {"triangles", [](studio::StudioFile &f) { Mesh(f).triindex -= 1; }, "triangles of mesh 0"},
+      {"a value stream", [](studio::StudioFile &f) { f.Anim(0, 0, 0).offset[5] -= 1; }, "animation of sequence 0"},
+      {"vertex bones", [](studio::StudioFile &f) { Submodel(f).vertinfoindex -= 1; }, nullptr},
+  };
+  studio::ModelSpec spec = *studio::Preset("twobone");
+  spec.hitboxes = {{0, 0, {-1, -1, 0}, {1, 1, 2}}};
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(spec, "models/odd.mdl").model;
+    studio::StudioFile file(bytes);
+    c.damage(file);
+    char defect[160] = {};
+    const char *why = R_StudioModelDefect(&file.Header(), defect, sizeof(defect));
+    if (c.defect == nullptr) {
+      EXPECT_EQ(why, nullptr) << c.what << ": " << defect;
+    } else if (why == nullptr) {
+      ADD_FAILURE() << c.what << " at an odd offset should be refused";
+    } else {
+      EXPECT_NE(std::string(why).find(c.defect), std::string::npos) << c.what << ": " << why;
+    }
+  }
 }
 
 TEST_F(GlrenderStudioCheck, AGeneratedModelPasses) {

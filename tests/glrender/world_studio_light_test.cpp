@@ -117,9 +117,9 @@ TEST_F(GlrenderStudioLight, VerticesWithoutALightInFrontTakeTheLightValue) {
   g_studio.lightvalues[0][0] = g_studio.lightvalues[0][1] = g_studio.lightvalues[0][2] = 0.5f;
   tr.blend = 1.0f;
   const short tricmd[4] = {0, 0, 0, 0};
-  const float normals[1][3] = {{0.0f, 0.0f, 1.0f}};
+  const float normal[3] = {0.0f, 0.0f, 1.0f};
   byte colour[4];
-  R_StudioSetColorArray(tricmd, normals, colour);
+  R_StudioSetColorArray(tricmd, normal, colour);
   EXPECT_EQ(colour[0], 127);
   EXPECT_EQ(colour[3], 255);
 }

@@ -94,6 +94,53 @@ TEST_F(GlrenderStudioScene, ASequenceFrameRateBeyondAnyClockStillDraws) {
   }
 }
 
+// Tables of 32-bit fields may start between 4-byte boundaries (after a table of 16-bit
+// values): such a model submits the vertices the same model with its tables on them
+// does, and draws in the debug views of bones, hit boxes and attachments, with no record
+// read in place (the sanitizer build stops at any). One whose tables lie at odd offsets
+// is refused with one error naming the offset.
+TEST_F(GlrenderStudioScene, TablesBetweenFourByteBoundariesAreReadAsAnyOther) {
+  BuildStandardWorld();
+  struct Submitted {
+    unsigned int vertices;
+    float sum;  // of every coordinate submitted
+  };
+  const auto submitted = [&](const std::string &path, const char *view) {
+    g_studio.numverts = 0;
+    RunLines({"cvar r_studio_drawelements 1", std::string("cvar r_drawentities ") + view, "model " + path,
+              "world entity 1 " + path + " origin [24 0 60] angles [0 30 0]", "world view 0 0 64 0 0 0 flags 0"});
+    SceneFrame();
+    Submitted out{g_studio.numverts, 0.0f};
+    for (unsigned int v = 0; v < g_studio.numverts; ++v)
+      for (int k = 0; k < 3; ++k) out.sum += g_studio.arrayverts[v][k];
+    return out;
+  };
+  for (const char *preset : {"weighted", "twobone", "box", "player"}) {
+    SCOPED_TRACE(preset);
+    const std::string name = std::string("models/") + preset;
+    for (int by : {0, 1, 2}) {
+      const std::string path = name + std::to_string(by) + ".mdl";
+      const std::vector<uint8_t> bytes =
+          host::studio::ShiftTables(host::studio::Write(*host::studio::Preset(preset), path).model, by);
+      ASSERT_TRUE(host::Engine().files.Put(path, std::string(bytes.begin(), bytes.end())));
+    }
+    const Submitted on = submitted(name + "0.mdl", "1");
+    const Submitted between = submitted(name + "2.mdl", "1");
+    EXPECT_GT(on.vertices, 0u);
+    EXPECT_EQ(between.vertices, on.vertices);
+    EXPECT_FLOAT_EQ(between.sum, on.sum);
+    for (const char *view : {"2", "3", "6"}) submitted(name + "2.mdl", view);
+
+    glrender_test::TakeConsole();
+    submitted(name + "1.mdl", "1");
+    int said = 0;
+    for (const std::string &line : glrender_test::TakeConsole())
+      said += line.find(name + "1.mdl refused") != std::string::npos && line.find("odd offset") != std::string::npos;
+    EXPECT_EQ(said, 1) << "one error names the odd offset";
+  }
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
 // A placed entity stands where its state says, as the engine leaves it after interpolating:
 // the client's studio renderer turns an entity by `curstate.angles`, the renderer's own by
 // `angles`, so both must agree or a turned model faces one way for one and another way for

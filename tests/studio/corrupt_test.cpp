@@ -42,6 +42,8 @@ TEST_F(Corrupt, EachBrokenRuleIsRefusedWithItsLine) {
       {"9 bone controllers", [](StudioFile &f) { f.Header().numbonecontrollers = 9; }},
       {"17 sequence groups", [](StudioFile &f) { f.Header().numseqgroups = 17; }},
       {"sequence 0 has 0 frames", [](StudioFile &f) { f.Sequence(0).numframes = 0; }},
+      {"sequence 0 has 2147483646 frames, more than its file can animate",
+       [](StudioFile &f) { f.Sequence(0).numframes = 2147483646; }},
       {"sequence 0 moves bone 2", [](StudioFile &f) { f.Sequence(0).motionbone = 2; }},
       {"sequence 1 lies in group 1", [](StudioFile &f) { f.Sequence(1).seqgroup = 1; }},
       {"animation of sequence 4 lies outside", [](StudioFile &f) { f.Sequence(4).animindex = f.Header().length - 12; }},
@@ -117,3 +119,53 @@ TEST_F(StudioTest, ValuesAServerSendsOutOfAnyRangeDrawWithoutFault) {
 }
 
 }  // namespace
+
+// Tables of 32-bit fields may start between 4-byte boundaries (after a table of 16-bit
+// values): such a model, drawn as an entity or as a player with legs, poses its bones
+// and attachments as the same model with its tables on them, with no record read in
+// place (the sanitizer build stops at any). Tables at odd offsets are refused.
+TEST_F(Corrupt, TablesBetweenFourByteBoundariesAreReadAsAnyOther) {
+  struct Pose {
+    std::vector<float> bones;
+    std::vector<float> attachments;
+  };
+  const auto pose = [this](const char *preset, int by, bool player, Pose *out) {
+    const std::string path = std::string("models/") + preset + (player ? "_player" : "") + std::to_string(by) + ".mdl";
+    host::studio::StudioFiles files = host::studio::Write(*host::studio::Preset(preset), path);
+    files.model = host::studio::ShiftTables(files.model, by);
+    const int number = 10 + by;
+    cl_entity_t &e = Entity(number, PutFiles(files, path));
+    e.curstate.sequence = 1;
+    e.player = player ? 1 : 0;
+    Player(number).state.number = number;
+    Player(number).state.gaitsequence = 2;
+    const int drawn = player ? DrawPlayer(number, STUDIODRAW_RENDER | STUDIODRAW_EVENTS)
+                             : Draw(number, STUDIODRAW_RENDER | STUDIODRAW_EVENTS);
+    const int numbones = reinterpret_cast<const studiohdr_t *>(files.model.data())->numbones;
+    for (int i = 0; i < numbones; ++i)
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) out->bones.push_back(Bone(i)[r][c]);
+    for (int a = 0; a < MAXSTUDIOATTACHMENTS_ENTITY; ++a)
+      for (int k = 0; k < 3; ++k) out->attachments.push_back(e.attachment[a][k]);
+    return drawn;
+  };
+  for (const char *preset : {"controllers", "attachments", "player"}) {
+    for (const bool player : {false, true}) {
+      SCOPED_TRACE(std::string(preset) + (player ? " as a player" : ""));
+      At(1.0);
+      Pose on, between;
+      EXPECT_EQ(pose(preset, 0, player, &on), 1);
+      EXPECT_EQ(pose(preset, 2, player, &between), 1);
+      ASSERT_EQ(between.bones.size(), on.bones.size());
+      for (size_t i = 0; i < on.bones.size(); ++i) EXPECT_FLOAT_EQ(between.bones[i], on.bones[i]) << i;
+      for (size_t i = 0; i < on.attachments.size(); ++i)
+        EXPECT_FLOAT_EQ(between.attachments[i], on.attachments[i]) << i;
+
+      host::Engine().console.Clear();
+      Pose odd;
+      EXPECT_EQ(pose(preset, 1, player, &odd), 0);
+      EXPECT_EQ(RefusalLines(std::string("models/") + preset + (player ? "_player" : "") + "1.mdl"), 1);
+      EXPECT_TRUE(ConsoleHas("lie at an odd offset"));
+    }
+  }
+}
