@@ -9,6 +9,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "glrender/r_world.h"
+#include "public/studio_check.h"
 
 namespace {
 
@@ -17,13 +18,16 @@ constexpr int kEffectNoShadow = 0x10000000;
 
 // The submodel's vertices as R_StudioDrawPoints left them, flattened along the light
 // onto the plane just above the light spot, strip by strip and fan by fan.
-void DrawProjectedSubmodel(const studiohdr_t *h, const mstudiomodel_t *m) {
+// Records are copied out: a table may start between 4-byte boundaries.
+void DrawProjectedSubmodel(const studiohdr_t *h, const mstudiomodel_t *submodel) {
   const byte *base = reinterpret_cast<const byte *>(h);
-  const auto *meshes = reinterpret_cast<const mstudiomesh_t *>(base + m->meshindex);
+  const auto m = StudioRead<mstudiomodel_t>(submodel);
+  const byte *meshes = base + m.meshindex;
   const float *spot = g_studio.lightspot, *light = g_studio.lightvec;
-  for (int j = 0; j < m->nummesh; ++j) {
-    r_stats.c_studio_polys += meshes[j].numtris;
-    const auto *cmd = reinterpret_cast<const short *>(base + meshes[j].triindex);
+  for (int j = 0; j < m.nummesh; ++j) {
+    const auto mesh = StudioRead<mstudiomesh_t>(meshes + static_cast<long long>(j) * sizeof(mstudiomesh_t));
+    r_stats.c_studio_polys += mesh.numtris;
+    const auto *cmd = reinterpret_cast<const short *>(base + mesh.triindex);
     while (int count = *cmd++) {
       pglBegin(count > 0 ? GL_TRIANGLE_STRIP : GL_TRIANGLE_FAN);
       if (count < 0) count = -count;

@@ -96,7 +96,7 @@ TEST_F(GlrenderStudioScene, ASequenceFrameRateBeyondAnyClockStillDraws) {
 
 // Tables of 32-bit fields may start between 4-byte boundaries (after a table of 16-bit
 // values): such a model submits the vertices the same model with its tables on them
-// does, and draws in the debug views of bones, hit boxes and attachments, with no record
+// does, and draws with its shadow and in the debug views of bones, hit boxes and attachments, with no record
 // read in place (the sanitizer build stops at any). One whose tables lie at odd offsets
 // is refused with one error naming the offset.
 TEST_F(GlrenderStudioScene, TablesBetweenFourByteBoundariesAreReadAsAnyOther) {
@@ -107,8 +107,9 @@ TEST_F(GlrenderStudioScene, TablesBetweenFourByteBoundariesAreReadAsAnyOther) {
   };
   const auto submitted = [&](const std::string &path, const char *view) {
     g_studio.numverts = 0;
-    RunLines({"cvar r_studio_drawelements 1", std::string("cvar r_drawentities ") + view, "model " + path,
-              "world entity 1 " + path + " origin [24 0 60] angles [0 30 0]", "world view 0 0 64 0 0 0 flags 0"});
+    RunLines({"cvar r_studio_drawelements 1", "cvar r_shadows 1", std::string("cvar r_drawentities ") + view,
+              "model " + path, "world entity 1 " + path + " origin [24 0 60] angles [0 30 0]",
+              "world view 0 0 64 0 0 0 flags 0"});
     SceneFrame();
     Submitted out{g_studio.numverts, 0.0f};
     for (unsigned int v = 0; v < g_studio.numverts; ++v)
