@@ -216,7 +216,6 @@ void BM_WorldWalk(benchmark::State &state) {
   }
   state.counters["faces"] = world->nummodelsurfaces;
 }
-BENCHMARK(BM_WorldWalk)->Arg(13)->Arg(29)->Unit(benchmark::kMicrosecond);
 
 // The largest face of the world, and its texel count.
 msurface_t *LargestFace(int *texels) {
@@ -319,6 +318,9 @@ BENCHMARK(BM_WorldFrameBuffers)
     ->Args({1, 8})
     ->ArgNames({"vbo", "lights"})
     ->Unit(benchmark::kMillisecond);
+
+// Registered here, where the grid grows from 13 to 29 rooms a side once for the rest.
+BENCHMARK(BM_WorldWalk)->Arg(13)->Arg(29)->Unit(benchmark::kMicrosecond);
 
 // The vertices R_GenerateVBO copies: every face's polygon.
 size_t WorldVertexBytes() {
