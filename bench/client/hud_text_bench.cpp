@@ -111,7 +111,7 @@ void PerCharacter(benchmark::State &state, uint64_t characters) {
 }
 
 void BM_HudRedrawSaturated(benchmark::State &state) {
-  if (!Hud().bound) return state.SkipWithError("the client was not bound");
+  if (!Hud().bound) return state.SkipWithError("the client did not bind with every HUD sprite");
   const uint64_t characters = Hud().CharactersPerFrame();
   if (characters < 16u * 2016u) {
     state.SkipWithError("not every message character was drawn");
@@ -124,7 +124,7 @@ BENCHMARK(BM_HudRedrawSaturated);
 
 // The floor: only the engine calls of those characters.
 void BM_DrawCharacterCalls(benchmark::State &state) {
-  if (!Hud().bound) return state.SkipWithError("the client was not bound");
+  if (!Hud().bound) return state.SkipWithError("the client did not bind with every HUD sprite");
   const uint64_t characters = Hud().CharactersPerFrame();
   int (*const volatile draw)(int, int, int, int, int, int) = gEngfuncs.pfnDrawCharacter;
   for (auto _ : state) {
@@ -149,7 +149,7 @@ void PerByte(benchmark::State &state, int64_t bytes) {
 
 // One "SayText" from no sender with the text as its format: echo, sound, wrapping.
 void BM_SayText(benchmark::State &state) {
-  if (!Bind()) return state.SkipWithError("the client was not bound");
+  if (!Bind()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const std::string text = ChatText(state.range(0), state.range(1) != 0);
   std::vector<uint8_t> payload = Payload({0}, text);
   for (auto _ : state) gHUD.m_SayText.MsgFunc_SayText("SayText", static_cast<int>(payload.size()), payload.data());
@@ -159,7 +159,7 @@ BENCHMARK(BM_SayText)->ArgsProduct({{256, 1023}, {0, 1}});
 
 // The floor: one measuring pass over the same bytes.
 void BM_ConsoleStringSize(benchmark::State &state) {
-  if (!Bind()) return state.SkipWithError("the client was not bound");
+  if (!Bind()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const std::string text = ChatText(state.range(0), state.range(1) != 0);
   for (auto _ : state) {
     int width = 0, height = 0;

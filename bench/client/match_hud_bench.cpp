@@ -107,14 +107,14 @@ uint64_t CallsPerFrame() {
 }
 
 void BM_MatchHudFullRound(benchmark::State &state) {
-  if (!FullRound()) return state.SkipWithError("the client was not bound");
+  if (!FullRound()) return state.SkipWithError("the client did not bind with every HUD sprite");
   state.counters["engine_calls_per_frame"] = static_cast<double>(CallsPerFrame());
   for (auto _ : state) HUD_Redraw(kTime, 0);
 }
 BENCHMARK(BM_MatchHudFullRound);
 
 void BM_MatchHudHidden(benchmark::State &state) {
-  if (!FullRound()) return state.SkipWithError("the client was not bound");
+  if (!FullRound()) return state.SkipWithError("the client did not bind with every HUD sprite");
   HideMatchElements();
   state.counters["engine_calls_per_frame"] = static_cast<double>(CallsPerFrame());
   for (auto _ : state) HUD_Redraw(kTime, 0);
@@ -140,7 +140,7 @@ void PerByte(benchmark::State &state) {
 }
 
 void BM_MotdAssembly(benchmark::State &state) {
-  if (!Bind()) return state.SkipWithError("the client was not bound");
+  if (!Bind()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const std::vector<std::vector<uint8_t>> pieces = MotdPieces();
   std::vector<std::vector<uint8_t>> copies(pieces);
   for (auto _ : state) {

@@ -84,7 +84,7 @@ void DrawFrame() {
 }
 
 void BM_DrawOverview(benchmark::State &state) {
-  if (!SetUpOverview()) return state.SkipWithError("the client was not bound");
+  if (!SetUpOverview()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const uint64_t before = qorv_test::EngineCalls();
   for (auto _ : state) DrawFrame();
   state.counters["engine_calls_per_frame"] =
@@ -94,7 +94,7 @@ BENCHMARK(BM_DrawOverview);
 
 // The floor: the same calls of one drawing, made directly in a loop.
 void BM_DrawOverviewCallsDirectly(benchmark::State &state) {
-  if (!SetUpOverview()) return state.SkipWithError("the client was not bound");
+  if (!SetUpOverview()) return state.SkipWithError("the client did not bind with every HUD sprite");
   std::vector<Op> ops;
   for (const std::string &call : qorv_test::RecordCalls(DrawFrame)) {
     const auto op = kReplayed.find(call);

@@ -69,14 +69,14 @@ void Measure(benchmark::State &state) {
 }
 
 void BM_HudRedrawEmpty(benchmark::State &state) {
-  if (!qorv_test::BindCountingClient()) return state.SkipWithError("the client was not bound");
+  if (!qorv_test::BindCountingClient()) return state.SkipWithError("the client did not bind with every HUD sprite");
   EmptyHud();
   Measure(state);
 }
 BENCHMARK(BM_HudRedrawEmpty);
 
 void BM_HudRedrawWeapons(benchmark::State &state) {
-  if (!qorv_test::BindCountingClient()) return state.SkipWithError("the client was not bound");
+  if (!qorv_test::BindCountingClient()) return state.SkipWithError("the client did not bind with every HUD sprite");
   FullHud();
   if (gpActiveSel == nullptr || gHR.rgAmmoHistory[MAX_HISTORY - 1].type == HISTSLOT_EMPTY) {
     state.SkipWithError("the weapon HUD is not set up");

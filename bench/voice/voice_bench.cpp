@@ -116,7 +116,7 @@ void VoiceFrame(CVoiceStatusHud *hud)
 void BM_VoiceFrame(benchmark::State &state)
 {
 	if (!BindVoiceClient())
-		return state.SkipWithError("the client was not bound");
+		return state.SkipWithError("the client did not bind with every HUD sprite");
 	CVoiceStatusHud *hud = GetClientVoiceHud();
 	VoiceFrame(hud);
 	if (host::Entities().Visible().size() != 32)
@@ -131,7 +131,7 @@ BENCHMARK(BM_VoiceFrame);
 void BM_VoiceFrameFloor(benchmark::State &state)
 {
 	if (!BindVoiceClient())
-		return state.SkipWithError("the client was not bound");
+		return state.SkipWithError("the client did not bind with every HUD sprite");
 	const triangleapi_t *tri = gEngfuncs.pTriAPI;
 	cl_entity_t icon{};
 	char id[16];

@@ -17,7 +17,7 @@ namespace {
 // False, with the benchmark stopped, when the client could not be bound.
 bool Bound(benchmark::State &state) {
   if (qorv_test::BindCountingClient()) return true;
-  state.SkipWithError("the client was not bound");
+  state.SkipWithError("the client did not bind with every HUD sprite");
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cl_dll/hud.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
 #include "host/ref/renderer.h"
@@ -41,7 +42,8 @@ bool BindCountingClient(const std::vector<client_sprite_t> &extra_hud_sprites) {
     host::ClientEngine().level_name = "maps/ab_test.bsp";
     const bool ok = BindLinkedClient().Bound();
     host::Engine().calls.SetRecording(false);
-    return ok;
+    // The HUD took the list: every record's sprite loaded, the digits' width known.
+    return ok && gHUD.m_iSpriteCount == static_cast<int>(hud.size()) && gHUD.m_iFontWidth > 0;
   }();
   return bound;
 }

@@ -20,7 +20,7 @@ client_sprite_t HudSprite(const char *name, wrect_t rc);
 // for the twelve entries of the pickup history, in a level ("maps/ab_test.bsp"). "sprites/hud.txt" and
 // "sprites/weapon.txt" hold the ten digits, the five bucket headers, the selection frame, the secondary counter, the
 // weapon pictures, ammunition and crosshair, and the extra records given; the first call binds, later calls return its
-// answer. False when the binding failed.
+// answer. False when the binding failed or the HUD did not take every record.
 bool BindCountingClient(const std::vector<client_sprite_t> &extra_hud_sprites = {});
 
 // The engine calls the client made so far.
