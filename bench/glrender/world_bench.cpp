@@ -105,11 +105,10 @@ void UseBuffers(bool on) {
 }
 
 // The floor of a frame with buffers on: the faces that frame drew (marked visible and not
-// culled), as triangles from one buffer built beforehand, with the program the buffers'
-// draws take (position, texture and lightmap coordinates, the colour uniform) and the same
-// two textures: per face its texture on the texture unit and its lightmap page on the
-// lightmap unit, one draw per pair, the pairs in the order the buffers' path takes them
-// (page by page, texture by texture).
+// culled), as triangles from one buffer built beforehand, on a cleared depth-tested screen, with the program the
+// buffers' draws take (position, texture and lightmap coordinates, the colour uniform) and the same two textures: per
+// face its texture on the texture unit and its lightmap page on the lightmap unit, one draw per pair, the pairs in the
+// order the buffers' path takes them (page by page, texture by texture).
 void BM_SameTexturedTrianglesFromOneBuffer(benchmark::State &state) {
   UseGrid(13);
   UseBuffers(true);
@@ -174,6 +173,11 @@ void BM_SameTexturedTrianglesFromOneBuffer(benchmark::State &state) {
     pglBindVertexArray(array);
   }
   for (auto _ : state) {
+    // Cleared and depth-tested as the world pass draws.
+    pglEnable(GL_DEPTH_TEST);
+    pglDepthFunc(GL_LEQUAL);
+    pglDepthMask(GL_TRUE);
+    pglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL2_Sync();
     GL2_SetProg(flags);
     if (array != 0) pglBindVertexArray(array);
@@ -194,6 +198,8 @@ void BM_SameTexturedTrianglesFromOneBuffer(benchmark::State &state) {
     if (array != 0) pglBindVertexArray(0);
     pglFinish();
   }
+  pglDisable(GL_DEPTH_TEST);
+  if (pglGetError() != GL_NO_ERROR) state.SkipWithError("the floor's draws failed");
   if (array != 0) pglDeleteVertexArrays(1, &array);
   pglDeleteBuffersARB(1, &buffer);
   state.counters["triangles"] = static_cast<double>(vertices.size() / VERTEXSIZE / 3);
