@@ -48,11 +48,12 @@ endfunction()
 
 # One GoogleTest program; every test case runs in its own process, because the
 # libraries keep static state. tests/support gives it the folders of the tree and of the
-# built deliverables, child processes and temporary folders.
+# built deliverables, child processes and temporary folders, and the setups it shares
+# with the benchmarks (which take only what the program uses).
 function(qorv_test target)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
-  target_link_libraries(${target} PRIVATE qorv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE qorv_linked_support qorv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
@@ -60,11 +61,23 @@ function(qorv_test target)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# One Google Benchmark program.
+# One Google Benchmark program, with the support the tests have (tests/support). With the
+# tests it is also the test bench.<target>: one short pass of every benchmark, so that a
+# crash, a sanitizer report or a benchmark that gives up on its fixture (SkipWithError,
+# reported as "ERROR OCCURRED") fails; its figures mean nothing there, only the bench
+# preset's do.
 function(qorv_benchmark target)
   add_executable(${target} ${ARGN})
-  target_link_libraries(${target} PRIVATE benchmark::benchmark)
+  target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
+  target_link_libraries(${target} PRIVATE qorv_linked_support qorv_test_support benchmark::benchmark)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(QORV_TESTS)
+    add_test(NAME bench.${target} COMMAND ${target} --benchmark_min_time=0.000001
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(bench.${target} PROPERTIES
+      ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR};MESA_SHADER_CACHE_DISABLE=true"
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+  endif()
 endfunction()
 
 # Every scenario file of a folder as one test that qorv-host runs. Tests are named by

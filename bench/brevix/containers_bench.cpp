@@ -49,9 +49,10 @@ void BM_CUtlBufferPutGetInt(benchmark::State &state)
 		buf.Clear();
 		for (int i = 0; i < n; ++i)
 			buf.PutInt(i);
-		int sum = 0;
+		// Unsigned: the sum of 2^18 values wraps, which a signed sum may not.
+		unsigned sum = 0;
 		for (int i = 0; i < n; ++i)
-			sum += buf.GetInt();
+			sum += static_cast<unsigned>(buf.GetInt());
 		benchmark::DoNotOptimize(sum);
 	}
 	state.SetItemsProcessed(state.iterations() * n);
@@ -71,12 +72,12 @@ void BM_MemcpyPutGetInt(benchmark::State &state)
 			memcpy(pPut, &i, sizeof(int));
 		benchmark::ClobberMemory();
 		const unsigned char *pGet = bytes.data();
-		int sum = 0;
+		unsigned sum = 0;
 		for (int i = 0; i < n; ++i, pGet += sizeof(int))
 		{
 			int v;
 			memcpy(&v, pGet, sizeof(int));
-			sum += v;
+			sum += static_cast<unsigned>(v);
 		}
 		benchmark::DoNotOptimize(sum);
 	}

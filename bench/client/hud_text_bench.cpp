@@ -1,4 +1,4 @@
-// The HUD's text at its heaviest, against an engine whose calls do nothing:
+// The HUD's text at its heaviest, against the stand-in engine counting its calls:
 //
 // - a saturated HUD_Redraw (16 scan-out messages of 2047 bytes, 5 chat lines, 4 death
 //   notices and a menu) per character it draws, against a loop making the same
@@ -10,30 +10,24 @@
 // the length.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "bench/client/noop_engine.h"
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/draw_util.h"
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
+#include "tests/support/counting_client.h"
 
 namespace {
 
 constexpr float kTime = 100.0f;  // the HUD time stands still: nothing scrolls, fades or expires
 
-uint64_t g_characters = 0;
-int CountCharacter(int, int, int, int, int, int) {
-  ++g_characters;
-  ++bench_client::g_engine_calls;
-  return 8;
-}
-
-void Bind() {
-  bench_client::BindNoOpEngine();
-  gEngfuncs.pfnDrawCharacter = CountCharacter;
+bool Bind() {
+  if (!qorv_test::BindCountingClient()) return false;
   gHUD.m_iLogo = 0;
+  return true;
 }
 
 std::vector<uint8_t> Payload(std::initializer_list<int> bytes, const std::string &text = {}) {
@@ -60,9 +54,11 @@ std::string MessageText(int seed) {
 struct SaturatedHud {
   std::vector<std::string> texts;
   std::vector<client_textmessage_t> records;
+  bool bound = false;
 
   SaturatedHud() {
-    Bind();
+    bound = Bind();
+    if (!bound) return;
     // The messages started a second ago, so that every character has settled.
     gHUD.Redraw(kTime - 1.0f, 0);
     for (int i = 0; i < maxHUDMessages; ++i) texts.push_back(MessageText(i));
@@ -98,9 +94,8 @@ struct SaturatedHud {
 
   // Characters one frame draws.
   uint64_t CharactersPerFrame() const {
-    const uint64_t before = g_characters;
-    HUD_Redraw(kTime, 0);
-    return g_characters - before;
+    const std::vector<std::string> calls = qorv_test::RecordCalls([] { HUD_Redraw(kTime, 0); });
+    return static_cast<uint64_t>(std::count(calls.begin(), calls.end(), "pfnDrawCharacter"));
   }
 };
 
@@ -116,6 +111,7 @@ void PerCharacter(benchmark::State &state, uint64_t characters) {
 }
 
 void BM_HudRedrawSaturated(benchmark::State &state) {
+  if (!Hud().bound) return state.SkipWithError("the client did not bind with every HUD sprite");
   const uint64_t characters = Hud().CharactersPerFrame();
   if (characters < 16u * 2016u) {
     state.SkipWithError("not every message character was drawn");
@@ -128,6 +124,7 @@ BENCHMARK(BM_HudRedrawSaturated);
 
 // The floor: only the engine calls of those characters.
 void BM_DrawCharacterCalls(benchmark::State &state) {
+  if (!Hud().bound) return state.SkipWithError("the client did not bind with every HUD sprite");
   const uint64_t characters = Hud().CharactersPerFrame();
   int (*const volatile draw)(int, int, int, int, int, int) = gEngfuncs.pfnDrawCharacter;
   for (auto _ : state) {
@@ -152,7 +149,7 @@ void PerByte(benchmark::State &state, int64_t bytes) {
 
 // One "SayText" from no sender with the text as its format: echo, sound, wrapping.
 void BM_SayText(benchmark::State &state) {
-  Bind();
+  if (!Bind()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const std::string text = ChatText(state.range(0), state.range(1) != 0);
   std::vector<uint8_t> payload = Payload({0}, text);
   for (auto _ : state) gHUD.m_SayText.MsgFunc_SayText("SayText", static_cast<int>(payload.size()), payload.data());
@@ -162,7 +159,7 @@ BENCHMARK(BM_SayText)->ArgsProduct({{256, 1023}, {0, 1}});
 
 // The floor: one measuring pass over the same bytes.
 void BM_ConsoleStringSize(benchmark::State &state) {
-  Bind();
+  if (!Bind()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const std::string text = ChatText(state.range(0), state.range(1) != 0);
   for (auto _ : state) {
     int width = 0, height = 0;

@@ -1,4 +1,4 @@
-// The match HUD at its heaviest, against an engine whose calls do nothing:
+// The match HUD at its heaviest, against the stand-in engine counting its calls:
 //
 // - HUD_Redraw of a full round: the score table open with 63 players in two teams and
 //   spectators, the radar with 31 teammates and 24 hostages, the money's change line, the
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/client/noop_engine.h"
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
 #include "cl_dll/player_info.h"
+#include "tests/support/counting_client.h"
 
 namespace {
 
@@ -37,27 +37,22 @@ void Deliver(Handler handler, const std::vector<uint8_t> &payload) {
   handler("", static_cast<int>(copy.size()), copy.data());
 }
 
-void Bind() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  bench_client::BindNoOpEngine();
-  // The match HUD's sprites, read at the next video init.
-  bench_client::AddNoOpSprite("radar", 0, 128, 120, 248);
-  bench_client::AddNoOpSprite("radaropaque", 0, 128, 120, 248);
-  bench_client::AddNoOpSprite("dollar", 128, 152, 120, 144);
-  bench_client::AddNoOpSprite("plus", 152, 176, 120, 144);
-  bench_client::AddNoOpSprite("minus", 176, 200, 120, 144);
-  bench_client::AddNoOpSprite("stopwatch", 200, 224, 120, 144);
-  gHUD.m_pSpriteList = nullptr;
-  HUD_VidInit();
+// The client with the match HUD's sprites in its list.
+bool Bind() {
+  using qorv_test::HudSprite;
+  if (!qorv_test::BindCountingClient(
+          {HudSprite("radar", {0, 128, 120, 248}), HudSprite("radaropaque", {0, 128, 120, 248}),
+           HudSprite("dollar", {128, 152, 120, 144}), HudSprite("plus", {152, 176, 120, 144}),
+           HudSprite("minus", {176, 200, 120, 144}), HudSprite("stopwatch", {200, 224, 120, 144})}))
+    return false;
   gHUD.m_iLogo = 0;
   gHUD.m_iWeaponBits = static_cast<int>(1u << 31);
+  return true;
 }
 
 // A full round on the tables and elements.
-void FullRound() {
-  Bind();
+bool FullRound() {
+  if (!Bind()) return false;
   gHUD.Redraw(kTime - 1.0f, 0);
   CHudScoreboard &board = gHUD.m_Scoreboard;
   Deliver([](const char *n, int s, void *b) { return gHUD.m_Scoreboard.MsgFunc_TeamInfo(n, s, b); }, Payload({}, ""));
@@ -90,11 +85,11 @@ void FullRound() {
   Deliver([](const char *n, int s, void *b) { return gHUD.m_Money.MsgFunc_Money(n, s, b); }, Payload({0x20, 3, 0, 0}));
   Deliver([](const char *n, int s, void *b) { return gHUD.m_Money.MsgFunc_Money(n, s, b); },
           Payload({0x80, 0x3E, 0, 0}));
-  gHUD.m_Money.m_fFade = 1e9f;  // the change line stays
   Deliver([](const char *n, int s, void *b) { return gHUD.m_Timer.MsgFunc_RoundTime(n, s, b); }, Payload({0x67, 2}));
   Deliver([](const char *n, int s, void *b) { return gHUD.m_ProgressBar.MsgFunc_BarTime(n, s, b); },
           Payload({0x10, 0}));
   gHUD.m_iFOV = 10;
+  return true;
 }
 
 // The match elements off: the board closed, the others' flags cleared.
@@ -106,20 +101,20 @@ void HideMatchElements() {
 }
 
 uint64_t CallsPerFrame() {
-  const uint64_t before = bench_client::g_engine_calls;
+  const uint64_t before = qorv_test::EngineCalls();
   HUD_Redraw(kTime, 0);
-  return bench_client::g_engine_calls - before;
+  return qorv_test::EngineCalls() - before;
 }
 
 void BM_MatchHudFullRound(benchmark::State &state) {
-  FullRound();
+  if (!FullRound()) return state.SkipWithError("the client did not bind with every HUD sprite");
   state.counters["engine_calls_per_frame"] = static_cast<double>(CallsPerFrame());
   for (auto _ : state) HUD_Redraw(kTime, 0);
 }
 BENCHMARK(BM_MatchHudFullRound);
 
 void BM_MatchHudHidden(benchmark::State &state) {
-  FullRound();
+  if (!FullRound()) return state.SkipWithError("the client did not bind with every HUD sprite");
   HideMatchElements();
   state.counters["engine_calls_per_frame"] = static_cast<double>(CallsPerFrame());
   for (auto _ : state) HUD_Redraw(kTime, 0);
@@ -145,7 +140,7 @@ void PerByte(benchmark::State &state) {
 }
 
 void BM_MotdAssembly(benchmark::State &state) {
-  Bind();
+  if (!Bind()) return state.SkipWithError("the client did not bind with every HUD sprite");
   const std::vector<std::vector<uint8_t>> pieces = MotdPieces();
   std::vector<std::vector<uint8_t>> copies(pieces);
   for (auto _ : state) {

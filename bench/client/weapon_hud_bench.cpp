@@ -6,15 +6,13 @@
 
 #include <vector>
 
-#include "bench/client/noop_engine.h"
 #include "cl_dll/ammo/ammo.h"
 #include "cl_dll/ammo/ammo_history.h"
 #include "cl_dll/exports.h"
 #include "cl_dll/hud.h"
+#include "tests/support/counting_client.h"
 
 namespace {
-
-using bench_client::g_engine_calls;
 
 constexpr float kTime = 2.0f;  // the HUD time stands still: nothing fades or expires
 
@@ -31,7 +29,6 @@ std::vector<uint8_t> WeaponList(int id, int bucket, int position) {
 
 // Nothing to draw: no suit, no weapon, no selection, no pickups, no counters.
 void EmptyHud() {
-  bench_client::BindNoOpEngine();
   gHUD.m_iLogo = 0;
   gHUD.m_iWeaponBits = 0;
   gHUD.m_Ammo.m_pWeapon = nullptr;
@@ -43,7 +40,6 @@ void EmptyHud() {
 // Twenty weapons over the five buckets, the selection open in the first, a rifle with a
 // clip, a reserve and secondary ammunition, four counters and twelve pickups.
 void FullHud() {
-  bench_client::BindNoOpEngine();
   gHUD.m_iLogo = 0;
   int bits = 1 << WEAPON_SUIT;
   int n = 0;
@@ -66,19 +62,21 @@ void FullHud() {
 }
 
 void Measure(benchmark::State &state) {
-  const uint64_t before = g_engine_calls;
+  const uint64_t before = qorv_test::EngineCalls();
   for (auto _ : state) HUD_Redraw(kTime, 0);
   state.counters["engine_calls"] =
-      benchmark::Counter(static_cast<double>(g_engine_calls - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(qorv_test::EngineCalls() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_HudRedrawEmpty(benchmark::State &state) {
+  if (!qorv_test::BindCountingClient()) return state.SkipWithError("the client did not bind with every HUD sprite");
   EmptyHud();
   Measure(state);
 }
 BENCHMARK(BM_HudRedrawEmpty);
 
 void BM_HudRedrawWeapons(benchmark::State &state) {
+  if (!qorv_test::BindCountingClient()) return state.SkipWithError("the client did not bind with every HUD sprite");
   FullHud();
   if (gpActiveSel == nullptr || gHR.rgAmmoHistory[MAX_HISTORY - 1].type == HISTSLOT_EMPTY) {
     state.SkipWithError("the weapon HUD is not set up");

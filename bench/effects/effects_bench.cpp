@@ -1,6 +1,7 @@
 // The effects' hot paths. The engine is a stand-in whose calls answer in constant time:
 // a floor at z = 0 for every trace, everything in the visible set, triangle calls that do
-// nothing. Each path runs beside its floor, a bare loop that makes the same engine calls
+// nothing (the stand-in engine's stubs, which only count the call, serve every other slot).
+// Each path runs beside its floor, a bare loop that makes the same engine calls
 // (and, for the particles, sorts the same distances), so a figure is read as a ratio.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,8 @@
 #include "engine/player_move.h"
 #include "engine/tempent.h"
 #include "engine/triangleapi.h"
+#include "host/client/client_slots.h"
+#include "host/core/engine.h"
 
 namespace {
 
@@ -91,7 +94,10 @@ efx_api_t g_efx;
 
 void BindConstantTimeEngine()
 {
-	g_tri = triangleapi_t{};
+	// Every slot the stand-in's stub, which only counts the call; the constant-time answers
+	// on top.
+	host::Engine().calls.SetRecording(false);
+	g_tri = host::TriApiSlots::Stubbed();
 	g_tri.SpriteTexture = TriTexture;
 	g_tri.RenderMode = Tri1;
 	g_tri.CullFace = TriCull;
@@ -103,7 +109,7 @@ void BindConstantTimeEngine()
 	g_tri.BoxInPVS = InPVS;
 	g_tri.LightAtPoint = Light;
 	g_tri.GetMatrix = Matrix;
-	g_event = event_api_t{};
+	g_event = host::EventApiSlots::Stubbed();
 	g_event.EV_PlayerTrace = Trace;
 	g_event.EV_TraceTexture = TraceTexture;
 	g_event.EV_GetPhysent = GetPhysent;
@@ -112,8 +118,8 @@ void BindConstantTimeEngine()
 	g_event.EV_PushPMStates = PushPop;
 	g_event.EV_PopPMStates = PushPop;
 	g_event.EV_SetSolidPlayers = SolidPlayers;
-	g_efx = efx_api_t{};
-	gEngfuncs = cl_enginefunc_t{};
+	g_efx = host::EfxApiSlots::Stubbed();
+	gEngfuncs = host::ClEngineSlots::Stubbed();
 	gEngfuncs.pTriAPI = &g_tri;
 	gEngfuncs.pEventAPI = &g_event;
 	gEngfuncs.pEfxAPI = &g_efx;
@@ -128,6 +134,7 @@ void BindConstantTimeEngine()
 	gEngfuncs.pfnGetCvarPointer = NoCvar;
 	gEngfuncs.Cvar_SetValue = SetValue;
 	gEngfuncs.PM_PointContents = PointContents;
+	IEngineStudio = host::StudioApiSlots::Stubbed();
 	IEngineStudio.IsHardware = IsHardware;
 	g_sprite.numframes = 4;
 }

@@ -1,7 +1,8 @@
 // The hot path of the fire events: one event with every bullet traced again, through
 // three walls along +x (8, 2 and 10 units thick, so an AK47 bullet passes the first and
 // makes holes on both sides). The engine's trace is a stand-in that answers in constant
-// time from the three walls; every other engine call does nothing. The floor, in the same
+// time from the three walls; every other engine call is the stand-in's stub, which only
+// counts it. The floor, in the same
 // run, is a bare loop making the same trace calls the event made.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@
 #include "engine/event_api.h"
 #include "engine/player_move.h"
 #include "engine/tempent.h"
+#include "host/client/client_slots.h"
+#include "host/core/engine.h"
 
 namespace {
 
@@ -124,7 +127,10 @@ efx_api_t g_efx;
 void BindConstantTimeEngine()
 {
 	g_world.solid = 4;
-	g_event = event_api_t{};
+	// Every slot the stand-in's stub, which only counts the call; the constant-time answers
+	// on top.
+	host::Engine().calls.SetRecording(false);
+	g_event = host::EventApiSlots::Stubbed();
 	g_event.EV_PlaySound = PlaySound;
 	g_event.EV_FindModelIndex = FindModelIndex;
 	g_event.EV_IsLocal = IsLocal;
@@ -139,7 +145,7 @@ void BindConstantTimeEngine()
 	g_event.EV_PlayerTrace = Trace;
 	g_event.EV_WeaponAnimation = WeaponAnimation;
 	g_event.EV_TraceTexture = TraceTexture;
-	g_efx = efx_api_t{};
+	g_efx = host::EfxApiSlots::Stubbed();
 	g_efx.R_TempModel = TempModel;
 	g_efx.R_DefaultSprite = DefaultSprite;
 	g_efx.R_BulletImpactParticles = Particles;
@@ -147,7 +153,7 @@ void BindConstantTimeEngine()
 	g_efx.Draw_DecalIndexFromName = DecalFromName;
 	g_efx.Draw_DecalIndex = DecalIndex;
 	g_efx.R_DecalShoot = DecalShoot;
-	gEngfuncs = cl_enginefunc_t{};
+	gEngfuncs = host::ClEngineSlots::Stubbed();
 	gEngfuncs.pEventAPI = &g_event;
 	gEngfuncs.pEfxAPI = &g_efx;
 	gEngfuncs.GetMaxClients = MaxClients;

@@ -1,23 +1,26 @@
 // The world's drawing on a real context, over the stand-in engine's grid of rooms (about
 // 10,000 faces at 13 rooms a side, 50,000 at 29):
-// - a whole frame in immediate mode with its GL calls, against the same polygons (each
-//   twice: texture and lightmap) drawn from one vertex buffer built beforehand;
+// - a whole frame in immediate mode with its GL calls;
 // - the BSP walk that chains the visible faces, alone;
 // - R_BuildLightMap's texels against a bare multiply-add loop over the same samples;
 // - a frame under 8 dynamic lights against one under none;
 // - a frame from the world's vertex buffers against the same frame in immediate mode, with
-//   and without 8 dynamic lights, with their draw calls;
+//   and without 8 dynamic lights, with their draw calls; and the floor of the frame from
+//   the buffers: its triangles with the same program and textures from one buffer;
 // - R_GenerateVBO over 50,000 faces against a memcpy of their vertices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glrender/gl2_shim/gl2_shim.h"
+#include "glrender/r_entries.h"
 #include "glrender/r_vbo.h"
 #include "glrender/r_world.h"
 #include "host/core/engine.h"
@@ -94,54 +97,116 @@ void BM_WorldFrameImmediate(benchmark::State &state) {
 }
 BENCHMARK(BM_WorldFrameImmediate)->Unit(benchmark::kMillisecond);
 
-// The floor of the frame: the polygons the frame drew (the faces marked visible and not
-// culled), each twice as the texture and lightmap passes draw it, as triangles from one
-// buffer built beforehand, with the emulation's own textured program.
-void BM_SameTrianglesFromOneBuffer(benchmark::State &state) {
+// Turns the world's buffers on or off; frame begin rebuilds the lightmap pages for it.
+void UseBuffers(bool on) {
+  host::Engine().cvars.Set("gl_vbo", on ? "1" : "0");
+  Renderer().R_BeginFrame(true);
+  Renderer().R_EndFrame();
+}
+
+// The floor of a frame with buffers on: the faces that frame drew (marked visible and not
+// culled), as triangles from one buffer built beforehand, on a cleared depth-tested screen, with the program the
+// buffers' draws take (position, texture and lightmap coordinates, the colour uniform) and the same two textures: per
+// face its texture on the texture unit and its lightmap page on the lightmap unit, one draw per pair, the pairs in the
+// order the buffers' path takes them (page by page, texture by texture).
+void BM_SameTexturedTrianglesFromOneBuffer(benchmark::State &state) {
   UseGrid(13);
+  UseBuffers(true);
   Frame();
-  std::vector<GLfloat> vertices;
-  const model_t *world = tr.worldmodel;
+  struct Face {
+    int page, texture;
+    const glpoly2_t *poly;
+  };
+  std::vector<Face> faces;
+  model_t *world = tr.worldmodel;
   RI.currententity = &tr.entities[0];
   for (int i = 0; i < world->nummodelsurfaces; ++i) {
-    const msurface_t *s = &world->surfaces[i];
+    msurface_t *s = &world->surfaces[i];
     if (s->polys == nullptr || s->visframe != tr.framecount) continue;
     if (R_CullSurface(s, &RI.frustum, RI.frustum.clipFlags) != SURFCULL_VISIBLE) continue;
-    const glpoly2_t *p = s->polys;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int v = 1; v + 1 < p->numverts; ++v) {
-        for (const int k : {0, v, v + 1})
-          vertices.insert(vertices.end(),
-                          {p->verts[k][0], p->verts[k][1], p->verts[k][2], p->verts[k][3], p->verts[k][4]});
-      }
+    const texture_t *t = R_TextureAnimation(s);
+    const int j =
+        static_cast<int>(std::find(world->textures, world->textures + world->numtextures, t) - world->textures);
+    if (j == world->numtextures || s->lightmaptexturenum < 0 || s->lightmaptexturenum >= MAX_LIGHTMAPS) continue;
+    faces.push_back({s->lightmaptexturenum, j, s->polys});
+  }
+  std::stable_sort(faces.begin(), faces.end(), [](const Face &a, const Face &b) {
+    return a.page != b.page ? a.page < b.page : a.texture < b.texture;
+  });
+  struct Run {
+    GLuint texture, lightmap;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Run> runs;
+  std::vector<GLfloat> vertices;
+  for (const Face &face : faces) {
+    const GLuint texture = static_cast<GLuint>(world->textures[face.texture]->gl_texturenum);
+    const GLuint lightmap = static_cast<GLuint>(tr.lightmapTextures[face.page]);
+    const GLint at = static_cast<GLint>(vertices.size() / VERTEXSIZE);
+    if (runs.empty() || runs.back().texture != texture || runs.back().lightmap != lightmap)
+      runs.push_back({texture, lightmap, at, 0});
+    const glpoly2_t *p = face.poly;
+    for (int v = 1; v + 1 < p->numverts; ++v) {
+      for (const int k : {0, v, v + 1}) vertices.insert(vertices.end(), p->verts[k], p->verts[k] + VERTEXSIZE);
+      runs.back().count += 3;
     }
   }
-  const GLuint flags = (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_TEXCOORD0);
+  if (runs.empty()) {
+    UseBuffers(false);
+    return state.SkipWithError("the frame drew no textured face");
+  }
+  const GLuint flags = (1u << GL2_ATTR_POS) | (1u << GL2_ATTR_TEXCOORD0) | (1u << GL2_ATTR_TEXCOORD1);
   GLuint buffer = 0;
   pglGenBuffersARB(1, &buffer);
   pglBindBufferARB(GL_ARRAY_BUFFER, buffer);
   pglBufferDataARB(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLfloat)), vertices.data(),
                    GL_STATIC_DRAW);
+  pglBindBufferARB(GL_ARRAY_BUFFER, 0);
   const gl2wrap_prog_t *prog = GL2_GetProg(flags);
-  const GLsizei count = static_cast<GLsizei>(vertices.size() / 5);
+  const GLsizei stride = VERTEXSIZE * sizeof(GLfloat);
+  const std::pair<int, size_t> attributes[3] = {
+      {GL2_ATTR_POS, 0}, {GL2_ATTR_TEXCOORD0, 3 * sizeof(GLfloat)}, {GL2_ATTR_TEXCOORD1, 5 * sizeof(GLfloat)}};
+  GLuint array = 0;
+  if (GL2_Context().config.vao_mandatory) {
+    pglGenVertexArrays(1, &array);
+    pglBindVertexArray(array);
+  }
   for (auto _ : state) {
+    // Cleared and depth-tested as the world pass draws.
+    pglEnable(GL_DEPTH_TEST);
+    pglDepthFunc(GL_LEQUAL);
+    pglDepthMask(GL_TRUE);
+    pglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL2_Sync();
     GL2_SetProg(flags);
+    if (array != 0) pglBindVertexArray(array);
     for (GLuint i = 0; i < GL2_ATTR_MAX; ++i) pglDisableVertexAttribArrayARB(i);
     pglBindBufferARB(GL_ARRAY_BUFFER, buffer);
-    pglEnableVertexAttribArrayARB(prog->attridx[GL2_ATTR_POS]);
-    pglVertexAttribPointerARB(prog->attridx[GL2_ATTR_POS], 3, GL_FLOAT, GL_FALSE, 5 * sizeof(GLfloat), nullptr);
-    pglEnableVertexAttribArrayARB(prog->attridx[GL2_ATTR_TEXCOORD0]);
-    pglVertexAttribPointerARB(prog->attridx[GL2_ATTR_TEXCOORD0], 2, GL_FLOAT, GL_FALSE, 5 * sizeof(GLfloat),
-                              reinterpret_cast<const void *>(3 * sizeof(GLfloat)));
-    GL2_Context().real.DrawArrays(GL_TRIANGLES, 0, count);
+    for (const auto &[attribute, offset] : attributes) {
+      pglEnableVertexAttribArrayARB(prog->attridx[attribute]);
+      pglVertexAttribPointerARB(prog->attridx[attribute], gl2wrap_attr_size[attribute], GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void *>(offset));
+    }
+    for (const Run &run : runs) {
+      GL_Bind(0, run.texture);
+      GL_Bind(1, run.lightmap);
+      GL2_Context().real.DrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    GL_SelectTexture(0);
     pglBindBufferARB(GL_ARRAY_BUFFER, 0);
+    if (array != 0) pglBindVertexArray(0);
     pglFinish();
   }
+  pglDisable(GL_DEPTH_TEST);
+  if (pglGetError() != GL_NO_ERROR) state.SkipWithError("the floor's draws failed");
+  if (array != 0) pglDeleteVertexArrays(1, &array);
   pglDeleteBuffersARB(1, &buffer);
-  state.counters["triangles"] = count / 3;
+  state.counters["triangles"] = static_cast<double>(vertices.size() / VERTEXSIZE / 3);
+  state.counters["draws_per_frame"] = static_cast<double>(runs.size());
+  UseBuffers(false);
 }
-BENCHMARK(BM_SameTrianglesFromOneBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameTexturedTrianglesFromOneBuffer)->Unit(benchmark::kMillisecond);
 
 void BM_WorldWalk(benchmark::State &state) {
   UseGrid(static_cast<int>(state.range(0)));
@@ -157,7 +222,6 @@ void BM_WorldWalk(benchmark::State &state) {
   }
   state.counters["faces"] = world->nummodelsurfaces;
 }
-BENCHMARK(BM_WorldWalk)->Arg(13)->Arg(29)->Unit(benchmark::kMicrosecond);
 
 // The largest face of the world, and its texel count.
 msurface_t *LargestFace(int *texels) {
@@ -239,11 +303,8 @@ size_t DrawCalls() {
 // Arguments: gl_vbo (0 or 1) and the number of dynamic lights.
 void BM_WorldFrameBuffers(benchmark::State &state) {
   UseGrid(13);
-  host::Engine().cvars.Set("gl_vbo", state.range(0) != 0 ? "1" : "0");
   PlaceLights(static_cast<int>(state.range(1)));
-  // Frame begin turns the buffers on or off and rebuilds the pages.
-  Renderer().R_BeginFrame(true);
-  Renderer().R_EndFrame();
+  UseBuffers(state.range(0) != 0);
   Frame();
   size_t calls = 0, frames = 0;
   for (auto _ : state) {
@@ -253,10 +314,8 @@ void BM_WorldFrameBuffers(benchmark::State &state) {
     ++frames;
   }
   state.counters["draws_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames);
-  host::Engine().cvars.Set("gl_vbo", "0");
   PlaceLights(0);
-  Renderer().R_BeginFrame(true);
-  Renderer().R_EndFrame();
+  UseBuffers(false);
 }
 BENCHMARK(BM_WorldFrameBuffers)
     ->Args({0, 0})
@@ -265,6 +324,9 @@ BENCHMARK(BM_WorldFrameBuffers)
     ->Args({1, 8})
     ->ArgNames({"vbo", "lights"})
     ->Unit(benchmark::kMillisecond);
+
+// Registered here, where the grid grows from 13 to 29 rooms a side once for the rest.
+BENCHMARK(BM_WorldWalk)->Arg(13)->Arg(29)->Unit(benchmark::kMicrosecond);
 
 // The vertices R_GenerateVBO copies: every face's polygon.
 size_t WorldVertexBytes() {

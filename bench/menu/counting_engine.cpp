@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "host/core/engine.h"
+#include "host/menu/menu_slots.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/screens/main_menu.h"
 
@@ -124,6 +126,12 @@ long total_calls() {
 void count(const char *slot) { ++calls()[slot]; }
 
 CountingEngine::CountingEngine() {
+  // Every slot the stand-in's stub, which only counts the call (host/core/call_log.h);
+  // the answers of the screens on top.
+  host::Engine().calls.SetRecording(false);
+  funcs = host::UiEngineSlots::Stubbed();
+  ext = host::UiExtendedSlots::Stubbed();
+  net = host::NetApiSlots::Stubbed();
   funcs.pfnPIC_Load = pic_load;
   funcs.pfnPIC_Free = pic_free;
   funcs.pfnPIC_Width = pic_width;

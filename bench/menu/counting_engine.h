@@ -1,7 +1,8 @@
 // An engine for the menu's benchmarks that answers what the screens ask with fixed data and
 // otherwise only counts its calls by slot name: the running game "valley", a 1920 x 1080
 // screen, 100 keyboard actions with the first 26 bound, five video modes, two renderers,
-// and network slots that compare and print addresses of their own.
+// and network slots that compare and print addresses of their own. Every slot it does not
+// answer is the stand-in engine's stub, which only counts the call.
 // A benchmark changes a slot or two for its own screen and binds the table again.
 #pragma once
 

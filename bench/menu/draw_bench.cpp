@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/menu_api.h"
+#include "host/core/engine.h"
+#include "host/menu/menu_slots.h"
 #include "menu/engine/ui_engine.h"
 #include "menu/term/glyph_map.h"
 #include "menu/term/terminal.h"
@@ -31,6 +33,9 @@ struct NoopEngine {
   ui_globalvars_s globals{};
 
   NoopEngine(int width, int height) {
+    // Every slot the stand-in's stub, which only counts the call; the answers on top.
+    host::Engine().calls.SetRecording(false);
+    funcs = host::UiEngineSlots::Stubbed();
     funcs.pfnPIC_Load = noop_load;
     funcs.pfnPIC_Free = noop_free;
     funcs.pfnPIC_Width = noop_width;

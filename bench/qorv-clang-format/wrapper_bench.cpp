@@ -233,13 +233,27 @@ void BM_TransformSources(benchmark::State &state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-BENCHMARK(BM_WrapperAgainstBare)
-	->ArgsProduct({{NAMED_NO_KEY, NAMED_COLLAPSE, FROM_PATH_COLLAPSE}, {ALL_FILES_AS_ARGUMENTS, ONE_FILE_THROUGH_THE_PIPE}})
-	->Unit(benchmark::kMillisecond)
-	->UseRealTime()
-	->MinTime(5.0);
 BENCHMARK(BM_TransformSources)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+	// Whole processes vary from run to run: a figure takes at least 5 s of them, unless the
+	// command line asks for another minimum (the tests' short pass).
+	bool minimum_given = false;
+	for (int i = 1; i < argc; ++i)
+		minimum_given = minimum_given || std::string(argv[i]).rfind("--benchmark_min_time", 0) == 0;
+	benchmark::internal::Benchmark *pairs = benchmark::RegisterBenchmark("BM_WrapperAgainstBare", BM_WrapperAgainstBare);
+	pairs->ArgsProduct({{NAMED_NO_KEY, NAMED_COLLAPSE, FROM_PATH_COLLAPSE}, {ALL_FILES_AS_ARGUMENTS, ONE_FILE_THROUGH_THE_PIPE}})
+		->Unit(benchmark::kMillisecond)
+		->UseRealTime();
+	if (!minimum_given)
+		pairs->MinTime(5.0);
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}

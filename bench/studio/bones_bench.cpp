@@ -12,6 +12,8 @@
 #include "cl_dll/studio/game_studio_model_renderer.h"
 #include "cl_dll/studio/studio_binding.h"
 #include "cl_dll/studio/studio_util.h"
+#include "host/client/client_engine.h"
+#include "host/core/engine.h"
 #include "host/studio/studio_generator.h"
 
 namespace {
@@ -23,8 +25,6 @@ constexpr int kWeaponBones = 3;
 // The grid's four corners, the previous sequence, the gait, the weapon's own pose.
 constexpr int kSamplesPerPlayer = 4 * kBones + kBones + kBones + kWeaponBones;
 constexpr int kSamples = kPlayers * kSamplesPerPlayer;
-
-int Hardware() { return 1; }
 
 struct Scene {
   std::vector<uint8_t> player_file, weapon_file;
@@ -41,8 +41,9 @@ struct Scene {
     weapon.cache.data = weapon_file.data();
     for (int i = 0; i < 3; ++i) rotation[i][i] = 1.0f;
 
-    IEngineStudio = engine_studio_api_t{};
-    IEngineStudio.IsHardware = Hardware;
+    // The stand-in engine's studio table, counting its calls.
+    host::Engine().calls.SetRecording(false);
+    IEngineStudio = host::MakeClientStudioTable();
     CGameStudioModelRenderer &r = g_StudioRenderer;
     r.m_pbonetransform = &bones;
     r.m_plighttransform = &lights;

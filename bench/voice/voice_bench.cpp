@@ -1,18 +1,18 @@
-// Voice at its heaviest, against engines whose calls do nothing but count:
+// Voice at its heaviest, against the stand-in engine's tables counting their calls:
 //
 // - the server's UpdateMasks over 32 clients with voice on and all-talk (1,024 listening
-//   calls), against a loop making the same listening calls to the same no-op table;
+//   calls), against a loop making the same listening calls to the stand-in's server side;
 // - one voice frame with 32 visible labels and 32 talkers (the voice HUD's Draw and
 //   CreateEntities), against a loop making the same client engine calls in the same order
-//   of kinds to the same no-op tables.
+//   of kinds to the same tables. Both start each frame with an empty list of visible
+//   entities, as the engine's frame does.
 //
-// Each benchmark reports its engine calls per iteration (calls), equal for a pair; the
-// closing note gives each pair's time ratio.
+// Each benchmark reports its engine calls per iteration (calls); the closing note gives
+// each pair's time ratio.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <cstdio>
 
-#include "bench/client/noop_engine.h"
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/draw_util.h"
 #include "cl_dll/exports.h"
@@ -22,24 +22,15 @@
 #include "game_shared/voice_gamemgr.h"
 #include "game_shared/voice_status.h"
 #include "game_shared/voice_status_hud.h"
+#include "host/core/engine.h"
+#include "host/entities/entities.h"
+#include "host/players/players.h"
+#include "host/server/server_side.h"
+#include "tests/support/counting_client.h"
 
 namespace {
 
-using bench_client::g_engine_calls;
-
 // The server side.
-
-edict_t g_edicts[33];
-int IndexOfEdict(const edict_t *edict) { return static_cast<int>(edict - g_edicts); }
-edict_t *EdictOf(int index) { return index >= 0 && index <= 32 ? &g_edicts[index] : nullptr; }
-qboolean Listen(int, int, qboolean)
-{
-	++g_engine_calls;
-	return 1;
-}
-const char *g_argv[2];
-const char *Argv(int i) { return i >= 0 && i < 2 ? g_argv[i] : ""; }
-int Argc() { return 2; }
 
 class AllowAll : public IVoiceGameMgrHelper
 {
@@ -48,36 +39,35 @@ class AllowAll : public IVoiceGameMgrHelper
 
 void BM_UpdateMasks(benchmark::State &state)
 {
-	g_engfuncs = enginefuncs_t{};
-	g_engfuncs.pfnIndexOfEdict = IndexOfEdict;
-	g_engfuncs.pfnPEntityOfEntIndex = EdictOf;
-	g_engfuncs.pfnVoice_SetClientListening = Listen;
-	g_engfuncs.pfnCmd_Argv = Argv;
-	g_engfuncs.pfnCmd_Argc = Argc;
+	host::ResetServer();
+	g_engfuncs = host::MakeServerEngineTable();
+	host::Engine().calls.SetRecording(false);
 	static AllowAll rules;
 	static CVoiceGameMgr mgr;
 	mgr.Init(&rules, 32);
 	static CBasePlayer players[33];
-	g_argv[0] = "VModEnable";
-	g_argv[1] = "1";
 	for (int i = 1; i <= 32; ++i)
 	{
-		g_edicts[i].v.pContainingEntity = &g_edicts[i];
-		players[i].pev = &g_edicts[i].v;
+		players[i].pev = &host::Server().Edict(i)->v;
+		host::Server().SetCommand("VModEnable 1");
 		mgr.ClientCommand(&players[i], "VModEnable");
 	}
 	mgr.Update(0.3);  // the masks are sent once; from then on only the listening is told
-	const uint64_t before = g_engine_calls;
+	if (!host::Server().Listening(1, 32) || !host::Server().Listening(32, 1))
+		return state.SkipWithError("the clients do not hear each other");
+	const int before = host::Server().ListeningCalls();
 	for (auto _ : state)
 		mgr.Update(0.3);
-	state.counters["calls"] = static_cast<double>(g_engine_calls - before) / static_cast<double>(state.iterations());
+	state.counters["calls"] = static_cast<double>(host::Server().ListeningCalls() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UpdateMasks);
 
 void BM_UpdateMasksFloor(benchmark::State &state)
 {
-	g_engfuncs.pfnVoice_SetClientListening = Listen;
-	const uint64_t before = g_engine_calls;
+	host::ResetServer();
+	g_engfuncs = host::MakeServerEngineTable();
+	host::Engine().calls.SetRecording(false);
+	const int before = host::Server().ListeningCalls();
 	for (auto _ : state)
 	{
 		for (int i = 1; i <= 32; ++i)
@@ -87,89 +77,68 @@ void BM_UpdateMasksFloor(benchmark::State &state)
 		}
 		benchmark::ClobberMemory();
 	}
-	state.counters["calls"] = static_cast<double>(g_engine_calls - before) / static_cast<double>(state.iterations());
+	state.counters["calls"] = static_cast<double>(host::Server().ListeningCalls() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UpdateMasksFloor);
 
 // The client side.
 
-cl_entity_t g_entities[41];
-model_t g_sprite_model;
-qboolean UniqueID(int player, char *id)
-{
-	++g_engine_calls;
-	std::memset(id, 0, 16);
-	id[15] = static_cast<char>(player);
-	return 1;
-}
-cl_entity_t *LocalPlayer()
-{
-	++g_engine_calls;
-	return &g_entities[40];
-}
-cl_entity_t *EntityByIndex(int index)
-{
-	++g_engine_calls;
-	return index >= 0 && index <= 40 ? &g_entities[index] : nullptr;
-}
-const model_t *SpritePointer(HSPRITE)
-{
-	++g_engine_calls;
-	return &g_sprite_model;
-}
-int CreateVisible(int, cl_entity_t *)
-{
-	++g_engine_calls;
-	return 1;
-}
-int MaxClients() { return 32; }
-void Count0() { ++g_engine_calls; }
-void Count1(int) { ++g_engine_calls; }
-void Count2(int, unsigned int) { ++g_engine_calls; }
-
 constexpr int kLabelTextLength = 9;  // "Player" and three blanks
 
-void BindVoiceClient()
+// 32 players with names and IDs, each talking; the local client watches from entity 40.
+bool BindVoiceClient()
 {
-	bench_client::BindNoOpEngine();
-	gEngfuncs.GetPlayerUniqueID = UniqueID;
-	gEngfuncs.GetLocalPlayer = LocalPlayer;
-	gEngfuncs.GetEntityByIndex = EntityByIndex;
-	gEngfuncs.GetSpritePointer = SpritePointer;
-	gEngfuncs.CL_CreateVisibleEntity = CreateVisible;
-	gEngfuncs.GetMaxClients = MaxClients;
-	gRenderAPI.GL_SelectTexture = Count1;
-	gRenderAPI.GL_Bind = Count2;
-	for (int i = 0; i <= 40; ++i)
-		g_entities[i].index = i;
+	if (!qorv_test::BindCountingClient())
+		return false;
+	for (int player = 1; player <= 32; ++player)
+	{
+		host::HostPlayer &record = host::PlayerTable().At(player);
+		std::snprintf(record.name, sizeof(record.name), "Player");
+		std::snprintf(record.id, sizeof(record.id), "%032x", player);
+		host::Entities().Make(player);
+	}
+	host::Entities().SetLocalPlayer(40);
+	host::Entities().Make(40);
 	GetClientVoiceHud()->VidInit();
 	for (int player = 1; player <= 32; ++player)
 		HUD_VoiceStatus(player, 1);
+	return true;
+}
+
+// One frame's labels and icons; the engine's list of visible entities starts afresh.
+void VoiceFrame(CVoiceStatusHud *hud)
+{
+	host::Entities().ClearVisible();
+	hud->Draw(1.0f);
+	hud->CreateEntities();
 }
 
 void BM_VoiceFrame(benchmark::State &state)
 {
-	BindVoiceClient();
+	if (!BindVoiceClient())
+		return state.SkipWithError("the client did not bind with every HUD sprite");
 	CVoiceStatusHud *hud = GetClientVoiceHud();
-	const uint64_t before = g_engine_calls;
+	VoiceFrame(hud);
+	if (host::Entities().Visible().size() != 32)
+		return state.SkipWithError("not every talker has an icon");
+	const uint64_t before = qorv_test::EngineCalls();
 	for (auto _ : state)
-	{
-		hud->Draw(1.0f);
-		hud->CreateEntities();
-	}
-	state.counters["calls"] = static_cast<double>(g_engine_calls - before) / static_cast<double>(state.iterations());
+		VoiceFrame(hud);
+	state.counters["calls"] = static_cast<double>(qorv_test::EngineCalls() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_VoiceFrame);
 
 void BM_VoiceFrameFloor(benchmark::State &state)
 {
-	BindVoiceClient();
+	if (!BindVoiceClient())
+		return state.SkipWithError("the client did not bind with every HUD sprite");
 	const triangleapi_t *tri = gEngfuncs.pTriAPI;
 	cl_entity_t icon{};
 	char id[16];
-	const uint64_t before = g_engine_calls;
+	const uint64_t before = qorv_test::EngineCalls();
 	for (auto _ : state)
 	{
+		host::Entities().ClearVisible();
 		for (int label = 0; label < 32; ++label)
 		{
 			gEngfuncs.pfnFillRGBABlend(0, label * 34, 100, 32, 204, 204, 204, 180);
@@ -197,7 +166,7 @@ void BM_VoiceFrameFloor(benchmark::State &state)
 		}
 		benchmark::ClobberMemory();
 	}
-	state.counters["calls"] = static_cast<double>(g_engine_calls - before) / static_cast<double>(state.iterations());
+	state.counters["calls"] = static_cast<double>(qorv_test::EngineCalls() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_VoiceFrameFloor);
 

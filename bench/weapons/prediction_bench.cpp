@@ -1,5 +1,5 @@
 // The weapon step the engine runs for every unacknowledged command of every frame
-// (HUD_PostRunCmd), against an engine whose calls do nothing: the knife idling, the knife
+// (HUD_PostRunCmd), against the stand-in engine counting its calls: the knife idling, the knife
 // slashing, a re-prediction of 64 commands (63 without runfuncs, the last with), the AK47
 // firing every command, and the M3's whole shell-by-shell reload, per command. Each
 // command includes the engine's copy of `from` into `to`; the floor, in the same run, is
@@ -10,48 +10,15 @@
 #include "cl_dll/exports.h"
 #include "engine/local_state.h"
 #include "engine/usercmd.h"
+#include "tests/support/counting_client.h"
 
 namespace {
 
-float ClientTime() { return 1.0f; }
-unsigned short PrecacheEvent(int, const char *) { return 1; }
-void PlaybackEvent(int, const edict_t *, unsigned short, float, float *, float *, float, float, int, int, int, int) {}
-void WeaponAnim(int, int) {}
-float RandomFloat(float low, float high) { return (low + high) * 0.5f; }
-int32_t RandomLong(int32_t low, int32_t) { return low; }
-model_t *LoadModel(const char *, int *index) {
-  if (index) *index = 1;
-  return nullptr;
-}
-cl_entity_t *NoLocalPlayer() { return nullptr; }
-void AngleVectors(const float *, float *forward, float *right, float *up) {
-  for (float *v : {forward, right, up}) {
-    if (v) v[0] = v[1] = v[2] = 0.0f;
-  }
-}
-void ViewHeight(float *v) { v[0] = v[1] = 0.0f, v[2] = 17.0f; }
-void Print(const char *, ...) {}
-void VoiceSound(const char *, float, int) {}
-void SoundAt(char *, float, float *) {}
-
-event_api_t g_event;
-
-void BindNoOpEngine() {
-  gEngfuncs = cl_enginefunc_t{};
-  gEngfuncs.GetClientTime = ClientTime;
-  gEngfuncs.pfnPrecacheEvent = PrecacheEvent;
-  gEngfuncs.pfnPlaybackEvent = PlaybackEvent;
-  gEngfuncs.pfnWeaponAnim = WeaponAnim;
-  gEngfuncs.pfnRandomFloat = RandomFloat;
-  gEngfuncs.pfnRandomLong = RandomLong;
-  gEngfuncs.CL_LoadModel = LoadModel;
-  gEngfuncs.GetLocalPlayer = NoLocalPlayer;
-  gEngfuncs.pfnAngleVectors = AngleVectors;
-  gEngfuncs.Con_Printf = Print;
-  gEngfuncs.pfnPlaySoundVoiceByName = VoiceSound;
-  gEngfuncs.pfnPlaySoundByNameAtLocation = SoundAt;
-  g_event.EV_LocalPlayerViewheight = ViewHeight;
-  gEngfuncs.pEventAPI = &g_event;
+// False, with the benchmark stopped, when the client could not be bound.
+bool Bound(benchmark::State &state) {
+  if (qorv_test::BindCountingClient()) return true;
+  state.SkipWithError("the client did not bind with every HUD sprite");
+  return false;
 }
 
 // Holding the knife with a view model, the player free to use it.
@@ -88,7 +55,7 @@ BENCHMARK(BM_CopyLocalState);
 
 // One command from the same state over and over, as the engine repeats it.
 void RunOneCommand(benchmark::State &state, local_state_t from, int buttons) {
-  BindNoOpEngine();
+  if (!Bound(state)) return;
   usercmd_t cmd = Command(buttons);
   local_state_t to;
   unsigned int seed = 0;
@@ -109,7 +76,7 @@ BENCHMARK(BM_KnifeSlash);
 // The engine predicting again: 64 commands chained from the acknowledged state, only
 // the newest one a final run.
 void BM_Reprediction64(benchmark::State &state) {
-  BindNoOpEngine();
+  if (!Bound(state)) return;
   const local_state_t acknowledged = HoldingTheKnife(0.3f);
   local_state_t states[2];
   unsigned int seed = 0;
@@ -151,7 +118,7 @@ BENCHMARK(BM_AK47Fire);
 // pumping: 500 commands of 10 ms, each a final run, chained as the engine runs them.
 void BM_M3ReloadCycle(benchmark::State &state) {
   constexpr int kCommands = 500;
-  BindNoOpEngine();
+  if (!Bound(state)) return;
   local_state_t empty = HoldingAFirearm(21, 0);
   empty.client.ammo_shells = 10;
   empty.client.vuser4[0] = 5;

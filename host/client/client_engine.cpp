@@ -54,7 +54,12 @@ std::string Quote(const char *text) {
   return out + "\"";
 }
 
-void Draw(std::string line) { St().draws.push_back(std::move(line)); }
+// Whether the engine keeps its records of what the client sent (host/core/call_log.h).
+bool Recording() { return Engine().calls.Recording(); }
+
+void Draw(std::string line) {
+  if (Recording()) St().draws.push_back(std::move(line));
+}
 
 // A draw call recorded as its slot's name ("pfn" left out, "Tri " before the triangle
 // table's) and its arguments: numbers, rectangles, quoted texts.
@@ -69,6 +74,7 @@ std::string DrawArg(T value) {
 
 template <auto Slot, typename... A>
 void RecordDraw(A... args) {
+  if (!Recording()) return;
   std::string line = SlotName<Slot>();
   if (line.compare(0, 3, "pfn") == 0) line.erase(0, 3);
   if constexpr (std::is_same_v<typename SlotMember<decltype(Slot)>::Table, triangleapi_t>) line = "Tri " + line;
@@ -158,36 +164,39 @@ constexpr char kServer[] = "server", kServerUnreliable[] = "server-unreliable", 
 template <const char *kTo>
 struct SendCommand {
   static int Run(const char *text) {
-    St().commands.push_back(std::string(kTo) + ": " + (text ? text : ""));
+    if (Recording()) St().commands.push_back(std::string(kTo) + ": " + (text ? text : ""));
     return 1;
   }
 };
 
 // Sounds.
 void PlaySoundByName(const char *name, float volume) {
-  St().sounds.push_back(Format("%s %g", name ? name : "", volume));
+  if (Recording()) St().sounds.push_back(Format("%s %g", name ? name : "", volume));
 }
-void PlaySoundByIndex(int index, float volume) { St().sounds.push_back(Format("#%d %g", index, volume)); }
+void PlaySoundByIndex(int index, float volume) {
+  if (Recording()) St().sounds.push_back(Format("#%d %g", index, volume));
+}
 void PlaySoundByNameAtLocation(char *name, float volume, float *origin) {
+  if (!Recording()) return;
   St().sounds.push_back(origin ? Format("%s %g at %g %g %g", name ? name : "", volume, origin[0], origin[1], origin[2])
                                : Format("%s %g at null", name ? name : "", volume));
 }
 void PlaySoundVoiceByName(const char *name, float volume, int pitch) {
-  St().sounds.push_back(Format("%s %g pitch %d", name ? name : "", volume, pitch));
+  if (Recording()) St().sounds.push_back(Format("%s %g pitch %d", name ? name : "", volume, pitch));
 }
 void PlaySoundByNameAtPitch(const char *name, float volume, int pitch) {
-  St().sounds.push_back(Format("%s %g pitch %d", name ? name : "", volume, pitch));
+  if (Recording()) St().sounds.push_back(Format("%s %g pitch %d", name ? name : "", volume, pitch));
 }
 
 // Text.
 client_textmessage_t *TextMessageGet(const char *name) { return name ? St().FindTitle(name) : nullptr; }
 int DrawCharacter(int x, int y, int c, int r, int g, int b) {
-  Draw(Format("DrawCharacter %d %d %d %d %d %d", x, y, c, r, g, b));
+  if (Recording()) Draw(Format("DrawCharacter %d %d %d %d %d %d", x, y, c, r, g, b));
   client_draw::Character(x, y, c, r, g, b, 1.0f);
   return CharWidth(c);
 }
 int DrawConsoleString(int x, int y, char *text) {
-  Draw(Format("DrawConsoleString %d %d ", x, y) + Quote(text));
+  if (Recording()) Draw(Format("DrawConsoleString %d %d ", x, y) + Quote(text));
   client_draw::ConsoleString(x, y, text);
   return x + TextWidth(text);
 }
@@ -196,11 +205,11 @@ void DrawConsoleStringLen(const char *text, int *width, int *height) {
   if (height) *height = St().screen.iCharHeight;
 }
 int DrawString(int x, int y, const char *text, int r, int g, int b) {
-  Draw(Format("DrawString %d %d ", x, y) + Quote(text) + Format(" %d %d %d", r, g, b));
+  if (Recording()) Draw(Format("DrawString %d %d ", x, y) + Quote(text) + Format(" %d %d %d", r, g, b));
   return TextWidth(text);
 }
 int DrawStringReverse(int x, int y, const char *text, int r, int g, int b) {
-  Draw(Format("DrawStringReverse %d %d ", x, y) + Quote(text) + Format(" %d %d %d", r, g, b));
+  if (Recording()) Draw(Format("DrawStringReverse %d %d ", x, y) + Quote(text) + Format(" %d %d %d", r, g, b));
   return TextWidth(text);
 }
 
@@ -285,21 +294,24 @@ void TriVertex3f(float x, float y, float z) { Triangles<&triangleapi_t::Vertex3f
 void TriCullFace(TRICULLSTYLE style) { Triangles<&triangleapi_t::CullFace>(style); }
 void TriFogParams(float density, int skybox) { Triangles<&triangleapi_t::FogParams>(density, skybox); }
 void TriVertex3fv(float *v) {
-  Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
+  if (Recording()) Draw(v ? Format("Tri Vertex3f %g %g %g", v[0], v[1], v[2]) : std::string("Tri Vertex3fv null"));
   if (v != nullptr) Triangles<&triangleapi_t::Vertex3fv>(v);
 }
 // Recorded with the model's name; a bound renderer binds the frame.
 int TriSpriteTexture(model_t *model, int frame) {
-  const std::string call = Format("SpriteTexture %s %d", model != nullptr ? model->name : "null", frame);
-  Draw("Tri " + call);
-  NoteStudioCall(call);
+  if (Recording()) {
+    const std::string call = Format("SpriteTexture %s %d", model != nullptr ? model->name : "null", frame);
+    Draw("Tri " + call);
+    NoteStudioCall(call);
+  }
   const triangleapi_t *tri = EngineTriangles();
   if (model != nullptr && tri != nullptr && tri->SpriteTexture != nullptr) return tri->SpriteTexture(model, frame);
   return model != nullptr ? 1 : 0;
 }
 void TriFog(float *color, float start, float end, int on) {
-  Draw(color ? Format("Tri Fog %g %g %g %g %g %d", color[0], color[1], color[2], start, end, on)
-             : Format("Tri Fog null %g %g %d", start, end, on));
+  if (Recording())
+    Draw(color ? Format("Tri Fog %g %g %g %g %g %d", color[0], color[1], color[2], start, end, on)
+               : Format("Tri Fog null %g %g %d", start, end, on));
   if (color != nullptr) Triangles<&triangleapi_t::Fog>(color, start, end, on);
 }
 
@@ -342,7 +354,7 @@ void TouchRemoveButton(const char *name) { TouchTable().RemoveAsked(name ? name 
 void TouchSetClientOnly(unsigned char state) { TouchTable().SetClientOnly(state); }
 void Vibrate(float life, char flags) { St().vibrations.push_back(Format("%g %d", life, flags)); }
 int DrawScaledCharacter(int x, int y, int c, int r, int g, int b, float scale) {
-  Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
+  if (Recording()) Draw(Format("DrawScaledCharacter %d %d %d %d %d %d %g", x, y, c, r, g, b, scale));
   client_draw::Character(x, y, c, r, g, b, scale);
   return static_cast<int>(CharWidth(c) * scale);
 }

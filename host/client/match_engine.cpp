@@ -51,10 +51,13 @@ void FreeTexture(unsigned int texnum) {
   if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
 }
 
-void SelectTexture(int unit) { ClientEngine().draws.push_back("GL_SelectTexture " + std::to_string(unit)); }
+void SelectTexture(int unit) {
+  if (Engine().calls.Recording()) ClientEngine().draws.push_back("GL_SelectTexture " + std::to_string(unit));
+}
 
 void Bind(int unit, unsigned int texnum) {
-  ClientEngine().draws.push_back("GL_Bind " + std::to_string(unit) + " " + std::to_string(texnum));
+  if (Engine().calls.Recording())
+    ClientEngine().draws.push_back("GL_Bind " + std::to_string(unit) + " " + std::to_string(texnum));
   const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref && ref->GL_Bind) ref->GL_Bind(unit, texnum);
 }

@@ -5,6 +5,8 @@
 namespace host {
 
 void CallLog::Record(std::string_view name) {
+  ++total_;
+  if (!recording_) return;
   calls_.emplace_back(name);
   if (strict_ && !Allowed(name)) violations_.emplace_back(name);
 }

@@ -3,6 +3,7 @@
 // of an engine call (a buffer freed that was never handed out), which fail it always.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@ class CallLog {
   // also kept as a violation; the call itself still returns normally, so the library is
   // never left half-way through a step.
   void Record(std::string_view name);
+
+  // Off, calls are only counted: a benchmark runs millions of frames, whose record would
+  // grow without end and time the stand-in instead of the library. The engine's other
+  // records of what a library sent (draws, sounds, commands) are kept only while on.
+  void SetRecording(bool on) { recording_ = on; }
+  bool Recording() const { return recording_; }
+  // Every call so far, recorded or not.
+  uint64_t Total() const { return total_; }
 
   void SetStrict(bool on) { strict_ = on; }
   bool Strict() const { return strict_; }
@@ -38,6 +47,8 @@ class CallLog {
 
  private:
   bool strict_ = false;
+  bool recording_ = true;
+  uint64_t total_ = 0;
   std::set<std::string> allowed_;
   std::vector<std::string> calls_;
   std::vector<std::string> violations_;

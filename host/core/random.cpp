@@ -40,6 +40,8 @@ bool Random::TakeScripted(const char *kind, double low, double high, double *ans
 }
 
 void Random::Note(const char *kind, double low, double high, double answer) {
+  // Kept only while the engine records its calls (host/core/call_log.h).
+  if (faults_ != nullptr && !faults_->Recording()) return;
   draws_.push_back(std::string(kind) + " " + Format("%.9g", low) + " " + Format("%.9g", high) + " = " +
                    Format("%.9g", answer));
 }

@@ -8,7 +8,8 @@ namespace host {
 namespace {
 
 void WeaponAnim(int sequence, int body) {
-  WeaponEngine().weapon_anims.push_back(std::to_string(sequence) + " " + std::to_string(body));
+  if (Engine().calls.Recording())
+    WeaponEngine().weapon_anims.push_back(std::to_string(sequence) + " " + std::to_string(body));
 }
 
 void LocalPlayerViewheight(float *view_height) {

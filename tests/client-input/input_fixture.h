@@ -16,14 +16,14 @@
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_client.h"
 
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::ClientBindSteps steps;
     steps.render = steps.studio = steps.vid_init = false;
-    const host::BindResult bound = client_test::BindLinkedClient(steps);
+    const host::BindResult bound = qorv_test::BindLinkedClient(steps);
     ASSERT_TRUE(bound.Bound()) << bound.error;
     funcs = host::CurrentClient()->funcs;
   }

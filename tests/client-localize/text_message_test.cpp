@@ -14,7 +14,7 @@
 #include "cl_dll/text/text_message.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_client.h"
 #include "localize_test_util.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
 
 		host::ClientBindSteps steps;
 		steps.render = steps.mobile = steps.studio = steps.vid_init = false;
-		const host::BindResult bound = client_test::BindLinkedClient(steps);
+		const host::BindResult bound = qorv_test::BindLinkedClient(steps);
 		ASSERT_TRUE(bound.Bound()) << bound.error;
 		gHUD.m_scrinfo.iWidth = 640;
 		gHUD.m_scrinfo.iHeight = 480;

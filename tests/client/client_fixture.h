@@ -14,7 +14,7 @@
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
 #include "host/sprites/sprites.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_client.h"
 
 class ClientTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class ClientTest : public ::testing::Test {
   }
 
   void BindWith(const host::ClientBindSteps &steps) {
-    const host::BindResult bound = client_test::BindLinkedClient(steps);
+    const host::BindResult bound = qorv_test::BindLinkedClient(steps);
     ASSERT_TRUE(bound.Bound()) << bound.error;
     funcs = host::CurrentClient()->funcs;
     engine = host::CurrentClient()->engine;

@@ -16,7 +16,7 @@
 #include "host/core/engine.h"
 #include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_client.h"
 
 class PmoveTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class PmoveTest : public ::testing::Test {
 
   // The client bound as a map load leaves it: PM_Init over whatever game files are put.
   void Bind() {
-    const host::BindResult bound = client_test::BindLinkedClient();
+    const host::BindResult bound = qorv_test::BindLinkedClient();
     ASSERT_TRUE(bound.Bound()) << bound.error;
     funcs = host::CurrentClient()->funcs;
   }

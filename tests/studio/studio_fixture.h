@@ -18,14 +18,14 @@
 #include "host/players/players.h"
 #include "host/studio/studio_engine.h"
 #include "host/studio/studio_generator.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_client.h"
 
 class StudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::ClientBindSteps steps;
     steps.vid_init = false;
-    bound = client_test::BindLinkedClient(steps);
+    bound = qorv_test::BindLinkedClient(steps);
     ASSERT_TRUE(bound.Bound()) << bound.error;
   }
 

@@ -1,6 +1,7 @@
 // The client library linked into the test program and bound by the stand-in engine up to
 // HUD_Init, with a view record filled as the engine fills it for a still player in single
-// player. Each test runs in its own process, so the view's state starts fresh.
+// player (tests/support/linked_view.h, which the view's benchmark shares). Each test runs
+// in its own process, so the view's state starts fresh.
 #pragma once
 
 #include <cmath>
@@ -20,35 +21,16 @@
 #include "host/entities/entities.h"
 #include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_view.h"
 
 class ViewTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		host::ClientBindSteps steps;
-		steps.render = steps.studio = steps.vid_init = false;
-		const host::BindResult bound = client_test::BindLinkedClient(steps);
+		const host::BindResult bound = qorv_test::BindViewClient();
 		ASSERT_TRUE(bound.Bound()) << bound.error;
-		host::World().Clear();
-		host::ResetPlayerMove();
-		host::Entities().SetLocalPlayer(1);
-		gHUD.m_iFOV = 90;
-
-		params = ref_params_t{};
-		params.time = 1.0f;
-		params.frametime = 0.01f;
-		params.maxclients = 1;
-		params.viewentity = 1;
-		params.max_entities = host::EntityRecords::kCapacity;
-		params.viewsize = 120.0f;
-		params.health = 100;
-		params.onground = 1;
-		params.viewheight[2] = 17.0f;
-		params.viewport[2] = 640;
-		params.viewport[3] = 480;
-		params.movevars = &host::PlayerMove().movevars;
+		params = qorv_test::StillPlayerView();
 	}
 
 	static void Cvar(const char *name, const char *value) { host::Engine().cvars.Set(name, value); }

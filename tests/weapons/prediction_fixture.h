@@ -14,7 +14,7 @@
 #include "host/core/engine.h"
 #include "host/weapons/weapon_runner.h"
 #include "host/weapons/weapons_engine.h"
-#include "tests/client/linked_client.h"
+#include "tests/support/linked_client.h"
 
 class Prediction : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class Prediction : public ::testing::Test {
   void Bind(const char *game_directory = "bmark") {
     for (const char *model : kViewModels) host::Engine().models.Add(model);
     host::ClientEngine().game_directory = game_directory;
-    ASSERT_TRUE(client_test::BindLinkedClient().Bound());
+    ASSERT_TRUE(qorv_test::BindLinkedClient().Bound());
     host::Engine().clock.Set(1.0);
   }
 

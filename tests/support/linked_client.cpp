@@ -1,13 +1,8 @@
-// The client library linked into a test program, bound by the stand-in engine's own
-// binding (host/client), as far as the test asks.
-#pragma once
+#include "tests/support/linked_client.h"
 
-#include "cl_dll/exports.h"
-#include "host/client/client.h"
+namespace qorv_test {
 
-namespace client_test {
-
-inline host::BindResult BindLinkedClient(const host::ClientBindSteps &steps = {}) {
+host::BindResult BindLinkedClient(const host::ClientBindSteps &steps) {
   return host::BindClient(
       host::Library::Linked("client", {{"F", reinterpret_cast<void *>(&F)},
                                        {"HUD_GetRenderInterface", reinterpret_cast<void *>(&HUD_GetRenderInterface)},
@@ -15,4 +10,4 @@ inline host::BindResult BindLinkedClient(const host::ClientBindSteps &steps = {}
       steps);
 }
 
-}  // namespace client_test
+}  // namespace qorv_test

@@ -1,0 +1,16 @@
+// The view's setup that its tests and its benchmark share: the linked client bound up to
+// HUD_Init (no render table, studio table or video init), the box world empty, the player
+// move reset, entity 1 the local player and a field of view of 90; and the view record as
+// the engine fills it for a still player in single player.
+#pragma once
+
+#include "engine/ref_params.h"
+#include "host/loader/bind_result.h"
+
+namespace qorv_test {
+
+host::BindResult BindViewClient();
+
+ref_params_t StillPlayerView();
+
+}  // namespace qorv_test
