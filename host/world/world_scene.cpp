@@ -135,8 +135,10 @@ WorldScene &Scene() {
     for (lightstyle_t &style : fresh.styles) style.length = 0;
     fresh.overview.xLeft = fresh.overview.yTop = -4096.0f;
     fresh.overview.xRight = fresh.overview.yBottom = 4096.0f;
-    fresh.overview.zNear = -4096.0f;
-    fresh.overview.zFar = 4096.0f;
+    // The overview keeps what lies between zFar and zNear along the view's forward axis:
+    // looking down, everything from 4096 units above the view to 4096 below it.
+    fresh.overview.zNear = 4096.0f;
+    fresh.overview.zFar = -4096.0f;
     fresh.overview.flZoom = 1.0f;
     fresh.view.fov_x = fresh.view.fov_y = 90.0f;
     fresh.view.flags = VIEWPASS_DRAW_WORLD;
