@@ -127,6 +127,45 @@ void SubdivideWater(const ref_interface_t &f, model_t *model) {
   }
 }
 
+// The sub-models of the old world share its data, which the build replaces: each is
+// emptied (its name, kind and bounds kept), and the build fills in those the new world
+// has again.
+void EmptyOldSubModels(const model_t *world) {
+  if (world->surfaces == nullptr) return;
+  Models &models = Engine().models;
+  for (int i = 1; i <= static_cast<int>(models.Count()); ++i) {
+    model_t *m = models.Get(i);
+    if (m == world || m->type != mod_brush || m->surfaces != world->surfaces) continue;
+    model_t empty{};
+    std::memcpy(empty.name, m->name, sizeof(empty.name));
+    empty.type = m->type;
+    empty.numframes = m->numframes;
+    std::memcpy(empty.mins, m->mins, sizeof(empty.mins));
+    std::memcpy(empty.maxs, m->maxs, sizeof(empty.maxs));
+    empty.radius = m->radius;
+    *m = empty;
+  }
+}
+
+// The scene lets go of entities whose brush model the new world does not have: there is
+// nothing of the world left for them to show.
+void LeaveEntitiesOfGoneModels() {
+  WorldScene &scene = Scene();
+  for (auto it = scene.entities.begin(); it != scene.entities.end();) {
+    const cl_entity_t *e = Entities().Find(*it);
+    const bool gone =
+        e != nullptr && e->model != nullptr && e->model->type == mod_brush && e->model->surfaces == nullptr;
+    if (!gone) {
+      ++it;
+      continue;
+    }
+    Engine().console.Printf("world build: entity %d leaves the scene: its model %s is not in the new world\n", *it,
+                            e->model->name);
+    scene.beam_entities.erase(*it);
+    it = scene.entities.erase(it);
+  }
+}
+
 }  // namespace
 
 WorldScene &Scene() {
@@ -172,6 +211,7 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   Models &models = Engine().models;
   model_t *world = models.Get(models.Add(kWorldModelName));
   models.Release(world);  // the renderer lets go of the old world before its pool goes
+  EmptyOldSubModels(world);
   if (scene.pool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(scene.pool));
   scene.pool = Engine().pools.AllocPool("world", 0);
   std::string error = scene.bsp.Build(World(), options, world, scene.pool);
@@ -223,6 +263,8 @@ std::string BuildWorld(const BuildOptions &options, int features) {
       std::snprintf(pe.name, sizeof(pe.name), "entity %d", entity.number);
     }
   }
+
+  LeaveEntitiesOfGoneModels();
 
   cl_entity_t &world_entity = Entities().Make(0);
   world_entity.model = world;
