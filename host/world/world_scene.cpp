@@ -18,7 +18,7 @@ namespace host::world {
 
 namespace {
 
-constexpr char kWorldModelName[] = "maps/world.bsp";
+static_assert(Models::kCapacity == MAX_CLIENT_MODELS, "the model table fills the client record's model list");
 constexpr uint32_t kVersionBsp2 = 'B' | ('S' << 8) | ('P' << 16) | ('2' << 24);
 constexpr uint32_t kVersionClassic = 30;
 constexpr int kWorldCloudSky = 0x1;
@@ -183,6 +183,9 @@ WorldScene &Scene() {
     fresh.view.flags = VIEWPASS_DRAW_WORLD;
     return fresh;
   }();
+  // The client record's model list shows the engine's one model table.
+  static const bool kShared = (Engine().models.ShareWith(scene.client.models, &scene.client.nummodels), true);
+  (void)kShared;
   return scene;
 }
 
@@ -209,7 +212,7 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   WorldScene &scene = Scene();
 
   Models &models = Engine().models;
-  model_t *world = models.Get(models.Add(kWorldModelName));
+  model_t *world = models.Get(Models::kWorldIndex);
   models.Release(world);  // the renderer lets go of the old world before its pool goes
   EmptyOldSubModels(world);
   if (scene.pool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(scene.pool));
@@ -227,18 +230,8 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
   models.Loaded(world);  // its sub-models share its data and are not reported apart
 
-  // The client's model list: the world, then the world's sub-models in order.
-  ref_client_t &client = scene.client;
-  std::memset(client.models, 0, sizeof(client.models));
-  client.models[1] = world;
-  int count = 2;
-  for (int n = 1; count <= MAX_CLIENT_MODELS; ++n, ++count) {
-    const int index = models.Find("*" + std::to_string(n));
-    if (index == 0) break;
-    client.models[count] = models.Get(index);
-  }
-  client.nummodels = count;
-  client.maxclients = 1;
+  // The client's model list is the model table itself, the world at 1.
+  scene.client.maxclients = 1;
 
   scene.host.features = features;
   scene.world.version = options.bsp2 ? kVersionBsp2 : kVersionClassic;
@@ -268,7 +261,7 @@ std::string BuildWorld(const BuildOptions &options, int features) {
 
   cl_entity_t &world_entity = Entities().Make(0);
   world_entity.model = world;
-  world_entity.curstate.modelindex = 1;
+  world_entity.curstate.modelindex = Models::kWorldIndex;
   f.R_ProcessEntData(true, Entities().Array(), EntityRecords::kCapacity);
 
   scene.built = true;
