@@ -73,7 +73,7 @@
 	X(void, HUD_DirectorMessage, (int iSize, void *pbuf)) \
 	X(void, HUD_ChatInputPosition, (int *x, int *y)) \
 	X(int, HUD_GetPlayerTeam, (int iplayer)) \
-	X(void, CL_MuzzleFlash, (cl_entity_t *entity, Vector pos, int type)) \
+	X(void, CL_MuzzleFlash, (cl_entity_t *entity, vec3_record_t pos, int type)) \
 \
 	/* Input by plain name: stick and look deltas, and the camera reset. */ \
 	X(void, IN_ClientMoveEvent, (float forwardmove, float sidemove)) \

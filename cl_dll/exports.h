@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cl_dll/export_list.h"
-#include "dlls/vector.h"
+#include "engine/basetypes.h"
 #include "engine/cdll_int.h"
 #include "engine/client_records.h"
 #include "engine/interface.h"

@@ -45,8 +45,16 @@ typedef struct colorVec
 	unsigned int r, g, b, a;
 } colorVec;
 
+/* A point handed by value from one library to another (the client's muzzle-flash export):
+ * a plain record of three floats, which every compiler passes the same way. */
+typedef struct vec3_record_s
+{
+	vec_t x, y, z;
+} vec3_record_t;
+
 QORV_EXTERN_C_END
 
 static_assert(sizeof(qboolean) == 4, "qboolean is a 32-bit int");
 static_assert(sizeof(vec3_t) == 12, "vec3_t is three floats");
+static_assert(sizeof(vec3_record_t) == 12, "vec3_record_t is three floats");
 static_assert(sizeof(colorVec) == 16, "colorVec is four 32-bit channels");

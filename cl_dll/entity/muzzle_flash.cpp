@@ -1,5 +1,8 @@
 // The muzzle flash the engine asks for by plain name: a short additive sprite at the
 // muzzle and, for the viewer's own gun, a little smoke.
+#include <cstddef>
+#include <type_traits>
+
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/events/ev_bullets.h"
 #include "cl_dll/events/ev_common.h"
@@ -8,9 +11,19 @@
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/view/view.h"
+#include "cl_dll/weapons/vector.h"
 #include "engine/efx_api.h"
 #include "engine/event_api.h"
 #include "engine/tempent.h"
+
+// The engine hands the position as the plain record; the game code's vector must be laid
+// out the same, so that a caller built with either type passes the same bytes.
+static_assert(sizeof(Vector) == sizeof(vec3_record_t), "Vector and vec3_record_t differ in size");
+static_assert(std::is_standard_layout<Vector>::value && std::is_trivially_copyable<Vector>::value,
+	"Vector passes by value as a plain record");
+static_assert(offsetof(Vector, x) == offsetof(vec3_record_t, x) && offsetof(Vector, y) == offsetof(vec3_record_t, y) &&
+		offsetof(Vector, z) == offsetof(vec3_record_t, z),
+	"Vector and vec3_record_t lay out their coordinates alike");
 
 namespace {
 
@@ -61,7 +74,7 @@ void GunSmoke(const cl_entity_t *entity, Vector pos, int kind, float scale, floa
 
 }  // namespace
 
-void CL_MuzzleFlash(cl_entity_t *entity, Vector pos, int type)
+void CL_MuzzleFlash(cl_entity_t *entity, vec3_record_t pos, int type)
 {
 	if (g_weaponselect_frames || entity == nullptr)
 		return;
@@ -96,5 +109,5 @@ void CL_MuzzleFlash(cl_entity_t *entity, Vector pos, int type)
 		e.angles[2] = static_cast<float>(90 * gEngfuncs.pfnRandomLong(0, 3));
 	}
 	if (gHUD.cl_gunsmoke && gHUD.cl_gunsmoke->value != 0.0f && ViewersFlash(entity))
-		GunSmoke(entity, pos, kind, e.curstate.scale, e.angles[2]);
+		GunSmoke(entity, Vector(pos.x, pos.y, pos.z), kind, e.curstate.scale, e.angles[2]);
 }

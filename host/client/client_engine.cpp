@@ -110,7 +110,6 @@ int TextWidth(const char *text) {
 int SPR_Frames(HSPRITE h) { return sprites::FrameCount(h); }
 int SPR_Height(HSPRITE h, int frame) { return sprites::FrameHeight(h, frame); }
 int SPR_Width(HSPRITE h, int frame) { return sprites::FrameWidth(h, frame); }
-const model_t *GetSpritePointer(HSPRITE h) { return sprites::Model(h); }
 void SprDraw(int frame, int x, int y, const wrect_t *rc) { client_draw::DrawSprite(kRenderNormal, frame, x, y, rc); }
 void SprDrawHoles(int frame, int x, int y, const wrect_t *rc) {
   client_draw::DrawSprite(kRenderTransAlpha, frame, x, y, rc);
@@ -450,7 +449,6 @@ ClientEngineState &ClientEngine() {
 
 cl_enginefunc_t MakeClientEngineTable() {
   cl_enginefunc_t table = ClEngineSlots::Stubbed();
-  InstallEngineServices(table);
   Serve<&cl_enginefunc_t::pfnSPR_Load, sprites::Load>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Frames, SPR_Frames>(table);
   Serve<&cl_enginefunc_t::pfnSPR_Height, SPR_Height>(table);
@@ -497,7 +495,6 @@ cl_enginefunc_t MakeClientEngineTable() {
   Serve<&cl_enginefunc_t::pfnPlaySoundVoiceByName, PlaySoundVoiceByName>(table);
   Serve<&cl_enginefunc_t::pfnPlaySoundByNameAtPitch, PlaySoundByNameAtPitch>(table);
   ServeDraw<&cl_enginefunc_t::pfnFillRGBABlend, FillBlended>(table);
-  Serve<&cl_enginefunc_t::GetSpritePointer, GetSpritePointer>(table);
   Serve<&cl_enginefunc_t::pfnFilteredClientCmd, SendCommand<kFiltered>::Run>(table);
   Serve<&cl_enginefunc_t::IsSpectateOnly, IsSpectateOnly>(table);
 
@@ -542,8 +539,6 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallPlayerSlots(&table);
   // The entity records: any entity by number, the local player, the view model.
   InstallEntitySlots(&table);
-  // The engine's player records.
-  InstallPlayerSlots(&table);
   // View angles and keys: the input side of the engine.
   InstallInputSlots(&table);
   // View-model animations and the view height: the weapon side.
@@ -556,6 +551,8 @@ cl_enginefunc_t MakeClientEngineTable() {
   InstallEffectsSlots(&table);
   // The spectator's: map pictures and the view's matrices.
   InstallSpectatorSlots(&table);
+  // The engine's common services in the slots no area answers itself.
+  InstallEngineServices(table);
   return table;
 }
 

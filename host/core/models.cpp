@@ -29,18 +29,44 @@ modtype_t KindOf(std::string_view path) {
 
 }  // namespace
 
+// The world comes first, as the engine loads it before any other model of a level.
+Models::Models() { Add(kWorldName); }
+
+int Models::Append(Entry entry) {
+  if (models_.size() >= kCapacity) return 0;
+  models_.push_back(std::move(entry));
+  const int index = static_cast<int>(models_.size());
+  if (shared_list_ != nullptr) {
+    shared_list_[index] = models_.back().model;
+    *shared_count_ = index + 1;
+  }
+  return index;
+}
+
 int Models::Add(std::string_view path) {
   if (path.empty() || path.size() >= sizeof(model_t::name)) return 0;
   if (const int known = Find(path)) return known;
-  auto model = std::make_unique<model_t>();
-  std::memset(model.get(), 0, sizeof(model_t));
-  std::memcpy(model->name, path.data(), path.size());
-  model->type = KindOf(path);
-  model->numframes = 1;
-  model_t *added = model.get();
-  models_.push_back(Entry{std::move(model), {}, false, false});
-  if (added->type == mod_alias) alias::LoadModel(added);
-  return static_cast<int>(models_.size());
+  Entry entry;
+  entry.owned = std::make_unique<model_t>();
+  entry.model = entry.owned.get();
+  std::memset(entry.model, 0, sizeof(model_t));
+  std::memcpy(entry.model->name, path.data(), path.size());
+  entry.model->type = KindOf(path);
+  entry.model->numframes = 1;
+  model_t *added = entry.model;
+  const int index = Append(std::move(entry));
+  if (index != 0 && added->type == mod_alias) alias::LoadModel(added);
+  return index;
+}
+
+int Models::Adopt(model_t *record) {
+  if (record == nullptr) return 0;
+  for (size_t i = 0; i < models_.size(); ++i) {
+    if (models_[i].model == record) return static_cast<int>(i + 1);
+  }
+  Entry entry;
+  entry.model = record;
+  return Append(std::move(entry));
 }
 
 int Models::Find(std::string_view path) const {
@@ -52,13 +78,21 @@ int Models::Find(std::string_view path) const {
 
 model_t *Models::Get(int index) {
   if (index <= 0 || static_cast<size_t>(index) > models_.size()) return nullptr;
-  return models_[static_cast<size_t>(index) - 1].model.get();
+  return models_[static_cast<size_t>(index) - 1].model;
 }
 
 Models::Entry *Models::EntryOf(const model_t *model) {
   for (Entry &entry : models_)
-    if (entry.model.get() == model) return &entry;
+    if (entry.model == model) return &entry;
   return nullptr;
+}
+
+void Models::ShareWith(model_t **list, int *count) {
+  shared_list_ = list;
+  shared_count_ = count;
+  list[0] = nullptr;
+  for (size_t i = 0; i < models_.size(); ++i) list[i + 1] = models_[i].model;
+  *count = static_cast<int>(models_.size()) + 1;
 }
 
 namespace {
@@ -103,7 +137,7 @@ void Models::ReportLoaded() {
   for (Entry &entry : models_) {
     if (!entry.loaded || entry.reported) continue;
     entry.reported = true;
-    Report(entry.model.get(), true, entry.file);
+    Report(entry.model, true, entry.file);
   }
 }
 

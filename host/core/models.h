@@ -1,6 +1,10 @@
-// The engine's model table: the models a scenario names ("model PATH"), numbered from 1
-// in the order they were named. Libraries reach it by name (CL_LoadModel) or by index;
-// a name the table does not hold gives 0 and no model, as a file that does not exist.
+// The engine's model table, the one numbering of models every library sees: index 1 is
+// the world ("maps/world.bsp", drawn once `world build` built it), then the models a
+// scenario names ("model PATH"), the world's brush entities ("*1", ...) and the sprites
+// the client's model list shows, numbered in the order they came. Libraries reach it by
+// name (CL_LoadModel) or by index, and the renderer through the client record's model
+// list, which the table keeps in step with itself; a name the table does not hold gives
+// 0 and no model, as a file that does not exist.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +20,20 @@ namespace host {
 
 class Models {
  public:
+  static constexpr char kWorldName[] = "maps/world.bsp";
+  static constexpr int kWorldIndex = 1;
+  // The most models the table numbers, as the client record's list holds them.
+  static constexpr size_t kCapacity = 1024;
+
+  Models();
+
   // The model's index; a name already held keeps its index. Names have at most 63
-  // characters (the record's field); a longer one gives 0 and adds nothing.
+  // characters (the record's field); a longer one gives 0 and adds nothing, and so does
+  // a full table.
   int Add(std::string_view path);
+  // A model whose record another area of the engine owns (a loaded sprite) takes the
+  // next index, or keeps the one it has; 0 for null or a full table.
+  int Adopt(model_t *record);
   int Find(std::string_view path) const;
   // Null for 0 and for an index the table does not hold.
   model_t *Get(int index);
@@ -39,15 +54,23 @@ class Models {
   // The renderer is gone, and with it whatever it built.
   void ForgetRenderer();
 
+  // The client record's model list (`list[index]`, `*count` one past the last index),
+  // kept in step with the table from now on; `list` holds kCapacity + 1 entries.
+  void ShareWith(model_t **list, int *count);
+
  private:
   struct Entry {
-    std::unique_ptr<model_t> model;
-    std::vector<uint8_t> file;  // the loaded file, handed to the renderer
+    model_t *model = nullptr;
+    std::unique_ptr<model_t> owned;  // null for an adopted record
+    std::vector<uint8_t> file;       // the loaded file, handed to the renderer
     bool loaded = false;
     bool reported = false;  // the bound renderer has built its data
   };
   Entry *EntryOf(const model_t *model);
+  int Append(Entry entry);
   std::deque<Entry> models_;  // index n is entry n - 1; records never move
+  model_t **shared_list_ = nullptr;
+  int *shared_count_ = nullptr;
 };
 
 }  // namespace host

@@ -1,8 +1,9 @@
 // The engine services that several tables serve, each under its own slot names: console
 // print and developer print, Host_Error, the console-variable calls, commands and the
 // command buffer, game files, random numbers and the clock. InstallEngineServices serves
-// every one of them into a table that has a slot of that name and parameters; an area
-// serves what only it has on top.
+// every one of them into a table that has a slot of that name and parameters, and that
+// no area has served: an area that answers such a slot itself (recording what the client
+// registers, say) serves it first, and the engine's services fill in the rest.
 #pragma once
 
 #include <cstdarg>
@@ -106,7 +107,7 @@ void InstallEngineServices(Table &table) {
 #define QORV_INSTALL_(slot, service)                                                       \
   if constexpr (services_detail::Has_##slot<Table>::value) {                               \
     if constexpr (services_detail::Fits<decltype(table.slot), services::service>::value) { \
-      Serve<&Table::slot, services::service>(table);                                       \
+      if (!IsServed<&Table::slot>(table)) Serve<&Table::slot, services::service>(table);   \
     }                                                                                      \
   }
   QORV_ENGINE_SERVICES(QORV_INSTALL_)

@@ -1,5 +1,8 @@
 #include "host/core/slot_table.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace host {
 
 int FindSlotName(const char *const *names, size_t count, std::string_view name) {
@@ -7,6 +10,11 @@ int FindSlotName(const char *const *names, size_t count, std::string_view name) 
     if (name == names[i]) return static_cast<int>(i);
   }
   return -1;
+}
+
+void RefuseServedTwice(const char *slot) {
+  std::fprintf(stderr, "qorv-host: slot %s is served twice\n", slot);
+  std::abort();
 }
 
 }  // namespace host

@@ -6,13 +6,17 @@
 //
 // Serving a slot is Serve<&table_t::slot, Function>(table): the installed function
 // records the slot's name, then runs Function, so no served function names itself. A
-// variadic slot is served by a function that takes a va_list in place of the "...".
+// variadic slot is served by a function that takes a va_list in place of the "...". A
+// table serves each slot once: serving a slot that already holds a served function stops
+// the stand-in with a line naming it, since the later serving would hide the earlier one.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "host/core/engine.h"
 #include "host/core/recording_stub.h"
@@ -26,6 +30,9 @@ namespace host {
 
 // The position of a name in a table's name list, or -1.
 int FindSlotName(const char *const *names, size_t count, std::string_view name);
+
+// Stops the stand-in: a table's assembly served the slot twice.
+[[noreturn]] void RefuseServedTwice(const char *slot);
 
 // The kit of an engine table; QORV_SLOT_TABLE declares it.
 template <typename Table>
@@ -114,9 +121,27 @@ struct Served<Member, Function, R (*)(A1, A2, ...)> {
   }
 };
 
+// The functions Serve has put into a slot, in any table of its kind.
+template <auto Member>
+std::vector<typename SlotMember<decltype(Member)>::Function> &ServedInto() {
+  static std::vector<typename SlotMember<decltype(Member)>::Function> served;
+  return served;
+}
+
+// Whether the slot of a table holds a function that Serve put there.
+template <auto Member>
+bool IsServed(const typename SlotMember<decltype(Member)>::Table &table) {
+  const auto &served = ServedInto<Member>();
+  return std::find(served.begin(), served.end(), table.*Member) != served.end();
+}
+
 template <auto Member, auto Function>
 void Serve(typename SlotMember<decltype(Member)>::Table &table) {
-  table.*Member = &Served<Member, Function>::Call;
+  if (IsServed<Member>(table)) RefuseServedTwice(SlotName<Member>());
+  auto &served = ServedInto<Member>();
+  const auto call = &Served<Member, Function>::Call;
+  if (std::find(served.begin(), served.end(), call) == served.end()) served.push_back(call);
+  table.*Member = call;
 }
 
 }  // namespace host

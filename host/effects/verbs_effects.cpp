@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dlls/vector.h"
+#include "engine/basetypes.h"
 #include "engine/studio.h"
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
@@ -55,15 +55,14 @@ const VerbRegistrar kLight("light", "light R G B", Light);
 void MuzzleFlash(Run &run, const Args &args) {
   args.ExpectCount(5);
   ClientLibrary &client = LoadedClient();
-  using Fn = void (*)(cl_entity_t *, ::Vector, int);
+  using Fn = void (*)(cl_entity_t *, vec3_record_t, int);
   auto flash = reinterpret_cast<Fn>(client.library.Symbol("CL_MuzzleFlash"));
   if (flash == nullptr) throw BadInput{"the client does not export CL_MuzzleFlash"};
   cl_entity_t &entity = EntityArg(args, 0);
   ClientEngine().client_time = static_cast<float>(Engine().clock.Now());
-  flash(
-      &entity,
-      ::Vector(static_cast<float>(args.Float(1)), static_cast<float>(args.Float(2)), static_cast<float>(args.Float(3))),
-      static_cast<int>(args.Integer(4)));
+  const vec3_record_t pos = {static_cast<float>(args.Float(1)), static_cast<float>(args.Float(2)),
+                             static_cast<float>(args.Float(3))};
+  flash(&entity, pos, static_cast<int>(args.Integer(4)));
 }
 const VerbRegistrar kMuzzleFlash("muzzleflash", "muzzleflash ENTITY X Y Z TYPE", MuzzleFlash);
 

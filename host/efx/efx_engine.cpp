@@ -87,14 +87,7 @@ void DrawEffects(float frametime, bool translucent) {
 int ClientSpriteIndex(const std::string &path) {
   model_t *model = const_cast<model_t *>(sprites::Model(sprites::Load(path.c_str())));
   if (model == nullptr) return 0;
-  ref_client_t &client = world::Scene().client;
-  for (int i = 1; i < client.nummodels; ++i) {
-    if (client.models[i] == model) return i;
-  }
-  if (client.nummodels < 1) client.nummodels = 1;
-  if (client.nummodels > MAX_CLIENT_MODELS) return 0;
-  client.models[client.nummodels] = model;
-  return client.nummodels++;
+  return Engine().models.Adopt(model);
 }
 
 void ServeEfx(ref_api_t &table) {

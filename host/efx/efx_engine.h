@@ -29,8 +29,8 @@ void Clear();
 // and the tracers.
 void DrawEffects(float frametime, bool translucent);
 void ServeEfx(ref_api_t &table);
-// The index of a sprite in the client's model list, where it is appended the first time;
-// 0 for a sprite the sprite area cannot load or a full list.
+// The index of a loaded sprite in the engine's model table, which takes the sprite area's
+// model the first time; 0 for a sprite the sprite area cannot load or a full table.
 int ClientSpriteIndex(const std::string &path);
 
 }  // namespace host::efx

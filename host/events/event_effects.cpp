@@ -43,8 +43,6 @@ void StopSound(int entity, int channel, const char *sample) {
   ClientEngine().sounds.push_back(Format("stop %s channel %d entity %d", Text(sample).c_str(), channel, entity));
 }
 
-int FindModelIndex(const char *path) { return path != nullptr ? Engine().models.Find(path) : 0; }
-
 model_t *ModelByIndex(int index) { return Engine().models.Get(index); }
 
 // The local player's entity when a scenario named one, else the player record marked as

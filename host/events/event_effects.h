@@ -12,7 +12,6 @@ namespace host::event_effects {
 void PlaySound(int entity, float *origin, int channel, const char *sample, float volume, float attenuation, int flags,
                int pitch);
 void StopSound(int entity, int channel, const char *sample);
-int FindModelIndex(const char *path);
 int IsLocal(int player);
 void WeaponAnimation(int sequence, int body);
 

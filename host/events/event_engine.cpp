@@ -126,14 +126,11 @@ void InstallEventSlots(cl_enginefunc_t *table) {
   Engine().cvars.Get("r_decals", "4096", 0, "the most decals the renderer keeps");
   using namespace event_traces;
   using namespace event_effects;
-  Serve<&cl_enginefunc_t::PM_PointContents, PointContents>(*table);
   Serve<&cl_enginefunc_t::pfnHookEvent, HookEvent>(*table);
-  Serve<&cl_enginefunc_t::hudGetModelByIndex, ModelByIndex>(*table);
   Serve<&cl_enginefunc_t::Con_DPrintf, DeveloperPrint>(*table);
   if (event_api_t *events = table->pEventAPI) {
     Serve<&event_api_t::EV_PlaySound, PlaySound>(*events);
     Serve<&event_api_t::EV_StopSound, StopSound>(*events);
-    Serve<&event_api_t::EV_FindModelIndex, FindModelIndex>(*events);
     Serve<&event_api_t::EV_IsLocal, IsLocal>(*events);
     Serve<&event_api_t::EV_IndexFromTrace, IndexFromTrace>(*events);
     Serve<&event_api_t::EV_GetPhysent, GetPhysent>(*events);

@@ -68,11 +68,6 @@ const char *TraceTexture(int ground, const float *start, const float *end) {
   return World().TextureHit(ground, start, end);
 }
 
-int PointContents(float *point, int *truecontents) {
-  if (point == nullptr) return CONT_EMPTY;
-  return World().PointContents(point, truecontents);
-}
-
 void SetUpPlayerPrediction(int dopred, int include_local) {
   Note(Format("EV_SetUpPlayerPrediction %d %d", dopred, include_local));
 }

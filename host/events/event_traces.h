@@ -13,7 +13,6 @@ void PlayerTrace(float *start, float *end, int traceflags, int ignore_pe, pmtrac
 int IndexFromTrace(pmtrace_t *trace);
 physent_t *GetPhysent(int index);
 const char *TraceTexture(int ground, const float *start, const float *end);
-int PointContents(float *point, int *truecontents);
 
 void SetUpPlayerPrediction(int dopred, int include_local);
 void PushPMStates();

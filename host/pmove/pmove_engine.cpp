@@ -197,7 +197,6 @@ void ResetPlayerMove() {
   playermove_t &record = g_record;
   std::memset(&record, 0, sizeof(record));
   PmoveSlots::StubCallbacks(record);
-  InstallEngineServices(record);
   using namespace pmove_answers;
   Serve<&playermove_t::PM_Info_ValueForKey, InfoValueForKey>(record);
   Serve<&playermove_t::PM_Particle, Particle>(record);
@@ -216,6 +215,7 @@ void ResetPlayerMove() {
   Serve<&playermove_t::memfgets, MemFgets>(record);
   Serve<&playermove_t::PM_PlaySound, PlaySound>(record);
   Serve<&playermove_t::PM_TraceTexture, TraceTexture>(record);
+  InstallEngineServices(record);  // the common services in the slots left
 
   record.movevars = &PlayerMove().movevars;
   record.movetype = MOVE_WALK;

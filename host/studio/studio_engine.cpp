@@ -123,6 +123,9 @@ void *StudioModelData(model_t *model) {
   std::vector<uint8_t> &kept = Loaded()[model];
   kept = std::move(*bytes);
   model->cache.data = kept.data();
+  // What the renderer builds for the model (its texture list, colour-remap copies) lives
+  // in the model's own pool, freed with the model.
+  model->mempool = Engine().pools.AllocPool(model->name, 0);
   Engine().models.Loaded(model, kept);
   return model->cache.data;
 }

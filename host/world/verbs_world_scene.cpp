@@ -127,7 +127,7 @@ void WorldEntity(Run &run, const Args &args) {
   const int index = sprite ? efx::ClientSpriteIndex(path) : Engine().models.Find(path);
   if (index == 0) throw BadInput{"no model \"" + path + "\" in the model table"};
   cl_entity_t &record = Entities().Make(static_cast<int>(number));
-  record.model = sprite ? Scene().client.models[index] : Engine().models.Get(index);
+  record.model = Engine().models.Get(index);
   record.curstate.modelindex = index;
   if (beam)
     Scene().beam_entities.insert(static_cast<int>(number));

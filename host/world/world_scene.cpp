@@ -18,7 +18,7 @@ namespace host::world {
 
 namespace {
 
-constexpr char kWorldModelName[] = "maps/world.bsp";
+static_assert(Models::kCapacity == MAX_CLIENT_MODELS, "the model table fills the client record's model list");
 constexpr uint32_t kVersionBsp2 = 'B' | ('S' << 8) | ('P' << 16) | ('2' << 24);
 constexpr uint32_t kVersionClassic = 30;
 constexpr int kWorldCloudSky = 0x1;
@@ -127,6 +127,45 @@ void SubdivideWater(const ref_interface_t &f, model_t *model) {
   }
 }
 
+// The sub-models of the old world share its data, which the build replaces: each is
+// emptied (its name, kind and bounds kept), and the build fills in those the new world
+// has again.
+void EmptyOldSubModels(const model_t *world) {
+  if (world->surfaces == nullptr) return;
+  Models &models = Engine().models;
+  for (int i = 1; i <= static_cast<int>(models.Count()); ++i) {
+    model_t *m = models.Get(i);
+    if (m == world || m->type != mod_brush || m->surfaces != world->surfaces) continue;
+    model_t empty{};
+    std::memcpy(empty.name, m->name, sizeof(empty.name));
+    empty.type = m->type;
+    empty.numframes = m->numframes;
+    std::memcpy(empty.mins, m->mins, sizeof(empty.mins));
+    std::memcpy(empty.maxs, m->maxs, sizeof(empty.maxs));
+    empty.radius = m->radius;
+    *m = empty;
+  }
+}
+
+// The scene lets go of entities whose brush model the new world does not have: there is
+// nothing of the world left for them to show.
+void LeaveEntitiesOfGoneModels() {
+  WorldScene &scene = Scene();
+  for (auto it = scene.entities.begin(); it != scene.entities.end();) {
+    const cl_entity_t *e = Entities().Find(*it);
+    const bool gone =
+        e != nullptr && e->model != nullptr && e->model->type == mod_brush && e->model->surfaces == nullptr;
+    if (!gone) {
+      ++it;
+      continue;
+    }
+    Engine().console.Printf("world build: entity %d leaves the scene: its model %s is not in the new world\n", *it,
+                            e->model->name);
+    scene.beam_entities.erase(*it);
+    it = scene.entities.erase(it);
+  }
+}
+
 }  // namespace
 
 WorldScene &Scene() {
@@ -135,13 +174,18 @@ WorldScene &Scene() {
     for (lightstyle_t &style : fresh.styles) style.length = 0;
     fresh.overview.xLeft = fresh.overview.yTop = -4096.0f;
     fresh.overview.xRight = fresh.overview.yBottom = 4096.0f;
-    fresh.overview.zNear = -4096.0f;
-    fresh.overview.zFar = 4096.0f;
+    // The overview keeps what lies between zFar and zNear along the view's forward axis:
+    // looking down, everything from 4096 units above the view to 4096 below it.
+    fresh.overview.zNear = 4096.0f;
+    fresh.overview.zFar = -4096.0f;
     fresh.overview.flZoom = 1.0f;
     fresh.view.fov_x = fresh.view.fov_y = 90.0f;
     fresh.view.flags = VIEWPASS_DRAW_WORLD;
     return fresh;
   }();
+  // The client record's model list shows the engine's one model table.
+  static const bool kShared = (Engine().models.ShareWith(scene.client.models, &scene.client.nummodels), true);
+  (void)kShared;
   return scene;
 }
 
@@ -168,8 +212,9 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   WorldScene &scene = Scene();
 
   Models &models = Engine().models;
-  model_t *world = models.Get(models.Add(kWorldModelName));
+  model_t *world = models.Get(Models::kWorldIndex);
   models.Release(world);  // the renderer lets go of the old world before its pool goes
+  EmptyOldSubModels(world);
   if (scene.pool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(scene.pool));
   scene.pool = Engine().pools.AllocPool("world", 0);
   std::string error = scene.bsp.Build(World(), options, world, scene.pool);
@@ -185,18 +230,8 @@ std::string BuildWorld(const BuildOptions &options, int features) {
   for (const auto &[entity, model] : scene.bsp.EntityModels()) SubdivideWater(f, model);
   models.Loaded(world);  // its sub-models share its data and are not reported apart
 
-  // The client's model list: the world, then the world's sub-models in order.
-  ref_client_t &client = scene.client;
-  std::memset(client.models, 0, sizeof(client.models));
-  client.models[1] = world;
-  int count = 2;
-  for (int n = 1; count <= MAX_CLIENT_MODELS; ++n, ++count) {
-    const int index = models.Find("*" + std::to_string(n));
-    if (index == 0) break;
-    client.models[count] = models.Get(index);
-  }
-  client.nummodels = count;
-  client.maxclients = 1;
+  // The client's model list is the model table itself, the world at 1.
+  scene.client.maxclients = 1;
 
   scene.host.features = features;
   scene.world.version = options.bsp2 ? kVersionBsp2 : kVersionClassic;
@@ -222,9 +257,11 @@ std::string BuildWorld(const BuildOptions &options, int features) {
     }
   }
 
+  LeaveEntitiesOfGoneModels();
+
   cl_entity_t &world_entity = Entities().Make(0);
   world_entity.model = world;
-  world_entity.curstate.modelindex = 1;
+  world_entity.curstate.modelindex = Models::kWorldIndex;
   f.R_ProcessEntData(true, Entities().Array(), EntityRecords::kCapacity);
 
   scene.built = true;

@@ -126,7 +126,7 @@ TEST_F(MuzzleFlash, KindPicksSpriteScaleAndRoll)
 {
 	cl_entity_t *player = host::Entities().LocalPlayer();
 	Answers({2, 200});  // frame, roll
-	CL_MuzzleFlash(player, Vector(1, 2, 3), 23);
+	CL_MuzzleFlash(player, {1, 2, 3}, 23);
 	TEMPENTITY *te = Newest();
 	ASSERT_NE(te, nullptr);
 	EXPECT_STREQ(te->entity.model->name, "sprites/muzzleflash.spr");
@@ -137,7 +137,7 @@ TEST_F(MuzzleFlash, KindPicksSpriteScaleAndRoll)
 	EXPECT_FLOAT_EQ(te->die, 1.0f + 1.5f * 0.02f);
 
 	Answers({1, 0.55, 3});  // frame, scale draw, quarter turns
-	CL_MuzzleFlash(player, Vector(1, 2, 3), 0);
+	CL_MuzzleFlash(player, {1, 2, 3}, 0);
 	te = Newest();
 	EXPECT_STREQ(te->entity.model->name, "sprites/muzzleflash1.spr");
 	EXPECT_FLOAT_EQ(te->entity.curstate.scale, 0.5f * 0.55f);
@@ -148,14 +148,14 @@ TEST_F(MuzzleFlash, NothingWhileSelectingAWeapon)
 {
 	g_weaponselect_frames = 2;
 	const int before = host::EventEngine().tempents.ActiveCount();
-	CL_MuzzleFlash(host::Entities().LocalPlayer(), Vector(), 23);
+	CL_MuzzleFlash(host::Entities().LocalPlayer(), {}, 23);
 	EXPECT_EQ(host::EventEngine().tempents.ActiveCount(), before);
 }
 
 TEST_F(MuzzleFlash, PistolKindAddsThreePuffsForTheLocalPlayer)
 {
 	host::Engine().cvars.Find("cl_gunsmoke")->value = 1.0f;
-	CL_MuzzleFlash(host::Entities().LocalPlayer(), Vector(), 11);
+	CL_MuzzleFlash(host::Entities().LocalPlayer(), {}, 11);
 	std::vector<TEMPENTITY *> puffs;
 	for (TEMPENTITY *te = Newest(); te; te = te->next)
 		if (std::strstr(te->entity.model->name, "smoke"))

@@ -9,6 +9,7 @@
 #include "glrender/r_entries.h"
 #include "glrender/r_studio.h"
 #include "host/core/engine.h"
+#include "host/studio/studio_engine.h"
 #include "host/studio/studio_generator.h"
 #include "tests/glrender/world_fixture.h"
 
@@ -77,6 +78,23 @@ TEST_F(GlrenderStudioTextures, RemapTexturesGetCopiesWithTheirRanges) {
     EXPECT_NE(Texture().flags & STUDIOTEX_REMAPPED, 0u);
     EXPECT_EQ(copy->gl_texturenum, Texture().index);
   }
+}
+
+TEST_F(GlrenderStudioTextures, TheEnginesStudioModelsGetTheirRemapCopiesInTheirOwnPool) {
+  std::snprintf(Texture().name, sizeof(Texture().name), "remap1_010_020_030.bmp");
+  ASSERT_TRUE(host::Engine().files.Put("models/remapped.mdl", std::string(bytes_.begin(), bytes_.end())));
+  model_t *model = host::Engine().models.Get(host::Engine().models.Add("models/remapped.mdl"));
+  // The engine loads the model; the renderer builds its textures in the model's pool.
+  auto *header = static_cast<studiohdr_t *>(host::StudioModelData(model));
+  ASSERT_NE(header, nullptr);
+  Mod_StudioLoadTextures(model, header);
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  EXPECT_NE(model->mempool, 0u);
+  ASSERT_EQ(model->numtextures, 1);
+  EXPECT_STREQ(model->textures[0]->name, "DM_User");
+  EXPECT_EQ(model->textures[0]->anim_min, 10);
+  host::Engine().models.Free(model);
+  EXPECT_EQ(model->textures, nullptr);
 }
 
 TEST_F(GlrenderStudioTextures, ReplacementFilesAreReportedAtLevelTwo) {

@@ -3,28 +3,55 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/core/events.h"
 #include "host/core/models.h"
 
 namespace {
 
-TEST(Models, NumberedFromOneByNameUnknownNamesGiveNothing) {
+TEST(Models, TheWorldFirstThenNumberedByNameUnknownNamesGiveNothing) {
   host::Models models;
-  EXPECT_EQ(models.Add("models/v_knife.mdl"), 1);
-  EXPECT_EQ(models.Add("sprites/muzzle.spr"), 2);
-  EXPECT_EQ(models.Add("models/v_knife.mdl"), 1) << "a name keeps its index";
-  EXPECT_EQ(models.Find("models/v_knife.mdl"), 1);
-  EXPECT_EQ(models.Find("models/v_c4.mdl"), 0);
   ASSERT_NE(models.Get(1), nullptr);
-  EXPECT_STREQ(models.Get(1)->name, "models/v_knife.mdl");
-  EXPECT_EQ(models.Get(1)->type, mod_studio);
-  EXPECT_EQ(models.Get(2)->type, mod_sprite);
+  EXPECT_STREQ(models.Get(1)->name, "maps/world.bsp");
+  EXPECT_EQ(models.Get(1)->type, mod_brush);
+  EXPECT_EQ(models.Add("models/v_knife.mdl"), 2);
+  EXPECT_EQ(models.Add("sprites/muzzle.spr"), 3);
+  EXPECT_EQ(models.Add("models/v_knife.mdl"), 2) << "a name keeps its index";
+  EXPECT_EQ(models.Find("models/v_knife.mdl"), 2);
+  EXPECT_EQ(models.Find("models/v_c4.mdl"), 0);
+  EXPECT_STREQ(models.Get(2)->name, "models/v_knife.mdl");
+  EXPECT_EQ(models.Get(2)->type, mod_studio);
+  EXPECT_EQ(models.Get(3)->type, mod_sprite);
   EXPECT_EQ(models.Get(0), nullptr);
-  EXPECT_EQ(models.Get(3), nullptr);
+  EXPECT_EQ(models.Get(4), nullptr);
   EXPECT_EQ(models.Add(std::string(64, 'm')), 0) << "longer than the record's name";
   EXPECT_EQ(models.Add(""), 0);
-  EXPECT_EQ(models.Count(), 2u);
+  EXPECT_EQ(models.Count(), 3u);
+}
+
+TEST(Models, TheClientRecordsListShowsTheOneTable) {
+  host::Models models;
+  models.Add("models/p_gun.mdl");
+  std::vector<model_t *> list(host::Models::kCapacity + 1, nullptr);
+  int count = 0;
+  models.ShareWith(list.data(), &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(list[1], models.Get(1));
+  EXPECT_EQ(list[2], models.Get(2));
+  // Added and adopted records appear in the list under the table's index.
+  EXPECT_EQ(models.Add("models/player.mdl"), 3);
+  model_t sprite{};
+  EXPECT_EQ(models.Adopt(&sprite), 4);
+  EXPECT_EQ(models.Adopt(&sprite), 4) << "a record keeps its index";
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(list[3], models.Get(3));
+  EXPECT_EQ(list[4], &sprite);
+  EXPECT_EQ(models.Adopt(nullptr), 0);
+  // The table holds as many models as the list.
+  for (size_t i = models.Count(); i < host::Models::kCapacity; ++i) models.Add("m" + std::to_string(i));
+  EXPECT_EQ(models.Add("models/one_too_many.mdl"), 0);
+  EXPECT_EQ(count, static_cast<int>(host::Models::kCapacity) + 1);
 }
 
 TEST(Events, ScriptsAreNumberedFromOneAndPlaybacksQueueWithTheirScript) {

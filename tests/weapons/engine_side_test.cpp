@@ -25,7 +25,7 @@ TEST(WeaponEngineSide, ModelsLoadByNameAndUnknownNamesGiveZero) {
   int index = -1;
   const model_t *knife = engine.CL_LoadModel("models/v_knife.mdl", &index);
   ASSERT_NE(knife, nullptr);
-  EXPECT_EQ(index, 2);
+  EXPECT_EQ(index, 3) << "after the world and the C4";
   EXPECT_STREQ(knife->name, "models/v_knife.mdl");
   EXPECT_EQ(engine.CL_LoadModel("models/v_awp.mdl", &index), nullptr);
   EXPECT_EQ(index, 0);
@@ -96,10 +96,10 @@ TEST(WeaponEngineSide, VerbsSetTheGameFolderModelsRandomAnswersAndViewHeight) {
   std::ostringstream out, err;
   ASSERT_EQ(host::scenario::RunFile(path, out, err), host::scenario::kPassed) << err.str();
   EXPECT_EQ(host::ClientEngine().game_directory, "bmcamp");
-  EXPECT_EQ(host::Engine().models.Find("models/v_knife.mdl"), 1);
+  EXPECT_EQ(host::Engine().models.Find("models/v_knife.mdl"), 2);
   EXPECT_EQ(host::Engine().random.ScriptedLeft(), 2u);
   EXPECT_EQ(host::WeaponEngine().view_height[2], 17.0f);
-  EXPECT_NE(out.str().find("models/v_knife.mdl = 1"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("models/v_knife.mdl = 2"), std::string::npos) << out.str();
 }
 
 TEST(WeaponEngineSide, VerbsRefuseWhatAScenarioCannotMean) {
