@@ -11,7 +11,7 @@
 #include "cl_dll/player_info.h"
 #include "cl_dll/prediction_globals.h"
 #include "cl_dll/view/view.h"
-#include "cl_dll/weapons/vector.h"
+#include "dlls/vector.h"
 #include "engine/efx_api.h"
 #include "engine/event_api.h"
 #include "engine/tempent.h"
