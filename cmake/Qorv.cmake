@@ -16,8 +16,11 @@ endforeach()
 # too, or it would differ between checkouts.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
+# float-cast-overflow is not part of "undefined" in GCC: a float from a server, a file or a
+# console variable that no integer can hold must stop the test as any other undefined act.
 if(QORV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
