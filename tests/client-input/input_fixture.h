@@ -1,6 +1,5 @@
-// The client library linked into the test program, bound by the stand-in engine's own
-// binding (input slots included) up to HUD_Init. Each test runs in its own
-// process, so the library's static state starts fresh.
+// The client library linked into the test program, bound up to HUD_Init (input slots
+// included), with helpers to run commands and build movement commands.
 #pragma once
 
 #include <string>
@@ -16,17 +15,11 @@
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/entities/entities.h"
-#include "tests/support/linked_client.h"
+#include "tests/support/linked_client_test.h"
 
-class InputTest : public ::testing::Test {
+class InputTest : public qorv_test::LinkedClientTest {
  protected:
-  void SetUp() override {
-    host::ClientBindSteps steps;
-    steps.render = steps.studio = steps.vid_init = false;
-    const host::BindResult bound = qorv_test::BindLinkedClient(steps);
-    ASSERT_TRUE(bound.Bound()) << bound.error;
-    funcs = host::CurrentClient()->funcs;
-  }
+  void SetUp() override { BindWith(qorv_test::UpToHudInit()); }
 
   static void Cmd(const std::string &text) { host::Engine().commands.Execute(text); }
   static void Cvar(const char *name, const char *value) { host::Engine().cvars.Set(name, value); }
@@ -45,6 +38,4 @@ class InputTest : public ::testing::Test {
     }
     return false;
   }
-
-  cldll_func_t funcs{};
 };

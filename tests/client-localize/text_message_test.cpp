@@ -14,12 +14,12 @@
 #include "cl_dll/text/text_message.h"
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
-#include "tests/support/linked_client.h"
+#include "tests/support/linked_client_test.h"
 #include "localize_test_util.h"
 
 namespace {
 
-class TextMessage : public ::testing::Test
+class TextMessage : public qorv_test::LinkedClientTest
 {
 protected:
 	void SetUp() override
@@ -39,10 +39,9 @@ protected:
 		for (int c = 0; c < 256; ++c)
 			host::ClientEngine().screen.charWidths[c] = 8;
 
-		host::ClientBindSteps steps;
-		steps.render = steps.mobile = steps.studio = steps.vid_init = false;
-		const host::BindResult bound = qorv_test::BindLinkedClient(steps);
-		ASSERT_TRUE(bound.Bound()) << bound.error;
+		host::ClientBindSteps steps = qorv_test::UpToHudInit();
+		steps.mobile = false;
+		BindWith(steps);
 		gHUD.m_scrinfo.iWidth = 640;
 		gHUD.m_scrinfo.iHeight = 480;
 		for (int c = 0; c < 256; ++c)

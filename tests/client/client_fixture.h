@@ -1,6 +1,5 @@
 // The client library linked into the test program, bound to the stand-in engine's client
-// tables by the stand-in engine's own binding. Each test runs in its own process, so the
-// library's static state starts fresh.
+// tables step by step or whole over HUD sprite records the test chooses.
 #pragma once
 
 #include <string>
@@ -14,9 +13,9 @@
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
 #include "host/sprites/sprites.h"
-#include "tests/support/linked_client.h"
+#include "tests/support/linked_client_test.h"
 
-class ClientTest : public ::testing::Test {
+class ClientTest : public qorv_test::LinkedClientTest {
  protected:
   // The engine's binding up to Initialize(7) and, unless told otherwise,
   // HUD_GetRenderInterface(37).
@@ -37,14 +36,6 @@ class ClientTest : public ::testing::Test {
   void Start(const std::vector<client_sprite_t> &sprites = DefaultSprites()) {
     host::sprites::PutList("sprites/hud.txt") = sprites;
     BindWith(host::ClientBindSteps{});
-  }
-
-  void BindWith(const host::ClientBindSteps &steps) {
-    const host::BindResult bound = qorv_test::BindLinkedClient(steps);
-    ASSERT_TRUE(bound.Bound()) << bound.error;
-    funcs = host::CurrentClient()->funcs;
-    engine = host::CurrentClient()->engine;
-    render_table = host::CurrentClient()->render;
   }
 
   static client_sprite_t Sprite(const char *name, const char *file, int res, wrect_t rc) {
@@ -70,8 +61,5 @@ class ClientTest : public ::testing::Test {
   static std::vector<std::string> &Draws() { return host::ClientEngine().draws; }
   static std::vector<std::string> ConsoleLines() { return host::Engine().console.Lines(); }
 
-  cldll_func_t funcs{};
-  cl_enginefunc_t engine{};
-  render_api_t render_table{};
   mobile_engfuncs_t mobile{};
 };

@@ -15,6 +15,7 @@
 #include "host/scenario/runner.h"
 #include "host/view/view_engine.h"
 #include "tests/support/folders.h"
+#include "tests/support/scenario_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -45,15 +46,6 @@ void SplitDemo(std::string *head, std::string *tail)
 	}
 }
 
-int RunText(const qorv_test::TempDir &dir, const std::string &name, const std::string &text, std::string *log)
-{
-	EXPECT_TRUE(qorv_test::WriteFile(dir / name, text));
-	std::ostringstream out, err;
-	const int code = host::scenario::RunFile(dir / name, out, err);
-	*log += out.str() + err.str();
-	return code;
-}
-
 TEST(NullrenderFrame, TheDemoRunsEveryStepAndCallsNoEmptySlot)
 {
 	qorv_test::TempDir dir;
@@ -62,7 +54,7 @@ TEST(NullrenderFrame, TheDemoRunsEveryStepAndCallsNoEmptySlot)
 	std::string head, tail, log;
 	SplitDemo(&head, &tail);
 	ASSERT_FALSE(tail.empty()) << "the demo no longer loads glrender";
-	ASSERT_EQ(RunText(dir, "head.scenario", head, &log), host::scenario::kPassed) << log;
+	ASSERT_EQ(qorv_test::RunText(dir, "head.scenario", head, &log), host::scenario::kPassed) << log;
 
 	ref_interface_t &funcs = host::CurrentRenderer()->funcs;
 	auto **slots = reinterpret_cast<void (**)()>(&funcs);
@@ -71,7 +63,7 @@ TEST(NullrenderFrame, TheDemoRunsEveryStepAndCallsNoEmptySlot)
 		if (slots[i] == nullptr)
 			slots[i] = EmptySlot;
 	}
-	ASSERT_EQ(RunText(dir, "tail.scenario", tail, &log), host::scenario::kPassed) << log;
+	ASSERT_EQ(qorv_test::RunText(dir, "tail.scenario", tail, &log), host::scenario::kPassed) << log;
 
 	EXPECT_EQ(g_trapped, 0) << "a step called a slot the null renderer leaves empty";
 	// The one error: the null renderer loads no texture, and the client says so of its scope.

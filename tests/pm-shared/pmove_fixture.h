@@ -1,7 +1,6 @@
-// The client library linked into the test program and bound by the stand-in engine,
-// whose movement record (host/pmove) carries commands into the client's movement code
-// in the box world. Each test runs in its own process, so the movement code's tables and
-// the world start fresh.
+// The client library linked into the test program and bound whole; the stand-in engine's
+// movement record (host/pmove) carries commands into the client's movement code in the
+// box world. Each test runs in its own process, so the world starts fresh too.
 #pragma once
 
 #include <cmath>
@@ -16,24 +15,18 @@
 #include "host/core/engine.h"
 #include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
-#include "tests/support/linked_client.h"
+#include "tests/support/linked_client_test.h"
 
-class PmoveTest : public ::testing::Test {
+class PmoveTest : public qorv_test::LinkedClientTest {
  protected:
   // A standing player's origin above the floor it stands on: its hull's half height and
   // the 1/32 a trace stops short of a surface.
   static constexpr float kStand = 36.0f + 1.0f / 32;
 
-  void SetUp() override {
-    Bind();
-    host::ClientInput().max_speed = 0.0f;
-  }
-
   // The client bound as a map load leaves it: PM_Init over whatever game files are put.
-  void Bind() {
-    const host::BindResult bound = qorv_test::BindLinkedClient();
-    ASSERT_TRUE(bound.Bound()) << bound.error;
-    funcs = host::CurrentClient()->funcs;
+  void SetUp() override {
+    BindWith();
+    host::ClientInput().max_speed = 0.0f;
   }
 
   static playermove_t &Pm() { return host::PlayerMoveRecord(); }
@@ -120,6 +113,4 @@ class PmoveTest : public ::testing::Test {
     }
     return found;
   }
-
-  cldll_func_t funcs{};
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -13,25 +12,19 @@
 #include "host/pmove/pmove_engine.h"
 #include "host/scenario/runner.h"
 #include "tests/support/scenario_stops.h"
+#include "tests/support/scenario_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-int RunText(const qorv_test::TempDir &temp, const std::string &text, std::string *out_text = nullptr) {
-  const std::string path = temp / "t.scenario";
-  std::ofstream(path, std::ios::binary) << text;
-  std::ostringstream out, err;
-  const int status = host::scenario::RunFile(path, out, err);
-  if (out_text) *out_text = out.str() + err.str();
-  return status;
-}
+using qorv_test::RunText;
 
 TEST(PmoveVerbs, WorldLinesBuildTheBoxWorldAndItsEntityLists) {
   const qorv_test::TempDir temp;
   std::ofstream(temp / "lane.world")
       << "# a lane\nworld box 0 0 0 10 10 10 crate entity 4\n\nworld ladder 0 0 0 4 4 40\n";
   std::string out;
-  ASSERT_EQ(RunText(temp,
+  ASSERT_EQ(RunText(temp, "t.scenario",
                     "world box 64 64 0 -64 -64 -16 floor\n"
                     "world ramp 0 0 0 100 50 30 -y slope\n"
                     "world box -16 -16 0 16 16 72 player entity 9 player 1\n"
@@ -58,7 +51,7 @@ TEST(PmoveVerbs, WorldLinesBuildTheBoxWorldAndItsEntityLists) {
   EXPECT_EQ(pm.nummoveent, 1);
   EXPECT_EQ(pm.moveents[0].skin, CONT_LADDER);
 
-  ASSERT_EQ(RunText(temp, "world clear\n"), host::scenario::kPassed);
+  ASSERT_EQ(RunText(temp, "t.scenario", "world clear\n"), host::scenario::kPassed);
   EXPECT_EQ(host::PlayerMoveRecord().numphysent, 1);
   EXPECT_EQ(host::PlayerMoveRecord().nummoveent, 0);
 }
@@ -66,7 +59,7 @@ TEST(PmoveVerbs, WorldLinesBuildTheBoxWorldAndItsEntityLists) {
 TEST(PmoveVerbs, SetWritesRecordFieldsMovementVariablesAndTheEnginesOwnInputs) {
   const qorv_test::TempDir temp;
   std::string out;
-  ASSERT_EQ(RunText(temp,
+  ASSERT_EQ(RunText(temp, "t.scenario",
                     "pmove set origin [1 2 3]\n"
                     "pmove set flags 16384\n"
                     "pmove set fuser2 1315.7894\n"
@@ -150,9 +143,7 @@ TEST(PmoveVerbs, AWorldFileHoldsOnlyWorldLinesAndSaysWhereOneIsWrong) {
     qorv_test::ExpectRunStops(path, 2, message);
   }
   // A bad line stops the file before any line of it runs.
-  std::ofstream(path, std::ios::binary) << "world file bad.world\n";
-  std::ostringstream out, err;
-  EXPECT_EQ(host::scenario::RunFile(path, out, err), host::scenario::kBadInput);
+  EXPECT_EQ(RunText(temp, "t.scenario", "world file bad.world\n"), host::scenario::kBadInput);
   EXPECT_EQ(host::World().Brushes().size(), 0u);
 }
 

@@ -1,6 +1,6 @@
 // The client library linked in, bound with its studio interface to the stand-in engine's
-// studio table, and models of the studio model generator in the game folder. Each test
-// runs in its own process, so the renderer's static state starts fresh.
+// studio table (no video init), and models of the studio model generator in the game
+// folder.
 #pragma once
 
 #include <cmath>
@@ -18,18 +18,15 @@
 #include "host/players/players.h"
 #include "host/studio/studio_engine.h"
 #include "host/studio/studio_generator.h"
-#include "tests/support/linked_client.h"
+#include "tests/support/linked_client_test.h"
 
-class StudioTest : public ::testing::Test {
+class StudioTest : public qorv_test::LinkedClientTest {
  protected:
   void SetUp() override {
     host::ClientBindSteps steps;
     steps.vid_init = false;
-    bound = qorv_test::BindLinkedClient(steps);
-    ASSERT_TRUE(bound.Bound()) << bound.error;
+    BindWith(steps);
   }
-
-  host::BindResult bound;
 
   // Writes a generated model into the game folder and names it in the model table.
   static int PutModel(const host::studio::ModelSpec &spec, const std::string &path) {

@@ -10,4 +10,10 @@ host::BindResult BindLinkedClient(const host::ClientBindSteps &steps) {
       steps);
 }
 
+host::ClientBindSteps UpToHudInit() {
+  host::ClientBindSteps steps;
+  steps.render = steps.studio = steps.vid_init = false;
+  return steps;
+}
+
 }  // namespace qorv_test

@@ -10,4 +10,7 @@ namespace qorv_test {
 
 host::BindResult BindLinkedClient(const host::ClientBindSteps &steps = {});
 
+// The binding up to HUD_Init: no render table, studio table or video init.
+host::ClientBindSteps UpToHudInit();
+
 }  // namespace qorv_test

@@ -8,15 +8,16 @@
 
 namespace qorv_test {
 
-host::BindResult BindViewClient() {
-  host::ClientBindSteps steps;
-  steps.render = steps.studio = steps.vid_init = false;
-  const host::BindResult bound = BindLinkedClient(steps);
-  if (!bound.Bound()) return bound;
+void StartView() {
   host::World().Clear();
   host::ResetPlayerMove();
   host::Entities().SetLocalPlayer(1);
   gHUD.m_iFOV = 90;
+}
+
+host::BindResult BindViewClient() {
+  const host::BindResult bound = BindLinkedClient(UpToHudInit());
+  if (bound.Bound()) StartView();
   return bound;
 }
 

@@ -1,7 +1,6 @@
-// The client library linked into the test program and bound by the stand-in engine up to
-// HUD_Init, with a view record filled as the engine fills it for a still player in single
-// player (tests/support/linked_view.h, which the view's benchmark shares). Each test runs
-// in its own process, so the view's state starts fresh.
+// The client library linked into the test program and bound up to HUD_Init, with a view
+// record filled as the engine fills it for a still player in single player
+// (tests/support/linked_view.h, which the view's benchmark shares).
 #pragma once
 
 #include <cmath>
@@ -21,15 +20,16 @@
 #include "host/entities/entities.h"
 #include "host/pmove/box_world.h"
 #include "host/pmove/pmove_engine.h"
+#include "tests/support/linked_client_test.h"
 #include "tests/support/linked_view.h"
 
-class ViewTest : public ::testing::Test
+class ViewTest : public qorv_test::LinkedClientTest
 {
 protected:
 	void SetUp() override
 	{
-		const host::BindResult bound = qorv_test::BindViewClient();
-		ASSERT_TRUE(bound.Bound()) << bound.error;
+		BindWith(qorv_test::UpToHudInit());
+		qorv_test::StartView();
 		params = qorv_test::StillPlayerView();
 	}
 

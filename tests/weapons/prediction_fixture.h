@@ -1,7 +1,6 @@
-// The client library linked into the test program and bound by the stand-in engine's own
-// binding, with the weapons' view models named in the engine's model table; commands go
-// through the engine's command runner (host/weapons). Each test runs in its own process,
-// so the predicted weapons start fresh.
+// The client library linked into the test program and bound whole, with the weapons' view
+// models named in the engine's model table; commands go through the engine's command
+// runner (host/weapons).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +13,9 @@
 #include "host/core/engine.h"
 #include "host/weapons/weapon_runner.h"
 #include "host/weapons/weapons_engine.h"
-#include "tests/support/linked_client.h"
+#include "tests/support/linked_client_test.h"
 
-class Prediction : public ::testing::Test {
+class Prediction : public qorv_test::LinkedClientTest {
  protected:
   void SetUp() override { Bind(); }
 
@@ -24,7 +23,7 @@ class Prediction : public ::testing::Test {
   void Bind(const char *game_directory = "bmark") {
     for (const char *model : kViewModels) host::Engine().models.Add(model);
     host::ClientEngine().game_directory = game_directory;
-    ASSERT_TRUE(qorv_test::BindLinkedClient().Bound());
+    BindWith();
     host::Engine().clock.Set(1.0);
   }
 
