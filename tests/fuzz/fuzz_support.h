@@ -11,9 +11,7 @@
 
 namespace fuzz {
 
-inline std::string_view Bytes(const uint8_t *data, size_t size) {
-  return {reinterpret_cast<const char *>(data), size};
-}
+inline std::string_view Bytes(const uint8_t *data, size_t size) { return {reinterpret_cast<const char *>(data), size}; }
 
 // Stops the process with the reason: the target cannot test anything.
 [[noreturn]] void Fail(const std::string &why);
