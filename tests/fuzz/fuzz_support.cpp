@@ -52,6 +52,8 @@ void ForgetRecords() {
   engine.console.Clear();
   engine.calls.Clear();
   engine.errors.Clear();
+  // The random source records every draw; a fresh one also makes each input's draws the same.
+  engine.random = host::Random{0, &engine.calls};
   host::ClientEngineState &client = host::ClientEngine();
   client.draws.clear();
   client.commands.clear();
