@@ -49,6 +49,9 @@ const std::string &GameFolder() {
 
 void ForgetRecords() {
   host::EngineState &engine = host::Engine();
+  // A library that misused an engine call (freed a buffer never handed out, ...) is at fault.
+  const std::vector<std::string> faults = engine.calls.TakeFaults();
+  if (!faults.empty()) Fail("an engine call was misused: " + faults.front());
   engine.console.Clear();
   engine.calls.Clear();
   engine.errors.Clear();
@@ -65,6 +68,12 @@ void ForgetRecords() {
   menu.draws.clear();
   menu.commands.clear();
   menu.sounds.clear();
+}
+
+size_t OpenFiles() { return host::Engine().file_buffers.Open(); }
+
+void ExpectFilesGivenBack(size_t open_before) {
+  if (OpenFiles() > open_before) Fail("a file the engine loaded was not given back");
 }
 
 void RunLines(const std::vector<std::string> &lines) {

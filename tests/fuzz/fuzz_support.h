@@ -29,8 +29,14 @@ void BindClient();
 // The menu library linked into the target, bound by the engine's binding, once.
 void BindMenu();
 
-// The engine's records of calls, console lines, draws, commands and sounds, emptied.
+// The engine's records of calls, console lines, draws, commands and sounds, emptied;
+// stops the process when the library misused an engine call since the last time.
 void ForgetRecords();
+
+// Stops the process when a file the engine loaded for a library since `open_before`
+// (the engine's count of loaded files then) was not given back: a reader leaks it.
+void ExpectFilesGivenBack(size_t open_before);
+size_t OpenFiles();
 
 // Runs scenario lines in this process (beside a copy of the standard test world, as
 // "standard.world"); aborts when they do not pass, since the target then tests nothing.

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   host::Engine().files.Put("sound/materials.txt", std::string(fuzz::Bytes(data, size)));
   pmove = &host::PlayerMoveRecord();
   reader::Forget();
+  const size_t open = fuzz::OpenFiles();
   reader::PM_InitTextureTypes();
+  fuzz::ExpectFilesGivenBack(open);
   // Names of every length up to past the table's, and one the table may hold.
   char names[][48] = {"", "metal", "CONCRETE_FLOOR_TILE_LONGER_THAN_SIXTEEN", "c1a0_grate"};
   for (char *name : names) reader::PM_FindTextureType(name);

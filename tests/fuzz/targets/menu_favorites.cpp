@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
   host::Engine().files.Put("favorite_servers.lst", std::string(fuzz::Bytes(data, size)));
   std::optional<std::string> error;
+  const size_t open = fuzz::OpenFiles();
   menu::SavedServers saved = menu::SavedServers::load_from_file("favorite_servers.lst", error);
+  fuzz::ExpectFilesGivenBack(open);
   if (!saved.servers.empty()) {
     const menu::SavedServer first = saved.servers.front();
     saved.remove(first.address);

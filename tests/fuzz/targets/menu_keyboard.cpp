@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const bool actions = (data[0] & 1) == 0;
   host::Engine().files.Put("gfx/shell/kb_act.lst", actions ? file : "\"+attack\" \"Fire\"\n\"blank\" \"Moves\"\n");
   host::Engine().files.Put("gfx/shell/kb_def.lst", actions ? "\"MOUSE1\" \"+attack\"\n" : file);
+  const size_t open = fuzz::OpenFiles();
   menu::screens::Controls controls;
   controls.menu_exec(1);  // "Reset"
+  fuzz::ExpectFilesGivenBack(open);
   host::Engine().commands.Execute("");
   fuzz::ForgetRecords();
   return 0;

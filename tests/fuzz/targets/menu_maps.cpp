@@ -10,7 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
   host::Engine().files.Put("maps.lst", std::string(fuzz::Bytes(data, size)));
+  const size_t open = fuzz::OpenFiles();
   auto screen = menu::screens::CreateServer::make();
+  fuzz::ExpectFilesGivenBack(open);
   (void)screen;
   fuzz::ForgetRecords();
   return 0;

@@ -10,7 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
   host::Engine().files.Put("scripts/voicemodel.txt", std::string(fuzz::Bytes(data, size)));
+  const size_t open = fuzz::OpenFiles();
   host::CurrentClient()->funcs.pHudVidInitFunc();
+  fuzz::ExpectFilesGivenBack(open);
   host::ClientFrame();
   fuzz::ForgetRecords();
   return 0;
