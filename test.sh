@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs every test on both presets: native (x86_64 with
-# sanitizers) and i386 (the architecture the engine loads).
+# sanitizers) and i386 (the architecture the engine loads), then every fuzz target for
+# a short budget.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -20,4 +21,10 @@ for preset in native i386; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" --timeout "$timeout" || status=1
 done
+# Every fuzz target for a short budget, its kept inputs first (the native preset has
+# replayed them already, built by g++).
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
+tests/fuzz/run_fuzz.sh build/fuzz || status=1
 exit $status

@@ -24,6 +24,14 @@ if(QORV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz preset: every library is built with libFuzzer's coverage and both sanitizers;
+# only the fuzz targets link libFuzzer itself (tests/fuzz/).
+if(QORV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # A library the engine loads with dlopen: no "lib" prefix, no undefined references, and
 # only the functions its version script lists exported. Hidden visibility keeps our own
 # code inside; the version script keeps in what the compiler still marks global, such as
@@ -39,7 +47,12 @@ function(qorv_engine_module target)
   add_library(${target} MODULE ${module_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" LINK_DEPENDS ${map} QORV_EXPORT_LIST ${map})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs -Wl,--version-script=${map})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+  # clang puts the sanitizers' and libFuzzer's runtimes into the program alone, so a
+  # module of the fuzz build is left with references the program answers.
+  if(NOT QORV_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+  endif()
   set_property(GLOBAL APPEND PROPERTY QORV_ENGINE_MODULES ${target})
 endfunction()
 

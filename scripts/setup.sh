@@ -10,6 +10,7 @@ packages=(
   libegl-mesa0:i386 libegl1:i386 libgles2:i386 libgl1-mesa-dri:i386
   glslang-tools libstb-dev libglm-dev fonts-dejavu-core
   qemu-user tmux clang-format-19 clang-format-16 clang-format-14
+  clang libclang-rt-dev
   nodejs python3 libc-bin
 )
 

@@ -37,6 +37,14 @@ float TokenFloat(const char *token)
 	return static_cast<float>(strtod(token, nullptr));
 }
 
+// A whole number of the inset window, from 0 to the frame's side.
+int InFrame(float value, int side)
+{
+	const int whole = Q_TruncateToInt(value);
+	return whole < 0 ? 0 : whole > side ? side
+										: whole;
+}
+
 // Walks the tokens of one file; Next() answers false at its end.
 class Tokens
 {
@@ -151,10 +159,13 @@ bool CHudSpectator::ParseOverviewFile()
 			}
 			else if (global && tokens.Is("inset"))
 			{
-				m_OverviewData.insetWindowX = Q_TruncateToInt(tokens.Float());
-				m_OverviewData.insetWindowY = Q_TruncateToInt(tokens.Float());
-				m_OverviewData.insetWindowWidth = Q_TruncateToInt(tokens.Float());
-				m_OverviewData.insetWindowHeight = Q_TruncateToInt(tokens.Float());
+				// The window lies in a 640 x 480 frame; held inside it, the sums and the
+				// scalings to the screen that the view, the overview and the bars make of
+				// it stay within an int.
+				m_OverviewData.insetWindowX = InFrame(tokens.Float(), 640);
+				m_OverviewData.insetWindowY = InFrame(tokens.Float(), 480);
+				m_OverviewData.insetWindowWidth = InFrame(tokens.Float(), 640);
+				m_OverviewData.insetWindowHeight = InFrame(tokens.Float(), 480);
 			}
 			else if (layer && tokens.Is("image"))
 			{

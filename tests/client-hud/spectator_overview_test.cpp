@@ -82,6 +82,28 @@ TEST_F(Overview, AZoomOfZeroOrNoNumberKeepsTheDefault) {
   }
 }
 
+TEST_F(Overview, TheInsetWindowIsHeldInsideTheFrame) {
+  struct Case {
+    const char *inset;
+    int x, y, width, height;
+  } cases[] = {
+      {"10 20 200 150", 10, 20, 200, 150},
+      {"-5 -1 640 480", 0, 0, 640, 480},
+      {"700 500 99999999999 1e30", 640, 480, 640, 480},
+      {"nan 10 -1e30 2147483647", 0, 10, 0, 480},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.inset);
+    host::Engine().files.Put("overviews/de_x.txt", std::string("global\n{\n\tINSET\t") + c.inset + "\n}\n");
+    ASSERT_TRUE(gHUD.m_Spectator.ParseOverviewFile());
+    const overviewInfo_t &o = gHUD.m_Spectator.m_OverviewData;
+    EXPECT_EQ(o.insetWindowX, c.x);
+    EXPECT_EQ(o.insetWindowY, c.y);
+    EXPECT_EQ(o.insetWindowWidth, c.width);
+    EXPECT_EQ(o.insetWindowHeight, c.height);
+  }
+}
+
 TEST_F(Overview, AMissingFileKeepsTheDefaults) {
   host::ClientEngine().level_name = "maps/cs_gone.bsp";
   EXPECT_FALSE(gHUD.m_Spectator.ParseOverviewFile());

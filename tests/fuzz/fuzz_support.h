@@ -1,0 +1,48 @@
+// What the fuzz targets share: the stand-in engine set up once per process on a game
+// folder of its own, the libraries bound to it by the engine's own binding, and the
+// engine's records forgotten between inputs so that a long run keeps its memory flat.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzz {
+
+inline std::string_view Bytes(const uint8_t *data, size_t size) { return {reinterpret_cast<const char *>(data), size}; }
+
+// Stops the process with the reason: the target cannot test anything.
+[[noreturn]] void Fail(const std::string &why);
+
+// The source tree, for files a target reads beside its seeds.
+std::string SourceDir();
+
+// A fresh, empty game folder for the stand-in engine, made once per process.
+const std::string &GameFolder();
+
+// The client library linked into the target, bound with every step of the engine's
+// binding (HUD_Init and HUD_VidInit included), once per process.
+void BindClient();
+
+// The menu library linked into the target, bound by the engine's binding, once.
+void BindMenu();
+
+// The engine's records of calls, console lines, draws, commands and sounds, emptied;
+// stops the process when the library misused an engine call since the last time.
+void ForgetRecords();
+
+// Stops the process when a file the engine loaded for a library since `open_before`
+// (the engine's count of loaded files then) was not given back: a reader leaks it.
+void ExpectFilesGivenBack(size_t open_before);
+size_t OpenFiles();
+
+// Runs scenario lines in this process (beside a copy of the standard test world, as
+// "standard.world"); aborts when they do not pass, since the target then tests nothing.
+void RunLines(const std::vector<std::string> &lines);
+
+// The next number in this process, for names that must not repeat between inputs.
+int NextNumber();
+
+}  // namespace fuzz

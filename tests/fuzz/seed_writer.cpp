@@ -1,0 +1,78 @@
+// Writes the fuzz targets' binary seeds from our own generators into FOLDER/TARGET/:
+// the studio model presets, the alias model presets, the sprite presets, the sprite
+// lists, a mute list and runs of user messages.
+//
+//   fuzz_seed_writer FOLDER
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/alias/alias_file.h"
+#include "host/sprites/sprite_generator.h"
+#include "host/studio/studio_generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_root;
+
+void Write(const std::string &target, const std::string &name, const std::string &bytes) {
+  const fs::path folder = g_root / target;
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Text(const std::vector<uint8_t> &bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Every hook and the director message in turn, each with a few bytes of each kind.
+std::string MessageRun(size_t length, uint8_t fill) {
+  std::string run;
+  for (int selector = 0; selector < 160; ++selector) {
+    run += static_cast<char>(selector);
+    run += static_cast<char>(length);
+    for (size_t i = 0; i < length; ++i) run += static_cast<char>(i % 3 == 0 ? selector : fill + i);
+  }
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  g_root = argv[1];
+
+  for (const std::string &preset : host::studio::PresetNames()) {
+    const std::string model = Text(host::studio::Write(*host::studio::Preset(preset), "models/seed.mdl").model);
+    Write("studio_check", preset + ".mdl", model);
+    Write("render_studio", preset + ".mdl", model);
+    Write("client_studio", preset + ".mdl", std::string(1, '\0') + model);
+  }
+  for (const std::string &preset : host::alias::PresetNames())
+    Write("render_alias", preset + ".mdl", Text(host::alias::Write(*host::alias::Preset(preset))));
+  for (const std::string &preset : host::sprites::SpritePresetNames())
+    Write("sprite_files", preset + ".spr", *host::sprites::SpritePreset(preset));
+
+  // The HUD's list (selector 0) and two weapons' lists (selector 1).
+  const auto &files = host::sprites::GeneratedFiles();
+  Write("client_sprite_lists", "hud.txt", std::string(1, '\0') + files.at("sprites/hud.txt"));
+  for (const char *weapon : {"sprites/weapon_knife.txt", "sprites/weapon_ak47.txt"}) {
+    if (auto found = files.find(weapon); found != files.end())
+      Write("client_sprite_lists", fs::path(weapon).filename().string(), std::string(1, '\1') + found->second);
+  }
+
+  // Version 1 and two players' IDs.
+  std::string bans("\x01\x00\x00\x00", 4);
+  for (int id = 0; id < 32; ++id) bans += static_cast<char>('a' + id % 16);
+  Write("voice_ban", "two_players.dt", bans);
+
+  Write("client_messages", "short.bin", MessageRun(4, 0x10));
+  Write("client_messages", "long.bin", MessageRun(24, 0x41));
+  return 0;
+}

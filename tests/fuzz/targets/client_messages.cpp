@@ -1,0 +1,40 @@
+// Messages from the game server: every user message the client hooks, and the director
+// messages, handed over as the engine hands them, followed by one client frame, which
+// draws whatever they left behind.
+//
+// Input: records of a selector byte (the hook in hook order, modulo the number of hooks
+// and one more for the director message), a length byte, and that many payload bytes
+// (fewer at the end of the input).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/client/client.h"
+#include "host/client/client_engine.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  fuzz::BindClient();
+  host::ClientLibrary *client = host::CurrentClient();
+  const auto &hooks = host::ClientEngine().hooks;
+  const size_t choices = hooks.size() + 1;
+  size_t at = 0;
+  while (at + 2 <= size) {
+    const size_t selector = data[at] % choices;
+    size_t length = data[at + 1];
+    at += 2;
+    if (length > size - at) length = size - at;
+    const std::vector<uint8_t> payload(data + at, data + at + length);
+    at += length;
+    if (selector < hooks.size()) {
+      host::DeliverUserMessage(hooks[selector].first, payload);
+    } else if (client->funcs.pDirectorMessage != nullptr) {
+      // Its own copy of exactly the payload's size, so that a read past it is caught.
+      std::vector<uint8_t> copy(payload);
+      client->funcs.pDirectorMessage(static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
+    }
+  }
+  host::ClientFrame();
+  fuzz::ForgetRecords();
+  return 0;
+}

@@ -1,0 +1,55 @@
+// Studio model files through the client's studio model renderer: a file the engine's
+// loader accepts is handed out by the engine's studio table (Mod_Extradata) and drawn
+// once as a plain entity with its events and once as a player, then freed.
+//
+// Input: a byte for the entity's sequence, then the file.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/studio.h"
+#include "host/core/engine.h"
+#include "host/entities/entities.h"
+#include "host/players/players.h"
+#include "host/studio/studio_engine.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  fuzz::BindClient();
+  if (size < 1 + sizeof(studiohdr_t)) return 0;
+  std::vector<uint8_t> file(data + 1, data + size);
+  const auto *header = reinterpret_cast<const studiohdr_t *>(file.data());
+  // What the engine's loader accepts: the header there, its length inside the file.
+  if (header->length < static_cast<int>(sizeof(studiohdr_t)) || static_cast<size_t>(header->length) > file.size())
+    return 0;
+  host::EngineState &engine = host::Engine();
+  // A new model each time: the engine never hands two files under one model record.
+  const std::string path = "models/f" + std::to_string(fuzz::NextNumber()) + ".mdl";
+  const int index = engine.models.Add(path);
+  model_t *model = engine.models.Get(index);
+  model->type = mod_studio;
+  model->cache.data = file.data();
+  engine.models.Loaded(model, file);
+
+  engine.clock.Set(engine.clock.Now() + 0.1);
+  cl_entity_t &entity = host::Entities().Make(9);
+  entity.model = model;
+  entity.curstate.modelindex = index;
+  entity.curstate.framerate = 1;
+  entity.curstate.sequence = data[0];
+  host::StudioDrawEntity(9, STUDIODRAW_RENDER | STUDIODRAW_EVENTS, false);
+  cl_entity_t &player = host::Entities().Make(1);
+  player.model = model;
+  player.curstate.modelindex = index;
+  player.curstate.sequence = data[0];
+  player.curstate.gaitsequence = data[0] / 2;
+  player.player = 1;
+  host::StudioDrawEntity(1, STUDIODRAW_RENDER, true);
+
+  entity.model = player.model = nullptr;
+  engine.models.Free(model);
+  model->cache.data = nullptr;
+  fuzz::ForgetRecords();
+  return 0;
+}

@@ -1,0 +1,19 @@
+// The menu's "maps.lst": the maps the create-server screen offers, read through the
+// engine when the screen is made.
+#include <cstdint>
+#include <string>
+
+#include "host/core/engine.h"
+#include "menu/screens/create_server.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  fuzz::BindMenu();
+  host::Engine().files.Put("maps.lst", std::string(fuzz::Bytes(data, size)));
+  const size_t open = fuzz::OpenFiles();
+  auto screen = menu::screens::CreateServer::make();
+  fuzz::ExpectFilesGivenBack(open);
+  (void)screen;
+  fuzz::ForgetRecords();
+  return 0;
+}

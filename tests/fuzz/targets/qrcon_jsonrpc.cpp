@@ -1,0 +1,44 @@
+// JSON-RPC lines of the remote console's Model Context Protocol server (`qrcon-tui -M`),
+// read from standard input: each input is what arrives in one pass of the server's loop.
+// The answers go to /dev/null. No name resolves here, so a connect tool call fails at
+// once instead of reaching the network.
+#include <cstdint>
+#include <fcntl.h>
+#include <netdb.h>
+
+#include "utils/qrcon-tui/mcp.h"
+
+extern "C" int getaddrinfo(const char *, const char *, const struct addrinfo *, struct addrinfo **) {
+  return EAI_NONAME;
+}
+
+namespace {
+
+mcp_t &Server() {
+  static mcp_t mcp;
+  static const bool ready = [] {
+    if (!LogBuf_Init(&mcp.log, MCP_LOG_SIZE)) return false;
+    MCP_Init(&mcp, &net);
+    Net_Init(&net, MCP_OnPrint, MCP_OnMessage, &mcp);
+    mcp.out_fd = open("/dev/null", O_WRONLY);
+    return true;
+  }();
+  (void)ready;
+  return mcp;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  mcp_t &mcp = Server();
+  // Each pass a little later, so that waiting calls of earlier inputs run out.
+  static int64_t now = 0;
+  now += 1500;
+  MCP_BeginPass(&mcp);
+  MCP_FeedBytes(&mcp, reinterpret_cast<const char *>(data), size, now);
+  MCP_FeedBytes(&mcp, "\n", 1, now);
+  Net_Frame(&net, now);
+  MCP_TickPending(&mcp, now);
+  MCP_FlushPendingNotifications(&mcp);
+  return 0;
+}

@@ -1,0 +1,12 @@
+// Sprite files, read by the engine's loader into the frame records the renderer and the
+// client draw from.
+#include <cstdint>
+#include <string>
+
+#include "host/sprites/sprite_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  std::string why;
+  if (auto sprite = host::ParseSpriteFile(data, size, &why)) host::SpriteEntries(*sprite);
+  return 0;
+}
