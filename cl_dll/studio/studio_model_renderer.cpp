@@ -81,7 +81,8 @@ studiohdr_t *CStudioModelRenderer::StudioCheckedHeader(model_t *model)
 	auto *header = static_cast<studiohdr_t *>(IEngineStudio.Mod_Extradata(model));
 	if (header == nullptr || !StudioModelIsSound(model, header))
 		return nullptr;
-	return header;
+	// Without a sequence there is no pose: sequence 0 would lie past the empty table.
+	return header->numseq > 0 ? header : nullptr;
 }
 
 void CStudioModelRenderer::StudioLightEntity(alight_t *lighting, float *direction)

@@ -118,6 +118,30 @@ TEST_F(StudioTest, ValuesAServerSendsOutOfAnyRangeDrawWithoutFault) {
   }
 }
 
+// A model without sequences has no pose to draw: sequence 0 would lie past the empty
+// table, and its group would index the group cache outside it.
+TEST_F(Corrupt, AModelWithoutSequencesDrawsNothing) {
+  EXPECT_EQ(DrawDamaged([](StudioFile &f) {
+              f.Header().numseq = 0;
+              f.Header().seqindex = f.Header().length;
+            }),
+            0);
+}
+
+// The engine may load another file into the same model record at the same address (a
+// new map): the verdict of the old file does not carry over to it.
+TEST_F(Corrupt, AnotherFileInTheSameRecordGetsItsOwnVerdict) {
+  const int index = PutModel("controllers", "models/reused.mdl");
+  cl_entity_t &e = Entity(9, index);
+  ASSERT_EQ(Draw(9), 1);
+  auto *header = static_cast<studiohdr_t *>(host::StudioModelData(e.model));
+  ASSERT_NE(header, nullptr);
+  host::Engine().console.Clear();
+  header->numbones = 129;
+  EXPECT_EQ(Draw(9), 0);
+  EXPECT_EQ(RefusalLines("models/reused.mdl"), 1);
+}
+
 }  // namespace
 
 // Tables of 32-bit fields may start between 4-byte boundaries (after a table of 16-bit
