@@ -12,6 +12,8 @@
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"
 #include "host/client/message_fields.h"
+#include "host/core/little_endian.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/slot_call.h"
 #include "host/scenario/verbs.h"
 
@@ -29,9 +31,8 @@ void LoadClient(Run &run, const std::string &library) {
 bool CallClient(Run &run, const std::string &name, const Args &args) {
   const int slot = ClientFuncSlots::Find(name);
   if (slot < 0) return false;
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  ClientFuncSlots::VisitFunction(client->funcs, static_cast<size_t>(slot), [&](auto function, const char *member) {
+  ClientLibrary &client = LoadedClient();
+  ClientFuncSlots::VisitFunction(client.funcs, static_cast<size_t>(slot), [&](auto function, const char *member) {
     if constexpr (std::is_same_v<decltype(function), decltype(cldll_func_t::pTempEntUpdate)>) {
       throw BadInput{std::string(member) + " takes engine callbacks and cannot be called from a scenario"};
     } else {
@@ -40,10 +41,6 @@ bool CallClient(Run &run, const std::string &name, const Args &args) {
     }
   });
   return true;
-}
-
-void Put(std::vector<uint8_t> &out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 // A scaled coord or angle as the server's conversion writes it. An x86 conversion turns
@@ -62,20 +59,20 @@ std::vector<uint8_t> MessagePayload(const Args &args, size_t first) {
     const std::string type = args.Word(i);
     if (i + 1 >= args.Size()) args.BadUsage();
     if (type == "byte" || type == "char") {
-      Put(payload, static_cast<uint64_t>(args.Integer(i + 1)), 1);
+      PutLittleEndian(payload, static_cast<uint64_t>(args.Integer(i + 1)), 1);
     } else if (type == "short") {
-      Put(payload, static_cast<uint64_t>(args.Integer(i + 1)), 2);
+      PutLittleEndian(payload, static_cast<uint64_t>(args.Integer(i + 1)), 2);
     } else if (type == "long") {
-      Put(payload, static_cast<uint64_t>(args.Integer(i + 1)), 4);
+      PutLittleEndian(payload, static_cast<uint64_t>(args.Integer(i + 1)), 4);
     } else if (type == "coord") {
-      Put(payload, ScaledField(args.Float(i + 1) * 8.0), 2);
+      PutLittleEndian(payload, ScaledField(args.Float(i + 1) * 8.0), 2);
     } else if (type == "angle") {
-      Put(payload, ScaledField(args.Float(i + 1) * 256.0 / 360.0), 1);
+      PutLittleEndian(payload, ScaledField(args.Float(i + 1) * 256.0 / 360.0), 1);
     } else if (type == "float") {
       const float f = static_cast<float>(args.Float(i + 1));
       uint32_t bits;
       std::memcpy(&bits, &f, sizeof(bits));
-      Put(payload, bits, 4);
+      PutLittleEndian(payload, bits, 4);
     } else if (type == "string") {
       const std::string text = args.Text(i + 1);
       payload.insert(payload.end(), text.begin(), text.end());

@@ -12,6 +12,7 @@
 #include "host/client_input/input_engine.h"
 #include "host/core/engine.h"
 #include "host/menu/menu_library.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/verbs.h"
 #include "host/world/world_scene.h"
 
@@ -19,15 +20,9 @@ namespace host::scenario {
 
 namespace {
 
-ClientLibrary &Client() {
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  return *client;
-}
-
 template <typename Fn>
 Fn ClientExport(const char *name) {
-  auto fn = reinterpret_cast<Fn>(Client().library.Symbol(name));
+  auto fn = reinterpret_cast<Fn>(LoadedClient().library.Symbol(name));
   if (fn == nullptr) throw BadInput{std::string("the client library does not export ") + name};
   return fn;
 }
@@ -49,7 +44,7 @@ void Move(Run &run, const Args &args) {
   args.ExpectCount(1);
   const double ms = args.Float(0);
   if (ms < 0 || ms > 255) throw BadInput{"a command lasts 0 to 255 milliseconds"};
-  ClientLibrary &client = Client();
+  ClientLibrary &client = LoadedClient();
   if (client.funcs.pCL_CreateMove == nullptr) throw Failure{"the client left slot pCL_CreateMove empty"};
   run.Say(DescribeCmd(CreateUserCommand(client.funcs, ms)));
 }
@@ -72,7 +67,7 @@ int Mask(const Args &args, size_t i) {
 void MouseButtons(Run &run, const Args &args) {
   args.ExpectCount(1);
   const int mask = Mask(args, 0);
-  ClientLibrary &client = Client();
+  ClientLibrary &client = LoadedClient();
   if (client.funcs.pIN_MouseEvent == nullptr) throw Failure{"the client left slot pIN_MouseEvent empty"};
   client.funcs.pIN_MouseEvent(mask);
 }
@@ -103,7 +98,7 @@ void Key(Run &run, const Args &args) {
     MenuKey(static_cast<int>(key), how == "down");
     return;
   }
-  ClientLibrary &client = Client();
+  ClientLibrary &client = LoadedClient();
   if (client.funcs.pKeyEvent == nullptr) throw Failure{"the client left slot pKeyEvent empty"};
   const int answer = client.funcs.pKeyEvent(how == "down" ? 1 : 0, static_cast<int>(key), nullptr);
   run.Say("HUD_Key_Event = " + std::to_string(answer));
@@ -136,7 +131,7 @@ void Intermission(Run &run, const Args &args) {
   args.ExpectCount(1);
   const std::string how = args.Word(0);
   if (how != "on" && how != "off") throw BadInput{"intermission is on or off, not " + how};
-  Client();
+  LoadedClient();
   ClientFrame(how == "on" ? 1 : 0);
 }
 const VerbRegistrar kIntermission("intermission", "intermission on|off", Intermission);
@@ -194,7 +189,7 @@ const VerbRegistrar kExpectViewAngles("expect viewangles", "expect viewangles PI
 
 void ExpectCamera(Run &run, const Args &args) {
   args.ExpectBetween(3, 4);
-  ClientLibrary &client = Client();
+  ClientLibrary &client = LoadedClient();
   if (client.funcs.pCL_GetCameraOffsets == nullptr) throw Failure{"the client left slot pCL_GetCameraOffsets empty"};
   float ofs[3] = {};
   client.funcs.pCL_GetCameraOffsets(ofs);

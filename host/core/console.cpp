@@ -29,6 +29,11 @@ std::string Format(const char *format, ...) {
   return out;
 }
 
+std::string FormatVector(const float *v) {
+  if (v == nullptr) return "null";
+  return Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f);
+}
+
 void Console::Print(std::string_view text) {
   for (char c : text) {
     if (c == '\n') {

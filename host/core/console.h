@@ -35,5 +35,8 @@ class Console {
 // printf into a std::string, any length; a null format gives an empty text.
 std::string VFormat(const char *format, va_list args);
 std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// A 3-vector as scenarios write it, "[x y z]", with -0 shown as 0 so that a sign the
+// arithmetic left on a zero does not change a line; "null" for no vector.
+std::string FormatVector(const float *v);
 
 }  // namespace host

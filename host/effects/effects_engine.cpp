@@ -17,8 +17,6 @@ namespace {
 
 EffectsEngineState &St() { return EffectsEngine(); }
 
-std::string Vec(const float *v) { return Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f); }
-
 void Effect(std::string line) { EventEngine().effects.push_back(std::move(line)); }
 
 int BoxInPVS(float *mins, float *maxs) { return mins && maxs ? St().box_in_pvs : 0; }
@@ -32,12 +30,13 @@ void NotifyPrint(int line, const char *format, va_list args) {
   St().notify.push_back(Format("%d %s", line, text.c_str()));
 }
 
-void MuzzleFlash(float *pos, int type) { Effect(Format("R_MuzzleFlash %s %d", pos ? Vec(pos).c_str() : "null", type)); }
+void MuzzleFlash(float *pos, int type) { Effect(Format("R_MuzzleFlash %s %d", FormatVector(pos).c_str(), type)); }
 void SparkEffect(float *pos, int count, int vmin, int vmax) {
-  Effect(Format("R_SparkEffect %s %d %d %d", pos ? Vec(pos).c_str() : "null", count, vmin, vmax));
+  Effect(Format("R_SparkEffect %s %d %d %d", FormatVector(pos).c_str(), count, vmin, vmax));
 }
 void RocketTrail(float *start, float *end, int type) {
-  if (start && end) Effect(Format("R_RocketTrail %s %s %d", Vec(start).c_str(), Vec(end).c_str(), type));
+  if (start && end)
+    Effect(Format("R_RocketTrail %s %s %d", FormatVector(start).c_str(), FormatVector(end).c_str(), type));
 }
 
 }  // namespace

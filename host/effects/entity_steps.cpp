@@ -16,15 +16,13 @@ namespace {
 
 constexpr int kTempEntityKind = 2;
 
-std::string Vec(const float *v) { return Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f); }
-
 int AddVisibleEntity(cl_entity_t *entity) {
   if (entity == nullptr) return 0;
   EffectsEngineState &state = EffectsEngine();
   state.tempent_draws.push_back(Format("%s origin %s angles %s frame %g renderamt %d%s",
-                                       EntityRecords::ModelPath(*entity), Vec(entity->origin).c_str(),
-                                       Vec(entity->angles).c_str(), entity->curstate.frame, entity->curstate.renderamt,
-                                       state.refuse_tempents ? " refused" : ""));
+                                       EntityRecords::ModelPath(*entity), FormatVector(entity->origin).c_str(),
+                                       FormatVector(entity->angles).c_str(), entity->curstate.frame,
+                                       entity->curstate.renderamt, state.refuse_tempents ? " refused" : ""));
   if (state.refuse_tempents) return 0;
   Entities().AddDrawn(entity, kTempEntityKind);
   return 1;
@@ -33,7 +31,7 @@ int AddVisibleEntity(cl_entity_t *entity) {
 void TempEntPlaySound(TEMPENTITY *te, float damp) {
   if (te == nullptr) return;
   EffectsEngine().tempent_sounds.push_back(Format("%s hitsound %d damp %g at %s", EntityRecords::ModelPath(te->entity),
-                                                  te->hitSound, damp, Vec(te->entity.origin).c_str()));
+                                                  te->hitSound, damp, FormatVector(te->entity.origin).c_str()));
 }
 
 void OfferEntities(ClientLibrary &client) {

@@ -14,6 +14,7 @@
 #include "host/core/engine.h"
 #include "host/effects/effects_engine.h"
 #include "host/entities/entities.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -25,12 +26,6 @@ bool OnOff(const Args &args, size_t i) {
   if (word == "1" || word == "on") return true;
   if (word == "0" || word == "off") return false;
   args.BadUsage();
-}
-
-ClientLibrary &LoadedClient() {
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"no client is loaded"};
-  return *client;
 }
 
 cl_entity_t &EntityArg(const Args &args, size_t i) {

@@ -19,11 +19,6 @@ namespace {
 
 void Note(std::string line) { EventEngine().effects.push_back(std::move(line)); }
 
-// Plus zero prints a negative zero as 0.
-std::string Vector(const float *v) {
-  return v ? Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f) : std::string("null");
-}
-
 std::string ModelName(const model_t *model) { return model != nullptr ? model->name : "none"; }
 
 std::string Text(const char *text) { return text != nullptr ? text : "null"; }
@@ -36,7 +31,7 @@ void PlaySound(int entity, float *origin, int channel, const char *sample, float
                int pitch) {
   ClientEngine().sounds.push_back(Format("%s %g channel %d attenuation %g flags %d pitch %d entity %d at %s",
                                          Text(sample).c_str(), volume, channel, attenuation, flags, pitch, entity,
-                                         Vector(origin).c_str()));
+                                         FormatVector(origin).c_str()));
 }
 
 void StopSound(int entity, int channel, const char *sample) {
@@ -60,7 +55,7 @@ void WeaponAnimation(int sequence, int body) { Note(Format("EV_WeaponAnimation %
 constexpr int kSparkColour = 254;
 constexpr int kSparks = 8;
 void BulletImpactParticles(float *position) {
-  Note("R_BulletImpactParticles " + Vector(position));
+  Note("R_BulletImpactParticles " + FormatVector(position));
   if (position == nullptr) return;
   const float die = static_cast<float>(Engine().clock.Now() + 0.5);
   for (int i = 0; i < kSparks; ++i) {
@@ -79,8 +74,8 @@ void BulletImpactParticles(float *position) {
 
 void StreakSplash(float *position, float *direction, int color, int count, float speed, int velocity_min,
                   int velocity_max) {
-  Note(Format("R_StreakSplash %s %s %d %d %g %d %d", Vector(position).c_str(), Vector(direction).c_str(), color, count,
-              speed, velocity_min, velocity_max));
+  Note(Format("R_StreakSplash %s %s %d %d %g %d %d", FormatVector(position).c_str(), FormatVector(direction).c_str(),
+              color, count, speed, velocity_min, velocity_max));
 }
 
 int DecalIndexFromName(char *name) {
@@ -101,7 +96,7 @@ void DecalShoot(int texture, int entity, int model, float *position, int flags) 
   const std::string name = texture >= 1 && static_cast<size_t>(texture) <= decals.size()
                                ? decals[static_cast<size_t>(texture) - 1]
                                : "#" + std::to_string(texture);
-  Note(Format("R_DecalShoot %s %d %d %s %d", name.c_str(), entity, model, Vector(position).c_str(), flags));
+  Note(Format("R_DecalShoot %s %d %d %s %d", name.c_str(), entity, model, FormatVector(position).c_str(), flags));
   // The engine hands the mark on to the renderer's decals, under the decal's own picture.
   const ref_interface_t *renderer = CurrentRendererFuncs();
   if (renderer == nullptr || renderer->R_DecalShoot == nullptr || position == nullptr || name[0] == '#') return;
@@ -111,8 +106,8 @@ void DecalShoot(int texture, int entity, int model, float *position, int flags) 
 
 TEMPENTITY *TempModel(float *position, float *direction, float *angles, float life, int model, int sound_type) {
   model_t *record = ModelByIndex(model);
-  Note(Format("R_TempModel %s %s %s %g %s %d", Vector(position).c_str(), Vector(direction).c_str(),
-              Vector(angles).c_str(), life, ModelName(record).c_str(), sound_type));
+  Note(Format("R_TempModel %s %s %s %g %s %d", FormatVector(position).c_str(), FormatVector(direction).c_str(),
+              FormatVector(angles).c_str(), life, ModelName(record).c_str(), sound_type));
   if (record == nullptr) return nullptr;
   TEMPENTITY *te = EventEngine().tempents.Alloc(position, record, Now());
   if (te == nullptr) return nullptr;
@@ -132,7 +127,7 @@ TEMPENTITY *TempModel(float *position, float *direction, float *angles, float li
 
 TEMPENTITY *DefaultSprite(float *position, int sprite, float framerate) {
   model_t *record = ModelByIndex(sprite);
-  Note(Format("R_DefaultSprite %s %s %g", Vector(position).c_str(), ModelName(record).c_str(), framerate));
+  Note(Format("R_DefaultSprite %s %s %g", FormatVector(position).c_str(), ModelName(record).c_str(), framerate));
   if (record == nullptr) return nullptr;
   TEMPENTITY *te = EventEngine().tempents.Alloc(position, record, Now());
   if (te == nullptr) return nullptr;
@@ -146,14 +141,14 @@ TEMPENTITY *DefaultSprite(float *position, int sprite, float framerate) {
 }
 
 TEMPENTITY *TempEntAllocNoModel(float *origin) {
-  Note("CL_TempEntAllocNoModel " + Vector(origin));
+  Note("CL_TempEntAllocNoModel " + FormatVector(origin));
   TEMPENTITY *te = EventEngine().tempents.Alloc(origin, nullptr, Now());
   if (te != nullptr) te->flags |= TEFLAG_NO_MODEL;
   return te;
 }
 
 TEMPENTITY *TempEntAllocHigh(float *origin, model_t *model) {
-  Note(Format("CL_TempEntAllocHigh %s %s", Vector(origin).c_str(), ModelName(model).c_str()));
+  Note(Format("CL_TempEntAllocHigh %s %s", FormatVector(origin).c_str(), ModelName(model).c_str()));
   if (model == nullptr) return nullptr;
   return EventEngine().tempents.Alloc(origin, model, Now());
 }

@@ -9,6 +9,7 @@
 #include "host/core/console.h"
 #include "host/effects/effects_engine.h"
 #include "host/events/event_engine.h"
+#include "host/scenario/field_verbs.h"
 #include "host/scenario/record_fields.h"
 #include "host/scenario/verbs.h"
 
@@ -32,7 +33,7 @@ void Event(Run &run, const Args &args) {
     const std::string name = args.Word(i);
     const RecordField *field = EventArgsFields().Find(name);
     if (field == nullptr) throw BadInput{"no event field " + name + " (" + EventArgsFields().Names() + ")"};
-    field->Set(&event, args.Floats(i + 1));
+    WriteField(*field, &event, args, i + 1);
   }
   EventEngine().pending.emplace_back(args.Text(0), event);
 }
@@ -62,7 +63,6 @@ const std::vector<std::string> &Hooks() {
 }
 
 // Plus zero prints a negative zero as 0.
-std::string Vector(const float *v) { return Format("[%g %g %g]", v[0] + 0.0f, v[1] + 0.0f, v[2] + 0.0f); }
 
 // The active temporary entities, newest first, then how many are free.
 const std::vector<std::string> &TempEntLines() {
@@ -74,9 +74,10 @@ const std::vector<std::string> &TempEntLines() {
     lines.push_back(
         Format("%s origin %s velocity %s flags 0x%x die %g rendermode %d renderamt %d color %d %d %d "
                "scale %g",
-               e.model != nullptr ? e.model->name : "none", Vector(e.origin).c_str(), Vector(e.baseline.origin).c_str(),
-               static_cast<unsigned>(te->flags), te->die, e.curstate.rendermode, e.curstate.renderamt,
-               e.curstate.rendercolor[0], e.curstate.rendercolor[1], e.curstate.rendercolor[2], e.curstate.scale));
+               e.model != nullptr ? e.model->name : "none", FormatVector(e.origin).c_str(),
+               FormatVector(e.baseline.origin).c_str(), static_cast<unsigned>(te->flags), te->die,
+               e.curstate.rendermode, e.curstate.renderamt, e.curstate.rendercolor[0], e.curstate.rendercolor[1],
+               e.curstate.rendercolor[2], e.curstate.scale));
   }
   lines.push_back(Format("%d free", pool.FreeCount()));
   return lines;

@@ -3,15 +3,12 @@
 #include <string>
 
 #include "host/core/picture.h"
+#include "host/core/little_endian.h"
 #include "host/menu/pictures.h"
 
 namespace host {
 
 namespace {
-
-void PutLE(std::vector<uint8_t> &out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 // An uncompressed 24-bit BMP: a 14-byte file header, a 40-byte information header, then
 // the rows from the bottom, each padded to four bytes.
@@ -19,20 +16,20 @@ std::vector<uint8_t> Bmp(int width, int height, uint8_t r, uint8_t g, uint8_t b)
   const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint32_t pixels = row * static_cast<uint32_t>(height);
   std::vector<uint8_t> out = {'B', 'M'};
-  PutLE(out, 54 + pixels, 4);
-  PutLE(out, 0, 4);
-  PutLE(out, 54, 4);
-  PutLE(out, 40, 4);
-  PutLE(out, static_cast<uint32_t>(width), 4);
-  PutLE(out, static_cast<uint32_t>(height), 4);
-  PutLE(out, 1, 2);   // planes
-  PutLE(out, 24, 2);  // bits a pixel
-  PutLE(out, 0, 4);   // no compression
-  PutLE(out, pixels, 4);
-  PutLE(out, 2835, 4);  // 72 dots an inch, both ways
-  PutLE(out, 2835, 4);
-  PutLE(out, 0, 4);
-  PutLE(out, 0, 4);
+  PutLittleEndian(out, 54 + pixels, 4);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, 54, 4);
+  PutLittleEndian(out, 40, 4);
+  PutLittleEndian(out, static_cast<uint32_t>(width), 4);
+  PutLittleEndian(out, static_cast<uint32_t>(height), 4);
+  PutLittleEndian(out, 1, 2);   // planes
+  PutLittleEndian(out, 24, 2);  // bits a pixel
+  PutLittleEndian(out, 0, 4);   // no compression
+  PutLittleEndian(out, pixels, 4);
+  PutLittleEndian(out, 2835, 4);  // 72 dots an inch, both ways
+  PutLittleEndian(out, 2835, 4);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, 0, 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) out.insert(out.end(), {b, g, r});
     out.resize(out.size() + (row - static_cast<uint32_t>(width) * 3), 0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/players/players.h"
+#include "host/scenario/field_verbs.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -18,11 +19,7 @@ void Player(Run &run, const Args &args) {
     const std::string name = args.Word(i);
     const RecordField *field = PlayerFields().Find(name);
     if (field == nullptr) throw BadInput{"no player field " + name + " (" + PlayerFields().Names() + ")"};
-    if (field->kind == RecordField::Kind::Text) {
-      field->SetText(&player, args.Text(i + 1));
-    } else {
-      field->Set(&player, args.Floats(i + 1));
-    }
+    WriteField(*field, &player, args, i + 1);
   }
 }
 const VerbRegistrar kPlayer("player", "player INDEX FIELD VALUE [FIELD VALUE]...", Player);

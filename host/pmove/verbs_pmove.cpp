@@ -12,17 +12,12 @@
 #include "host/pmove/pmove_engine.h"
 #include "host/pmove/pmove_fields.h"
 #include "host/scenario/field_verbs.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
 
 namespace {
-
-const cldll_func_t &Client() {
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  return client->funcs;
-}
 
 PmoveField Field(const std::string &name) {
   const PmoveField found = FindPmoveField(PlayerMoveRecord(), name);
@@ -38,11 +33,9 @@ Vec3 Vector(const Args &args, size_t i) {
   return {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])};
 }
 
-std::string Describe(const Vec3 &v) { return Format("[%g %g %g]", v[0], v[1], v[2]); }
-
 void PmoveInit(Run &run, const Args &args) {
   args.ExpectCount(0);
-  InitClientMovement(Client());
+  InitClientMovement(LoadedClient().funcs);
 }
 const VerbRegistrar kPmoveInit("pmove init", "pmove init", PmoveInit);
 
@@ -73,10 +66,8 @@ const VerbRegistrar kPmoveSet("pmove set", "pmove set FIELD VALUE (vectors as [x
 
 void Summarise(Run &run, long long count) {
   const playermove_t &record = PlayerMoveRecord();
-  const Vec3 origin = {record.origin[0], record.origin[1], record.origin[2]};
-  const Vec3 velocity = {record.velocity[0], record.velocity[1], record.velocity[2]};
-  run.Say(std::to_string(count) + " commands: origin " + Describe(origin) + " velocity " + Describe(velocity) +
-          " onground " + std::to_string(record.onground));
+  run.Say(std::to_string(count) + " commands: origin " + FormatVector(record.origin) + " velocity " +
+          FormatVector(record.velocity) + " onground " + std::to_string(record.onground));
 }
 
 long long CommandCount(const Args &args, size_t i) {
@@ -102,7 +93,7 @@ void PmoveRun(Run &run, const Args &args) {
   cmd.upmove = static_cast<float>(args.Float(3));
   cmd.buttons = static_cast<uint16_t>(buttons);
   cmd.msec = static_cast<uint8_t>(Milliseconds(args, 5));
-  const cldll_func_t &client = Client();
+  const cldll_func_t &client = LoadedClient().funcs;
   if (client.pClientMove == nullptr) throw Failure{"the client left slot pClientMove empty"};
   for (long long i = 0; i < count; ++i) {
     std::memcpy(cmd.viewangles, ClientInput().view_angles, sizeof(vec3_t));
@@ -116,7 +107,7 @@ void PmovePredict(Run &run, const Args &args) {
   args.ExpectCount(2);
   const long long count = CommandCount(args, 0);
   const double ms = Milliseconds(args, 1);
-  const cldll_func_t &client = Client();
+  const cldll_func_t &client = LoadedClient().funcs;
   if (client.pCL_CreateMove == nullptr) throw Failure{"the client left slot pCL_CreateMove empty"};
   if (client.pClientMove == nullptr) throw Failure{"the client left slot pClientMove empty"};
   for (long long i = 0; i < count; ++i) RunMoveCommand(client, CreateUserCommand(client, ms));

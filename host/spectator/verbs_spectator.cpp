@@ -9,6 +9,7 @@
 #include "host/client/client_engine.h"
 #include "host/client/message_fields.h"
 #include "host/core/engine.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/verbs.h"
 #include "host/spectator/spectator_engine.h"
 
@@ -18,12 +19,11 @@ namespace {
 
 // "director [TYPE VALUE]... [cut N]": one director message, fields as "msg" writes them.
 void Director(Run &run, const Args &args) {
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  if (client->funcs.pDirectorMessage == nullptr) throw Failure{"the client left pDirectorMessage empty"};
+  ClientLibrary &client = LoadedClient();
+  if (client.funcs.pDirectorMessage == nullptr) throw Failure{"the client left pDirectorMessage empty"};
   std::vector<uint8_t> payload = MessagePayload(args, 0);
   // The handler gets exactly the bytes, so that a read past them is caught.
-  client->funcs.pDirectorMessage(static_cast<int>(payload.size()), payload.empty() ? nullptr : payload.data());
+  client.funcs.pDirectorMessage(static_cast<int>(payload.size()), payload.empty() ? nullptr : payload.data());
   run.Say("director message of " + std::to_string(payload.size()) + " bytes");
 }
 const VerbRegistrar kDirector("director",

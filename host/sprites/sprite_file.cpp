@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/core/little_endian.h"
+
 namespace host {
 
 namespace {
@@ -41,19 +43,15 @@ class Reader {
   size_t pos_ = 0;
 };
 
-void PutU32(std::string &out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 void PutF32(std::string &out, float v) {
   uint32_t bits = 0;
   std::memcpy(&bits, &v, sizeof(bits));
-  PutU32(out, bits);
+  PutLittleEndian(out, bits, 4);
 }
 
 void PutPicture(std::string &out, const SpriteFrame &frame) {
-  PutU32(out, static_cast<uint32_t>(frame.width));
-  PutU32(out, static_cast<uint32_t>(frame.height));
+  PutLittleEndian(out, static_cast<uint32_t>(frame.width), 4);
+  PutLittleEndian(out, static_cast<uint32_t>(frame.height), 4);
   out.append(reinterpret_cast<const char *>(frame.rgba.data()), frame.rgba.size());
 }
 
@@ -190,20 +188,20 @@ std::string EncodeSpriteFile(const SpriteFile &sprite) {
   const bool plain = sprite.entries.empty() && sprite.type == SPR_FWD_PARALLEL && sprite.tex_format == SPR_NORMAL &&
                      sprite.facecull == SPR_CULL_NONE;
   if (plain) {
-    PutU32(out, kPlainVersion);
-    PutU32(out, static_cast<uint32_t>(sprite.frames.size()));
+    PutLittleEndian(out, kPlainVersion, 4);
+    PutLittleEndian(out, static_cast<uint32_t>(sprite.frames.size()), 4);
     for (const SpriteFrame &frame : sprite.frames) PutPicture(out, frame);
     return out;
   }
-  PutU32(out, kVersion);
-  PutU32(out, static_cast<uint32_t>(sprite.type));
-  PutU32(out, static_cast<uint32_t>(sprite.tex_format));
-  PutU32(out, static_cast<uint32_t>(sprite.facecull));
+  PutLittleEndian(out, kVersion, 4);
+  PutLittleEndian(out, static_cast<uint32_t>(sprite.type), 4);
+  PutLittleEndian(out, static_cast<uint32_t>(sprite.tex_format), 4);
+  PutLittleEndian(out, static_cast<uint32_t>(sprite.facecull), 4);
   const std::vector<SpriteEntry> entries = SpriteEntries(sprite);
-  PutU32(out, static_cast<uint32_t>(entries.size()));
+  PutLittleEndian(out, static_cast<uint32_t>(entries.size()), 4);
   for (const SpriteEntry &entry : entries) {
-    PutU32(out, static_cast<uint32_t>(entry.kind));
-    if (entry.kind != SPR_SINGLE) PutU32(out, static_cast<uint32_t>(entry.count));
+    PutLittleEndian(out, static_cast<uint32_t>(entry.kind), 4);
+    if (entry.kind != SPR_SINGLE) PutLittleEndian(out, static_cast<uint32_t>(entry.count), 4);
     if (entry.kind == SPR_GROUP)
       for (int i = 0; i < entry.count; ++i)
         PutF32(out, i < static_cast<int>(entry.intervals.size()) ? entry.intervals[i] : 0.0f);

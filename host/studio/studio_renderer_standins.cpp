@@ -9,6 +9,7 @@
 
 #include "host/client/client_engine.h"
 #include "host/client/client_slots.h"
+#include "host/core/console.h"
 #include "host/core/engine.h"
 #include "host/studio/studio_engine.h"
 
@@ -17,13 +18,6 @@ namespace host {
 namespace {
 
 StudioEngineState &S() { return StudioEngine(); }
-
-std::string Vec(const float *v) {
-  if (v == nullptr) return "null";
-  char text[96];
-  std::snprintf(text, sizeof(text), "[%g %g %g]", v[0], v[1], v[2]);
-  return text;
-}
 
 const char *ModelName(const model_t *model) { return model != nullptr ? model->name : "null"; }
 
@@ -162,8 +156,8 @@ void StudioSetRenderamt(int amount) {
 }
 void StudioSetCullState(int) {}
 void StudioRenderShadow(int sprite, float *p1, float *p2, float *p3, float *p4) {
-  NoteStudioCall("StudioRenderShadow " + std::to_string(sprite) + " " + Vec(p1) + " " + Vec(p2) + " " + Vec(p3) + " " +
-                 Vec(p4));
+  NoteStudioCall("StudioRenderShadow " + std::to_string(sprite) + " " + FormatVector(p1) + " " + FormatVector(p2) +
+                 " " + FormatVector(p3) + " " + FormatVector(p4));
 }
 
 }  // namespace

@@ -6,18 +6,13 @@
 #include "host/core/console.h"
 #include "host/entities/entities.h"
 #include "host/scenario/field_verbs.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/verbs.h"
 #include "host/view/view_engine.h"
 
 namespace host::scenario {
 
 namespace {
-
-const cldll_func_t &Client() {
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"the client library is not loaded; \"load client\" first"};
-  return client->funcs;
-}
 
 const RecordField &Field(const std::string &name) {
   const RecordField *field = RefParamsFields().Find(name);
@@ -64,7 +59,7 @@ void ViewRun(Run &run, const Args &args) {
     if (frames < 0 || frames > 100000) throw BadInput{"a view run is 0 to 100000 frames"};
     if (!(frametime >= 0.0 && frametime <= 1.0)) throw BadInput{"a frame lasts 0 to 1 second"};
   }
-  const cldll_func_t &client = Client();
+  const cldll_func_t &client = LoadedClient().funcs;
   if (client.pCalcRefdef == nullptr) throw Failure{"the client left slot pCalcRefdef empty"};
   for (long long i = 0; i < frames; ++i) {
     const std::string fault = RunViewFrame(client, static_cast<float>(frametime));
@@ -76,7 +71,7 @@ const VerbRegistrar kViewRun("view run", "view run [N FRAMETIME]", ViewRun);
 
 void Observer(Run &run, const Args &args) {
   args.ExpectCount(3);
-  const cldll_func_t &client = Client();
+  const cldll_func_t &client = LoadedClient().funcs;
   if (client.pProcessPlayerState == nullptr) throw Failure{"the client left slot pProcessPlayerState empty"};
   cl_entity_t *player = Entities().LocalPlayer();
   if (player == nullptr) throw BadInput{"an observer is the local player: localplayer INDEX MOVETYPE first"};

@@ -15,12 +15,10 @@ namespace host {
 
 namespace {
 
-std::string Vector(const float *v) { return Format("[%g %g %g]", v[0], v[1], v[2]); }
-
 void CalcShake() { ViewEngine().shakes.push_back("V_CalcShake"); }
 void ApplyShake(float *origin, float *angles, float factor) {
-  ViewEngine().shakes.push_back(Format("V_ApplyShake %s %s %g", origin ? Vector(origin).c_str() : "null",
-                                       angles ? Vector(angles).c_str() : "null", factor));
+  ViewEngine().shakes.push_back(
+      Format("V_ApplyShake %s %s %g", FormatVector(origin).c_str(), FormatVector(angles).c_str(), factor));
 }
 
 int PointContents(float *point, int *true_contents) {

@@ -4,6 +4,7 @@
 
 #include "engine/game_client_exports.h"
 #include "host/client/client.h"
+#include "host/scenario/loaded_client.h"
 #include "host/scenario/verbs.h"
 
 namespace host::scenario {
@@ -11,9 +12,7 @@ namespace host::scenario {
 namespace {
 
 IGameClientExports *ClientExports() {
-  ClientLibrary *client = CurrentClient();
-  if (client == nullptr) throw BadInput{"the voice verbs go after \"load client\""};
-  auto factory = reinterpret_cast<CreateInterfaceFn>(client->library.Symbol(CREATEINTERFACE_PROCNAME));
+  auto factory = reinterpret_cast<CreateInterfaceFn>(LoadedClient().library.Symbol(CREATEINTERFACE_PROCNAME));
   IBaseInterface *exports = factory != nullptr ? factory(GAMECLIENTEXPORTS_INTERFACE_VERSION, nullptr) : nullptr;
   if (exports == nullptr) throw Failure{"the client offers no " GAMECLIENTEXPORTS_INTERFACE_VERSION};
   return static_cast<IGameClientExports *>(exports);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/core/engine.h"
+#include "host/scenario/field_verbs.h"
 #include "host/scenario/verbs.h"
 #include "host/weapons/local_state_fields.h"
 #include "host/weapons/weapon_runner.h"
@@ -52,9 +53,14 @@ const RecordField &Field(const std::string &name) {
   return *field;
 }
 
+// The view model may be written as a model's name instead of its index.
+bool NamesModel(const Args &args, size_t i, const RecordField &field) {
+  return field.name == kViewModel && args.At(i).kind == Token::Kind::String;
+}
+
 // A field's value as written: numbers, a list, or for the view model a model's name.
 std::vector<double> Value(const Args &args, size_t i, const RecordField &field) {
-  if (field.name == kViewModel && args.At(i).kind == Token::Kind::String) {
+  if (NamesModel(args, i, field)) {
     const std::string name = args.Text(i);
     const int index = Engine().models.Find(name);
     if (index == 0 && !name.empty()) throw BadInput{"no model \"" + name + "\" was named (model PATH)"};
@@ -76,7 +82,11 @@ void Set(Run &run, const Args &args) {
   if (args.Size() < 2 || args.Size() % 2 != 0) args.BadUsage();
   for (size_t i = 0; i < args.Size(); i += 2) {
     const RecordField &field = Field(args.Word(i));
-    field.Set(&Weapons().from, Value(args, i + 1, field));
+    if (NamesModel(args, i + 1, field)) {
+      field.Set(&Weapons().from, Value(args, i + 1, field));
+    } else {
+      WriteField(field, &Weapons().from, args, i + 1);
+    }
   }
 }
 const VerbRegistrar kSet("weapons set", "weapons set FIELD VALUE [FIELD VALUE]...", Set);

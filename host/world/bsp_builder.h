@@ -42,6 +42,9 @@ std::vector<TextureDef> &Textures();
 const TextureDef *FindTexture(const std::string &name);
 constexpr char kWaterTexture[] = "!water";
 
+// The model flag of the 32-bit layout: 32-bit edges and packed node children.
+constexpr int kModelLargeLayout = 0x10000000;
+
 struct BuildOptions {
   bool large = false;  // 32-bit edges and packed node children
   bool light = true;   // light data (off: none at all)
@@ -111,6 +114,8 @@ class BspWorld {
   int MakeLeaf(const Cell &cell, int contents, int parent);
   void EmitSurface(const Face &face, const Cell &cell, int plane);
   void ConnectLeaves(int first_leaf, int last_leaf);
+  // Turns the build's indices into the engine's pointers and fills in the world model
+  // (bsp_fixup.cpp).
   std::string Finish(const BuildOptions &options, model_t *world, poolhandle_t pool);
 
   // Build scratch.
