@@ -127,10 +127,13 @@ void Models::Free(model_t *model) {
   if (entry == nullptr || !entry->loaded) return;
   Release(model);
   if (model->mempool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(model->mempool));
-  model->mempool = 0;
-  model->cache.data = nullptr;
-  model->textures = nullptr;
-  model->numtextures = 0;
+  // Empty as when it was named: nothing a library hung on the record outlives its file.
+  const modtype_t type = model->type;
+  char name[sizeof(model->name)];
+  std::memcpy(name, model->name, sizeof(name));
+  std::memset(model, 0, sizeof(model_t));
+  std::memcpy(model->name, name, sizeof(name));
+  model->type = type;
 }
 
 void Models::ReportLoaded() {

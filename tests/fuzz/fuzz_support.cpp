@@ -91,9 +91,4 @@ void RunLines(const std::vector<std::string> &lines) {
     Fail("scenario lines failed:\n" + out.str() + err.str());
 }
 
-int NextNumber() {
-  static int number = 0;
-  return ++number;
-}
-
 }  // namespace fuzz

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (header->length < static_cast<int>(sizeof(studiohdr_t)) || static_cast<size_t>(header->length) > file.size())
     return 0;
   host::EngineState &engine = host::Engine();
-  // A new model each time: the engine never hands two files under one model record.
-  const std::string path = "models/f" + std::to_string(fuzz::NextNumber()) + ".mdl";
+  // One model record, freed after each input and loaded anew by the next, as the engine
+  // does across maps: the table numbers at most 1024 models.
+  const std::string path = "models/fuzz.mdl";
   const int index = engine.models.Add(path);
   model_t *model = engine.models.Get(index);
   model->type = mod_studio;

@@ -51,8 +51,9 @@ bool Accepted(const std::vector<uint8_t> &file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   StartRenderer();
-  // A new model each time: the engine never hands two files under one model record.
-  const std::string path = "models/f" + std::to_string(fuzz::NextNumber()) + ".mdl";
+  // One model record, freed after each input and loaded anew by the next, as the engine
+  // does across maps: the table numbers at most 1024 models.
+  const std::string path = "models/fuzz.mdl";
   std::vector<uint8_t> file(data, data + size);
   host::EngineState &engine = host::Engine();
 #if defined(FUZZ_MODEL_STUDIO)
