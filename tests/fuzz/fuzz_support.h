@@ -42,7 +42,4 @@ size_t OpenFiles();
 // "standard.world"); aborts when they do not pass, since the target then tests nothing.
 void RunLines(const std::vector<std::string> &lines);
 
-// The next number in this process, for names that must not repeat between inputs.
-int NextNumber();
-
 }  // namespace fuzz
