@@ -63,7 +63,7 @@ void ForgetRecords() {
   client.sounds.clear();
   client.warnings.clear();
   client.vibrations.clear();
-  host::StudioEngine().calls.clear();
+  host::ClearStudioRecords();
   host::MenuHostState &menu = host::MenuHost();
   menu.draws.clear();
   menu.commands.clear();
