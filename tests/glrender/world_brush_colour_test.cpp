@@ -60,7 +60,9 @@ TEST_F(GlrenderWorldBrushColour, ARedEntityReadsRedOverItsDarkTexture) {
                   std::to_string(amount)});
         host::Engine().clock.Advance(1.0);  // time for a ripple step
         const std::array<uint8_t, 4> p = Centre();
-        if (c.ripple[0] == '1') EXPECT_NE(Murk()->fb_texturenum, 0) << what << ": no ripple texture";
+        if (c.ripple[0] == '1') {
+          EXPECT_NE(Murk()->fb_texturenum, 0) << what << ": no ripple texture";
+        }
         EXPECT_NEAR(p[0], Blend(255, background[0], amount), 3) << what;
         EXPECT_NEAR(p[1], Blend(0, background[1], amount), 3) << what;
         EXPECT_NEAR(p[2], Blend(0, background[2], amount), 3) << what;
