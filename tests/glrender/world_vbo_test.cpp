@@ -165,7 +165,9 @@ TEST_F(GlrenderWorldVBO, BuffersDrawThePolygonPathsPixels) {
     const auto [polygons, buffers] = CentreWithoutAndWithBuffers();
     ExpectNear(polygons, c.r, c.g, c.b, std::string(c.what) + ", gl_vbo 0");
     ExpectNear(buffers, c.r, c.g, c.b, std::string(c.what) + ", gl_vbo 1");
-    if (c.cvars.empty()) EXPECT_EQ(R_LightmapScale(), 171) << "pages rebuilt at 171 under buffers";
+    if (c.cvars.empty()) {
+      EXPECT_EQ(R_LightmapScale(), 171) << "pages rebuilt at 171 under buffers";
+    }
     for (const auto &[name, value] : c.cvars) Cvar(name, name == std::string("gl_overbright") ? "1" : "0");
   }
   EXPECT_TRUE(TakeErrors().empty());
