@@ -1,8 +1,9 @@
 // The one check of a studio model before the renderer reads it: the header's records
 // (the check the client library runs too), then what the renderer reads beyond them:
 // hit boxes, textures and the skin table, every submodel's records and triangle
-// commands, and the value streams of group 0 up to each sequence's last frame. The verdict is
-// kept per header; a failing model gets one console error naming it and the defect.
+// commands, and the value streams of group 0 up to each sequence's last frame. The
+// verdict is kept per header until the engine frees or loads a model there; a failing
+// model gets one console error naming it and the defect.
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
