@@ -9,10 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
-  host::Engine().files.Put("scripts/voicemodel.txt", std::string(fuzz::Bytes(data, size)));
+  fuzz::PutInput("scripts/voicemodel.txt", fuzz::Bytes(data, size));
   const size_t open = fuzz::OpenFiles();
   host::CurrentClient()->funcs.pHudVidInitFunc();
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead("scripts/voicemodel.txt");
   host::ClientFrame();
   fuzz::ForgetRecords();
   return 0;
