@@ -33,7 +33,11 @@ void StartRenderer() {
       std::fprintf(stderr, "fuzz target setup: the renderer did not start on this GL driver\n");
       std::abort();
     }
-    fuzz::RunLines({"world file standard.world", "world build", "world view 0 0 64 0 0 0 flags 0"});
+    // Anisotropic filtering off: the software driver's can take minutes over one large
+    // triangle seen steeply close to the view, a slowness of the driver's alone that
+    // would bury the renderer's own among it.
+    fuzz::RunLines(
+        {"cvar gl_anisotropy 1", "world file standard.world", "world build", "world view 0 0 64 0 0 0 flags 0"});
     return true;
   }();
   (void)started;
