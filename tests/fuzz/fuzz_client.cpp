@@ -6,17 +6,12 @@
 
 #include "cl_dll/exports.h"
 #include "host/client/client.h"
-#include "host/core/engine.h"
-#include "host/sprites/sprite_generator.h"
 
 namespace fuzz {
 
 void BindClient() {
   static const bool bound = [] {
     GameFolder();
-    // The game's sprites: without "sprites/hud.txt" the HUD's video init stops before
-    // its elements start, and they would read nothing.
-    for (const auto &[path, content] : host::sprites::GeneratedFiles()) host::Engine().files.Put(path, content);
     const host::BindResult result = host::BindClient(
         host::Library::Linked("client", {{"F", reinterpret_cast<void *>(&F)},
                                          {"HUD_GetRenderInterface", reinterpret_cast<void *>(&HUD_GetRenderInterface)},

@@ -25,7 +25,7 @@ std::string SourceDir();
 const std::string &GameFolder();
 
 // The client library linked into the target, bound with every step of the engine's
-// binding (HUD_Init and HUD_VidInit included) over the game's sprites, once per process.
+// binding (HUD_Init and HUD_VidInit included), once per process.
 void BindClient();
 
 // The menu library linked into the target, bound by the engine's binding, once.
