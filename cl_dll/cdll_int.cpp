@@ -12,6 +12,7 @@
 #include "cl_dll/localize/localize.h"
 #include "cl_dll/particleman/minimem.h"
 #include "cl_dll/particleman/particleman.h"
+#include "cl_dll/studio/studio_check.h"
 #include "game_shared/voice_status.h"
 #include "cl_dll/weather/environment.h"
 #include "cl_dll/touch_buttons.h"
@@ -172,6 +173,8 @@ void HUD_Init(void)
 int HUD_VidInit(void)
 {
 	gHUD.VidInit();
+	// The models of the level that ended may be freed, and others loaded where they were.
+	StudioForgetVerdicts();
 	// The corpses of the level that ended are the engine's to take back.
 	EV_ForgetAllCorpses();
 	if (g_pParticleMan)

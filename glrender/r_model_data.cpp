@@ -1,7 +1,7 @@
 // What the renderer builds when the engine has loaded a model and releases before the
-// engine frees it: alias models get their skins and display lists at load; brush, alias
-// and studio models give back their textures at release. The client's own hook hears
-// of both.
+// engine frees it: alias models get their skins and display lists at load, studio models
+// lose any verdict on what lay at their address before; brush, alias and studio models
+// give back their textures at release. The client's own hook hears of both.
 #include <strings.h>
 
 #include <cstring>
@@ -128,9 +128,13 @@ qboolean Mod_ProcessRenderData(model_t *mod, qboolean create, const byte *buf, s
       result = loaded;
       break;
     }
+    case mod_studio:
+      // A load the engine reports is a new file, though it may lie where the verdict of
+      // another lay: a model freed while no renderer was bound was never released here.
+      R_StudioForgetHeader(static_cast<const studiohdr_t *>(mod->cache.data));
+      break;
     case mod_brush:
     case mod_sprite:
-    case mod_studio:
       break;
     default:
       gEngfuncs.Host_Error("%s: unsupported type %d\n", "Mod_ProcessRenderData", type);

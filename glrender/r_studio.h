@@ -156,6 +156,9 @@ void R_StudioLoadTexture(model_t *model, studiohdr_t *header, mstudiotexture_t *
 // console error naming the model and the defect when it fails.
 bool R_StudioHeaderIsSound(const char *name, const studiohdr_t *header);
 const char *R_StudioModelDefect(const studiohdr_t *header, char *out, size_t size);
+class StudioStreamFrames;
+// The part of it that walks the value streams of group 0, reading them through `frames`.
+const char *R_StudioStreamsDefect(const studiohdr_t *header, StudioStreamFrames &frames, char *out, size_t size);
 // Drops the kept verdict on a header the engine is about to free.
 void R_StudioForgetHeader(const studiohdr_t *header);
 const char *R_StudioSubmodelDefect(const studiohdr_t *header, const mstudiomodel_t *submodel, char *out, size_t size);

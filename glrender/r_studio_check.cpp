@@ -1,8 +1,9 @@
 // The one check of a studio model before the renderer reads it: the header's records
 // (the check the client library runs too), then what the renderer reads beyond them:
 // hit boxes, textures and the skin table, every submodel's records and triangle
-// commands, and the value streams of group 0 up to each sequence's last frame. The verdict is kept per
-// header; a failing model gets one console error naming it and the defect.
+// commands, and the value streams of group 0 up to each sequence's last frame. The
+// verdict is kept per header until the engine frees or loads a model there; a failing
+// model gets one console error naming it and the defect.
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -18,9 +19,12 @@ const char *Say(char *out, size_t size, const char *format, long long a = 0, lon
   return out;
 }
 
-// Every channel stream of every bone of every blend, walked once to the sequence's last
-// frame: the work grows with the streams, never with the frame count.
-const char *StreamsDefect(const studiohdr_t *h, char *out, size_t size) {
+}  // namespace
+
+// Every channel stream of every bone of every blend against the sequence's frame count.
+// Channels may share a stream or start inside another's: each run is read once, so the
+// work grows with the channels and the file's length, never with their product.
+const char *R_StudioStreamsDefect(const studiohdr_t *h, StudioStreamFrames &frames, char *out, size_t size) {
   const byte *end = reinterpret_cast<const byte *>(h) + h->length;
   for (int i = 0; i < h->numseq; ++i) {
     const auto s = StudioRecord<mstudioseqdesc_t>(h, h->seqindex, i);
@@ -30,12 +34,14 @@ const char *StreamsDefect(const studiohdr_t *h, char *out, size_t size) {
       for (int c = 0; c < 6; ++c) {
         if (anim[r].offset[c] == 0) continue;
         const mstudioanimvalue_t *stream = StudioChannel(&anim[r], c, end);
-        if (stream == nullptr || !StudioStreamCovers(stream, end, s.numframes))
+        if (stream == nullptr || frames.Frames(stream) < s.numframes)
           return Say(out, size, "the animation of sequence %lld breaks off at record %lld", i, r);
       }
   }
   return nullptr;
 }
+
+namespace {
 
 const char *RendererDefect(const studiohdr_t *h, char *out, size_t size) {
   if (!StudioRecordsInside(h->hitboxindex, h->numhitboxes, sizeof(mstudiobbox_t), h->length))
@@ -55,7 +61,8 @@ const char *RendererDefect(const studiohdr_t *h, char *out, size_t size) {
     if (!StudioOffsetFits(h->textureindex) || !StudioOffsetFits(h->skinindex))
       return Say(out, size, "the textures or the skin table lie at an odd offset");
   }
-  if (const char *defect = StreamsDefect(h, out, size)) return defect;
+  StudioStreamFrames frames(reinterpret_cast<const byte *>(h), reinterpret_cast<const byte *>(h) + h->length);
+  if (const char *defect = R_StudioStreamsDefect(h, frames, out, size)) return defect;
   for (int i = 0; i < h->numbodyparts; ++i) {
     const auto part = StudioRecord<mstudiobodyparts_t>(h, h->bodypartindex, i);
     if (part.base <= 0) return Say(out, size, "body part %lld has base %lld", i, part.base);

@@ -1,5 +1,7 @@
 #include "public/studio_runs.h"
 
+#include <climits>
+
 #include "public/studio_check.h"
 
 namespace {
@@ -110,4 +112,54 @@ bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int f
 		return true;
 	int k = frames - 1;
 	return FindRun(stream, end, k) != nullptr;
+}
+
+int StudioStreamFrames::Frames(const mstudioanimvalue_t *stream)
+{
+	// A stream at an odd offset from the start shares no run with one at an even offset, and
+	// no stream of a sound file lies there: its walk is not kept.
+	const bool kept = (reinterpret_cast<const byte *>(stream) - start_) % 2 == 0;
+	if (kept && frames_.empty())
+		frames_.assign(static_cast<size_t>(end_ - start_) / 2, -1);
+	const auto known = [this](const mstudioanimvalue_t *v) -> int & {
+		return frames_[static_cast<size_t>(reinterpret_cast<const byte *>(v) - start_) / 2];
+	};
+
+	// Forward to a run whose answer is known or needs no later run (as FindRun meets them),
+	// then back over the runs passed: each holds its own frames and those after it.
+	int after = 0;
+	const mstudioanimvalue_t *v = stream;
+	path_.clear();
+	for (;;)
+	{
+		if (!Inside(v, 1, end_))
+			break;
+		if (kept && known(v) != -1)
+		{
+			after = known(v);
+			break;
+		}
+		++runs_read_;
+		const int valid = v->num.valid, total = v->num.total;
+		if (total == 0 || !Inside(v, valid + 1, end_))
+			break;
+		if (total < valid)
+		{
+			after = INT_MAX;  // a run that restarts the count holds every frame from here on
+			break;
+		}
+		path_.push_back(v);
+		v += valid + 1;
+	}
+	if (kept && Inside(v, 1, end_))
+		known(v) = after;
+	while (!path_.empty())
+	{
+		const long long frames = path_.back()->num.total + static_cast<long long>(after);
+		after = frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
+		if (kept)
+			known(path_.back()) = after;
+		path_.pop_back();
+	}
+	return after;
 }

@@ -3,6 +3,8 @@
 // total 0 ends the walk there, and a stream that breaks off counts as no stream.
 #pragma once
 
+#include <vector>
+
 #include "engine/studio.h"
 
 struct StudioSamples
@@ -26,3 +28,32 @@ float StudioSamplePosition(const mstudioanimvalue_t *stream, const byte *end, in
 // Whether frames 0 to `frames` - 1 of a stream all lie inside the data; one walk, in
 // time proportional to the stream's length whatever `frames` is.
 bool StudioStreamCovers(const mstudioanimvalue_t *stream, const byte *end, int frames);
+
+// How many of the first frames of each stream of one file lie inside it, with every run
+// header read at most once however many channels share or overlap a stream: a walk that
+// reaches a run an earlier walk has read takes that walk's answer. So asking it for every
+// channel of every sequence costs the channels plus the file's length.
+class StudioStreamFrames
+{
+public:
+	// The data the streams lie in, from `start` (the file's header) to `end`.
+	StudioStreamFrames(const byte *start, const byte *end) : start_(start), end_(end) {}
+
+	// n when frames 0 to n - 1 of `stream` lie inside the data and frame n does not, INT_MAX
+	// when every frame does: StudioStreamCovers(stream, end, frames) is Frames(stream) >= frames.
+	// `stream` lies at or after `start`.
+	int Frames(const mstudioanimvalue_t *stream);
+
+	// The run headers read so far.
+	long long RunsRead() const
+	{
+		return runs_read_;
+	}
+
+private:
+	const byte *start_;
+	const byte *end_;
+	std::vector<int> frames_;                       // per 16-bit word after `start`, -1 until known
+	std::vector<const mstudioanimvalue_t *> path_;  // the runs of the walk under way
+	long long runs_read_ = 0;
+};

@@ -459,7 +459,7 @@ int CGameStudioModelRenderer::_StudioDrawPlayer(int flags, entity_state_t *pplay
 
 	if (flags & STUDIODRAW_EVENTS)
 	{
-		if (!(flags & STUDIODRAW_RENDER) || !pplayer->weaponmodel || !WeaponHasAttachments(pplayer))
+		if (!(flags & STUDIODRAW_RENDER) || !pplayer->weaponmodel || !WeaponHasAttachments(pplayer, StudioFrame{m_nFrameCount, m_clTime}))
 		{
 			StudioCalcAttachments();
 			IEngineStudio.StudioClientEvents();
@@ -517,7 +517,7 @@ int CGameStudioModelRenderer::_StudioDrawPlayer(int flags, entity_state_t *pplay
 	return 1;
 }
 
-int WeaponHasAttachments(entity_state_t *pplayer)
+int WeaponHasAttachments(entity_state_t *pplayer, const StudioFrame &frame)
 {
 	if (pplayer == nullptr)
 		return 0;
@@ -525,7 +525,7 @@ int WeaponHasAttachments(entity_state_t *pplayer)
 	if (weapon == nullptr)
 		return 0;
 	const auto *header = static_cast<const studiohdr_t *>(IEngineStudio.Mod_Extradata(weapon));
-	if (header == nullptr || !StudioModelIsSound(weapon, header))
+	if (header == nullptr || !StudioModelIsSound(weapon, header, frame))
 		return 0;
 	return header->numattachments != 0;
 }

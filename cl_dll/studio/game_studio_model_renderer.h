@@ -3,6 +3,7 @@
 // and a blob shadow under the chest.
 #pragma once
 
+#include "cl_dll/studio/studio_check.h"
 #include "cl_dll/studio/studio_model_renderer.h"
 
 class CGameStudioModelRenderer : public CStudioModelRenderer
@@ -32,5 +33,5 @@ private:
 
 extern CGameStudioModelRenderer g_StudioRenderer;
 
-// 1 when the player's weapon model has attachment points.
-int WeaponHasAttachments(entity_state_t *pplayer);
+// 1 when the player's weapon model has attachment points (a draw of `frame`).
+int WeaponHasAttachments(entity_state_t *pplayer, const StudioFrame &frame);

@@ -79,7 +79,7 @@ studiohdr_t *CStudioModelRenderer::StudioCheckedHeader(model_t *model)
 	if (model == nullptr)
 		return nullptr;
 	auto *header = static_cast<studiohdr_t *>(IEngineStudio.Mod_Extradata(model));
-	if (header == nullptr || !StudioModelIsSound(model, header))
+	if (header == nullptr || !StudioModelIsSound(model, header, StudioFrame{m_nFrameCount, m_clTime}))
 		return nullptr;
 	// Without a sequence there is no pose: sequence 0 would lie past the empty table.
 	return header->numseq > 0 ? header : nullptr;

@@ -13,13 +13,23 @@ gl2wrap_context_t &ctx = gl2wrap_context;
 // Installation. Each replaced pointer remembers what it held, so that shut-down can put
 // the context's own entry points back.
 
+// The contexts on which an entry point is replaced.
+enum class ReplacedOn {
+  kEvery,
+  kHavingIt,      // a context without it keeps the pointer null, as the renderer tests it
+  kNotDesktopGl,  // desktop GL keeps its own
+};
+
 struct Replacement {
   void **pointer;
   void *emulation;
+  ReplacedOn on;
   void *saved;
 };
 
-#define GL2_REPLACE(name, function) {reinterpret_cast<void **>(&pgl##name), reinterpret_cast<void *>(function), nullptr}
+#define GL2_REPLACE_ON(name, function, on) \
+  {reinterpret_cast<void **>(&pgl##name), reinterpret_cast<void *>(function), ReplacedOn::on, nullptr}
+#define GL2_REPLACE(name, function) GL2_REPLACE_ON(name, function, kEvery)
 
 Replacement g_replacements[] = {
     GL2_REPLACE(Begin, GL2_Begin),
@@ -69,18 +79,27 @@ Replacement g_replacements[] = {
     GL2_REPLACE(BlendFunc, GL2_BlendFunc),
     GL2_REPLACE(DepthMask, GL2_DepthMask),
     GL2_REPLACE(DepthFunc, GL2_DepthFunc),
-    // Only where the context has it.
-    GL2_REPLACE(BindVertexArray, GL2_BindVertexArrayEntry),
-    GL2_REPLACE(ActiveTextureARB, GL2_ActiveTexture),
-    // Only on contexts that are not desktop GL, which is every context here.
-    GL2_REPLACE(TexImage2D, GL2_TexImage2D),
-    GL2_REPLACE(TexParameteri, GL2_TexParameteri),
+    GL2_REPLACE_ON(BindVertexArray, GL2_BindVertexArrayEntry, kHavingIt),
+    GL2_REPLACE_ON(ActiveTextureARB, GL2_ActiveTexture, kHavingIt),
+    GL2_REPLACE_ON(TexImage2D, GL2_TexImage2D, kNotDesktopGl),
+    GL2_REPLACE_ON(TexParameteri, GL2_TexParameteri, kNotDesktopGl),
 };
 
 #undef GL2_REPLACE
+#undef GL2_REPLACE_ON
 
-constexpr size_t kReplacementCount = sizeof(g_replacements) / sizeof(g_replacements[0]);
-constexpr size_t kDesktopOnlyReplacements = 2;  // the last two entries above
+// Whether the current context takes the emulation of this entry point.
+bool Replaces(const Replacement &r) {
+  switch (r.on) {
+    case ReplacedOn::kEvery:
+      return true;
+    case ReplacedOn::kHavingIt:
+      return *r.pointer != nullptr;
+    case ReplacedOn::kNotDesktopGl:
+      return glConfig.context != CONTEXT_TYPE_GL;
+  }
+  return false;
+}
 
 bool GL2_IsReplaced(void **pointer) {
   for (const Replacement &r : g_replacements) {
@@ -131,15 +150,8 @@ T GL2_Saved(T pointer_value_now, void *emulation) {
 }  // namespace
 
 void GL2_InstallEntryPoints(void) {
-  const size_t count =
-      glConfig.context == CONTEXT_TYPE_GL ? kReplacementCount - kDesktopOnlyReplacements : kReplacementCount;
-  for (size_t i = 0; i < count; ++i) {
-    Replacement &r = g_replacements[i];
-    // A context without vertex arrays keeps the pointer null, as the renderer tests it.
-    if ((r.pointer == reinterpret_cast<void **>(&pglBindVertexArray) ||
-         r.pointer == reinterpret_cast<void **>(&pglActiveTextureARB)) &&
-        *r.pointer == nullptr)
-      continue;
+  for (Replacement &r : g_replacements) {
+    if (!Replaces(r)) continue;
     // Never take the emulation for the real entry point, which would make it call itself.
     r.saved = *r.pointer == r.emulation ? nullptr : *r.pointer;
     *r.pointer = r.emulation;

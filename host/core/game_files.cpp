@@ -53,8 +53,13 @@ bool GameFiles::SafeName(std::string_view relative) {
 
 bool GameFiles::Put(const std::string &relative, std::string content) {
   if (!SafeName(relative)) return false;
-  put_[relative] = std::move(content);
+  put_[relative] = PutFile{std::move(content)};
   return true;
+}
+
+size_t GameFiles::Reads(std::string_view relative) const {
+  const auto put = put_.find(relative);
+  return put != put_.end() ? put->second.reads : 0;
 }
 
 std::optional<std::string> GameFiles::Resolve(std::string_view relative) const {
@@ -84,7 +89,10 @@ bool GameFiles::Exists(std::string_view relative) const {
 
 std::optional<std::vector<uint8_t>> GameFiles::Load(std::string_view relative) const {
   const auto put = put_.find(relative);
-  if (put != put_.end()) return std::vector<uint8_t>(put->second.begin(), put->second.end());
+  if (put != put_.end()) {
+    ++put->second.reads;
+    return std::vector<uint8_t>(put->second.content.begin(), put->second.content.end());
+  }
   const auto path = Resolve(relative);
   if (!path) return std::nullopt;
   std::FILE *f = std::fopen(path->c_str(), "rb");
@@ -137,7 +145,7 @@ bool GameFiles::Save(std::string_view relative, const void *data, size_t size) c
 std::vector<std::string> GameFiles::List(std::string_view folder) const {
   std::vector<std::string> names;
   const std::string prefix = folder.empty() ? std::string() : std::string(folder) + "/";
-  for (const auto &[name, content] : put_) {
+  for (const auto &[name, file] : put_) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string rest = name.substr(prefix.size());
     names.push_back(rest.substr(0, rest.find('/')));

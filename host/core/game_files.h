@@ -27,6 +27,8 @@ class GameFiles {
 
   // A file by name, read before the disk; the name follows the rules of Resolve.
   bool Put(const std::string &relative, std::string content);
+  // How many times a file put in place was read since it was put; 0 for any other name.
+  size_t Reads(std::string_view relative) const;
 
   bool Exists(std::string_view relative) const;
   std::optional<std::vector<uint8_t>> Load(std::string_view relative) const;
@@ -43,8 +45,12 @@ class GameFiles {
  private:
   static bool SafeName(std::string_view relative);
 
+  struct PutFile {
+    std::string content;
+    mutable size_t reads = 0;
+  };
   std::string root_;  // canonical, without a trailing "/"
-  std::map<std::string, std::string, std::less<>> put_;
+  std::map<std::string, PutFile, std::less<>> put_;
 };
 
 }  // namespace host

@@ -43,19 +43,31 @@ int Models::Append(Entry entry) {
   return index;
 }
 
+void Models::Name(model_t *model, std::string_view path) {
+  std::memset(model, 0, sizeof(model_t));
+  std::memcpy(model->name, path.data(), path.size());
+  model->type = KindOf(path);
+  model->numframes = 1;
+}
+
 int Models::Add(std::string_view path) {
   if (path.empty() || path.size() >= sizeof(model_t::name)) return 0;
-  if (const int known = Find(path)) return known;
-  Entry entry;
-  entry.owned = std::make_unique<model_t>();
-  entry.model = entry.owned.get();
-  std::memset(entry.model, 0, sizeof(model_t));
-  std::memcpy(entry.model->name, path.data(), path.size());
-  entry.model->type = KindOf(path);
-  entry.model->numframes = 1;
-  model_t *added = entry.model;
-  const int index = Append(std::move(entry));
-  if (index != 0 && added->type == mod_alias) alias::LoadModel(added);
+  int index = Find(path);
+  if (index != 0) {
+    Entry &entry = models_[static_cast<size_t>(index) - 1];
+    if (!entry.freed) return index;
+    entry.freed = false;
+    Name(entry.model, path);
+  } else {
+    Entry entry;
+    entry.owned = std::make_unique<model_t>();
+    entry.model = entry.owned.get();
+    Name(entry.model, path);
+    index = Append(std::move(entry));
+    if (index == 0) return 0;
+  }
+  model_t *model = Get(index);
+  if (model->type == mod_alias) alias::LoadModel(model);
   return index;
 }
 
@@ -124,7 +136,10 @@ void Models::Release(model_t *model) {
 
 void Models::Free(model_t *model) {
   Entry *entry = EntryOf(model);
-  if (entry == nullptr || !entry->loaded) return;
+  if (entry == nullptr) return;
+  // Only a record the table made is named anew; an adopted one belongs to its area.
+  if (entry->owned != nullptr) entry->freed = true;
+  if (!entry->loaded) return;
   Release(model);
   if (model->mempool != 0) Engine().pools.FreePool(static_cast<MemPools::Handle>(model->mempool));
   // Empty as when it was named: nothing a library hung on the record outlives its file.

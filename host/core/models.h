@@ -27,9 +27,10 @@ class Models {
 
   Models();
 
-  // The model's index; a name already held keeps its index. Names have at most 63
-  // characters (the record's field); a longer one gives 0 and adds nothing, and so does
-  // a full table.
+  // The model's index; a name already held keeps its index. A name whose model was freed
+  // is loaded anew into its record, as the engine loads a model it has not seen: the file
+  // may have changed since (a new map). Names have at most 63 characters (the record's
+  // field); a longer one gives 0 and adds nothing, and so does a full table.
   int Add(std::string_view path);
   // A model whose record another area of the engine owns (a loaded sprite) takes the
   // next index, or keeps the one it has; 0 for null or a full table.
@@ -46,8 +47,9 @@ class Models {
   // The engine is about to free a loaded model's data itself: the renderer releases what
   // it keeps for it (slot 44).
   void Release(model_t *model);
-  // The engine frees a loaded model: the renderer releases what it keeps (slot 44) first,
-  // then the model's pool goes and the record is empty again, to be loaded anew.
+  // The engine frees a model: the renderer releases what it keeps (slot 44) first, then
+  // the model's pool goes and the record is empty again, to be loaded anew by the next
+  // Add of its name. A model the engine refused is forgotten the same way.
   void Free(model_t *model);
   // A renderer was bound: every loaded model is reported to it.
   void ReportLoaded();
@@ -65,8 +67,11 @@ class Models {
     std::vector<uint8_t> file;       // the loaded file, handed to the renderer
     bool loaded = false;
     bool reported = false;  // the bound renderer has built its data
+    bool freed = false;     // the next Add of the name loads it anew
   };
   Entry *EntryOf(const model_t *model);
+  // Makes the record empty, named `path`, of the kind its file says.
+  static void Name(model_t *model, std::string_view path);
   int Append(Entry entry);
   std::deque<Entry> models_;  // index n is entry n - 1; records never move
   model_t **shared_list_ = nullptr;

@@ -48,6 +48,11 @@ int32_t WriteAnimation(Bytes &out, const SequenceSpec &seq, int numbones) {
       const size_t record = block + (b * numbones + i) * sizeof(mstudioanim_t);
       for (int c = 0; c < 6; ++c) {
         const Stream &stream = seq.blends[b][static_cast<size_t>(i)][static_cast<size_t>(c)];
+        if (seq.one_stream && (b > 0 || i > 0 || c > 0)) {
+          const size_t first = block + out.At<mstudioanim_t>(block).offset[0];
+          out.At<mstudioanim_t>(record).offset[c] = static_cast<uint16_t>(first - record);
+          continue;
+        }
         if (stream.empty()) continue;
         size_t words = 0;
         for (const Run &run : stream) words += 1 + run.values.size();

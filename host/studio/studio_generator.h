@@ -67,6 +67,9 @@ struct SequenceSpec {
   std::vector<std::vector<BoneChannels>> blends{{}};
   // A sequence may reuse another's animation block instead of its own (same blends).
   int same_animation_as = -1;
+  // Every channel of the block points at one copy of blend 0's first stream of bone 0, as
+  // a writer that shares equal streams lays them out.
+  bool one_stream = false;
   std::vector<EventSpec> events;
 };
 
@@ -209,6 +212,12 @@ std::vector<std::string> PresetNames();
 // Sequence 0 idle, 1 the 9-blend aim grid, 2 a gait with linear movement, 3 a gait
 // without, 4 a second aim grid; 210 sequences in all (the rest share the idle's block).
 ModelSpec PlayerSpec(int extra_bones);
+
+// One bone and `sequences` sequences of `runs` frames each, all of them sharing the first
+// sequence's animation block, whose six channels point at one stream of `runs`
+// single-frame runs and a run of total 0 that ends it: a file whose every channel asks for
+// the whole of one long stream.
+ModelSpec SharedStreamSpec(int sequences, int runs);
 
 // Fixed-point helpers for the channels: a rotation in radians at the given scale.
 int16_t Fixed(float value, float scale);

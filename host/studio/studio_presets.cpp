@@ -256,6 +256,28 @@ ModelSpec PlayerSpec(int extra_bones) {
   return spec;
 }
 
+ModelSpec SharedStreamSpec(int sequences, int runs) {
+  ModelSpec spec;
+  spec.bones = {Bone("root", -1)};
+  Stream stream;
+  for (int r = 0; r < runs; ++r) stream.push_back(Run{1, {static_cast<int16_t>(r % 1000)}});
+  stream.push_back(Run{0, {}});  // ends the walk: the stream holds `runs` frames, no more
+  SequenceSpec first;
+  first.label = "shared";
+  first.numframes = runs;
+  first.one_stream = true;
+  first.blends = {Blend(1, 0, kPosX, std::move(stream))};
+  spec.sequences = {first};
+  for (int i = 1; i < sequences; ++i) {
+    SequenceSpec other;
+    other.label = "shared" + std::to_string(i);
+    other.numframes = runs;
+    other.same_animation_as = 0;
+    spec.sequences.push_back(std::move(other));
+  }
+  return spec;
+}
+
 std::optional<ModelSpec> Preset(std::string_view name) {
   if (name == "twobone") return TwoBone();
   if (name == "controllers") return Controllers();

@@ -1,9 +1,10 @@
 #include "menu/engine/ui_engine.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "public/float_to_int.h"
 
 namespace menu {
 
@@ -88,13 +89,7 @@ void UiEngine::client_cmd(bool execute_now, const char *text) const {
 
 float UiEngine::get_cvar_float(const char *name) const { return UI_ENGINE(pfnGetCvarFloat)(name); }
 
-int32_t UiEngine::get_cvar_int(const char *name) const {
-  const float value = get_cvar_float(name);
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
+int32_t UiEngine::get_cvar_int(const char *name) const { return Q_TruncateToInt(get_cvar_float(name)); }
 
 std::string UiEngine::get_cvar_string(const char *name) const {
   const char *value = UI_ENGINE(pfnGetCvarString)(name);

@@ -76,6 +76,14 @@ void ExpectFilesGivenBack(size_t open_before) {
   if (OpenFiles() > open_before) Fail("a file the engine loaded was not given back");
 }
 
+void PutInput(const std::string &name, std::string_view bytes) {
+  if (!host::Engine().files.Put(name, std::string(bytes))) Fail("no game file may be named " + name);
+}
+
+void ReachedIfRead(const std::string &name) {
+  if (host::Engine().files.Reads(name) > 0) Reached();
+}
+
 void RunLines(const std::vector<std::string> &lines) {
   const std::string world = ReadWhole(SourceDir() + "/host/demo/standard.world");
   if (world.empty()) Fail("no standard world under " + SourceDir());

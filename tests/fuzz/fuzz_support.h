@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/fuzz/fuzz_reach.h"
+
 namespace fuzz {
 
 inline std::string_view Bytes(const uint8_t *data, size_t size) { return {reinterpret_cast<const char *>(data), size}; }
@@ -37,6 +39,12 @@ void ForgetRecords();
 // (the engine's count of loaded files then) was not given back: a reader leaks it.
 void ExpectFilesGivenBack(size_t open_before);
 size_t OpenFiles();
+
+// The input as the game file `name`, put in place for a reader the engine hands it to.
+void PutInput(const std::string &name, std::string_view bytes);
+// Reached() when the engine handed out `name` since PutInput: a reader that kept an
+// earlier file, or never got as far as asking for it, leaves the input uncounted.
+void ReachedIfRead(const std::string &name);
 
 // Runs scenario lines in this process (beside a copy of the standard test world, as
 // "standard.world"); aborts when they do not pass, since the target then tests nothing.

@@ -54,6 +54,9 @@ int main(int argc, char **argv) {
     Write("render_studio", preset + ".mdl", model);
     Write("client_studio", preset + ".mdl", std::string(1, '\0') + model);
   }
+  // 2,000 sequences whose channels all ask for the whole of one stream of 100,000 runs.
+  Write("render_studio", "shared_stream.mdl",
+        Text(host::studio::Write(host::studio::SharedStreamSpec(2000, 100000), "models/seed.mdl").model));
   for (const std::string &preset : host::alias::PresetNames())
     Write("render_alias", preset + ".mdl", Text(host::alias::Write(*host::alias::Preset(preset))));
   for (const std::string &preset : host::sprites::SpritePresetNames())

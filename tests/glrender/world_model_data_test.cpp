@@ -15,6 +15,8 @@
 #include "glrender/r_model_data.h"
 #include "glrender/r_studio.h"
 #include "host/core/engine.h"
+#include "host/ref/renderer.h"
+#include "host/studio/studio_generator.h"
 #include "host/world/world_scene.h"
 #include "tests/glrender/support/gl_fixture.h"
 
@@ -152,6 +154,39 @@ TEST_F(GlrenderModelData, StudioReleaseFreesItsTexturesAndForgetsTheVerdict) {
   EXPECT_TRUE(Alive(tr.defaultTexture));
   EXPECT_FALSE(R_StudioHeaderIsSound(mod.name, &file.header));
   EXPECT_TRUE(glrender_test::ConsoleHas("studio model models/broken.mdl refused"));
+}
+
+// A model the engine frees while no renderer is bound is never released here, and the
+// file it loads next in that record may lie at the same address with the same header;
+// the engine reports that load when a renderer is bound again, and the new file is
+// judged on its own, broken body.
+TEST_F(GlrenderModelData, AStudioFileLoadedWhileUnboundIsJudgedAfresh) {
+  std::vector<uint8_t> first = host::studio::Write(*host::studio::Preset("twobone"), "models/swapped.mdl").model;
+  std::vector<uint8_t> storage = first;
+  host::Models &models = host::Engine().models;
+  model_t *model = models.Get(models.Add("models/swapped.mdl"));
+  ASSERT_NE(model, nullptr);
+  model->type = mod_studio;
+  model->cache.data = storage.data();
+  models.Loaded(model, first);
+  const auto *header = reinterpret_cast<const studiohdr_t *>(storage.data());
+  EXPECT_TRUE(R_StudioHeaderIsSound(model->name, header));
+
+  Ref().R_Shutdown();
+  host::UnbindRenderer();
+  bound_ = false;
+  models.Free(model);
+  std::vector<uint8_t> second = first;
+  host::studio::StudioFile(second).Bone(1).parent = 1;
+  storage = second;  // the same size: the same place
+  ASSERT_EQ(reinterpret_cast<const studiohdr_t *>(storage.data()), header);
+  model->cache.data = storage.data();
+  models.Loaded(model, second);
+
+  ASSERT_TRUE(Bind());
+  glrender_test::TakeConsole();
+  EXPECT_FALSE(R_StudioHeaderIsSound(model->name, header));
+  EXPECT_TRUE(glrender_test::ConsoleHas("studio model models/swapped.mdl refused: bone 1 has parent 1"));
 }
 
 TEST_F(GlrenderModelData, TheClientHookRunsAfterCreationAndBeforeRelease) {

@@ -11,6 +11,7 @@
 #include "glrender/r_studio.h"
 #include "host/core/engine.h"
 #include "host/studio/studio_generator.h"
+#include "public/studio_runs.h"
 #include "tests/glrender/world_fixture.h"
 
 namespace {
@@ -131,6 +132,39 @@ TEST_F(GlrenderStudioCheck, AFrameCountIsCheckedOnceAgainstEachStream) {
     } else {
       EXPECT_NE(std::string(why).find(c.defect), std::string::npos) << shown << ": " << why;
     }
+  }
+}
+
+// Every channel of every sequence may point at one long stream: the check reads each of
+// its runs once, not once for every channel that asks (2,000 sequences of 100,000 frames
+// over such a stream took half a minute to load). When the stream breaks off, the first
+// sequence in the file's order that asks for more than it holds is named.
+TEST_F(GlrenderStudioCheck, AStreamSharedByEveryChannelIsWalkedOnce) {
+  constexpr int kSequences = 200, kRuns = 1000;
+  struct Case {
+    std::array<int, 3> frames;  // of sequences 0 to 2; the others ask for all kRuns
+    const char *defect;
+  } cases[] = {
+      {{kRuns, kRuns, kRuns}, nullptr},
+      {{1, kRuns + 1, kRuns + 2}, "the animation of sequence 1 breaks off at record 0"},
+      {{kRuns, 7, kRuns + 1}, "the animation of sequence 2 breaks off at record 0"},
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> bytes = studio::Write(studio::SharedStreamSpec(kSequences, kRuns), "models/shared.mdl").model;
+    studio::StudioFile file(bytes);
+    for (int i = 0; i < 3; ++i) file.Sequence(i).numframes = c.frames[static_cast<size_t>(i)];
+    const studiohdr_t &h = file.Header();
+    StudioStreamFrames frames(bytes.data(), bytes.data() + h.length);
+    char defect[160] = {};
+    const char *why = R_StudioStreamsDefect(&h, frames, defect, sizeof(defect));
+    if (c.defect == nullptr)
+      EXPECT_EQ(why, nullptr) << defect;
+    else
+      EXPECT_STREQ(why, c.defect);
+    // Each 16-bit word of the file read as a run header once at most; walked once for
+    // every channel, the stream alone would count kSequences x 6 x kRuns.
+    EXPECT_GE(frames.RunsRead(), kRuns);
+    EXPECT_LE(frames.RunsRead(), h.length / 2);
   }
 }
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/alias.h"
+#include "host/alias/alias_file.h"
+#include "host/core/engine.h"
 #include "host/core/events.h"
 #include "host/core/models.h"
 
@@ -52,6 +55,50 @@ TEST(Models, TheClientRecordsListShowsTheOneTable) {
   for (size_t i = models.Count(); i < host::Models::kCapacity; ++i) models.Add("m" + std::to_string(i));
   EXPECT_EQ(models.Add("models/one_too_many.mdl"), 0);
   EXPECT_EQ(count, static_cast<int>(host::Models::kCapacity) + 1);
+}
+
+// The engine loads a freed model anew when its name comes again, from the file as it is
+// then: a changed file, a file the loader once refused, a file of another kind.
+TEST(Models, AFreedModelIsLoadedAnewByTheNextAddOfItsName) {
+  host::EngineState &engine = host::Engine();
+  const auto put = [&](const std::vector<uint8_t> &file) {
+    engine.files.Put("models/thing.mdl", std::string(file.begin(), file.end()));
+  };
+  const auto skins = [&](int index) {
+    const auto *header = static_cast<const aliashdr_t *>(engine.models.Get(index)->cache.data);
+    return header != nullptr ? header->numskins : 0;
+  };
+  host::alias::AliasSpec refused = *host::alias::Preset("alias_box");
+  refused.numframes = -1;
+
+  put(host::alias::Write(*host::alias::Preset("alias_box")));
+  const int index = engine.models.Add("models/thing.mdl");
+  ASSERT_NE(index, 0);
+  EXPECT_EQ(skins(index), 1);
+  put(host::alias::Write(*host::alias::Preset("alias_skins")));
+  EXPECT_EQ(engine.models.Add("models/thing.mdl"), index);
+  EXPECT_EQ(skins(index), 1) << "a model held is not loaded again";
+
+  engine.models.Free(engine.models.Get(index));
+  EXPECT_EQ(skins(index), 0);
+  EXPECT_EQ(engine.models.Add("models/thing.mdl"), index) << "a name keeps its index";
+  EXPECT_EQ(skins(index), 3) << "the file as it is now";
+
+  engine.models.Free(engine.models.Get(index));
+  put(host::alias::Write(refused));
+  EXPECT_EQ(engine.models.Add("models/thing.mdl"), index);
+  EXPECT_EQ(skins(index), 0);
+  EXPECT_TRUE(engine.console.Contains("Mod_LoadAliasModel: models/thing.mdl is refused"));
+  engine.models.Free(engine.models.Get(index));
+  put(host::alias::Write(*host::alias::Preset("alias_box")));
+  EXPECT_EQ(engine.models.Add("models/thing.mdl"), index);
+  EXPECT_EQ(skins(index), 1) << "a refused model, freed, is read again";
+
+  engine.models.Free(engine.models.Get(index));
+  put({'Q', 'S', 'T', 'D'});
+  EXPECT_EQ(engine.models.Add("models/thing.mdl"), index);
+  EXPECT_EQ(engine.models.Get(index)->type, mod_studio) << "the kind comes from the file as it is now";
+  EXPECT_EQ(skins(index), 0);
 }
 
 TEST(Events, ScriptsAreNumberedFromOneAndPlaybacksQueueWithTheirScript) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "host/client/client.h"
 #include "studio_fixture.h"
 
 namespace {
@@ -140,6 +141,51 @@ TEST_F(Corrupt, AnotherFileInTheSameRecordGetsItsOwnVerdict) {
   header->numbones = 129;
   EXPECT_EQ(Draw(9), 0);
   EXPECT_EQ(RefusalLines("models/reused.mdl"), 1);
+}
+
+// The engine may free a model and load another file into the same record, at the same
+// address and with the same header, whose body is broken: at a new map (HUD_VidInit), or
+// within one, between two frames. The first file's verdict does not carry over to it.
+TEST_F(Corrupt, AFileLoadedWhereASoundOneLayIsCheckedAfresh) {
+  struct Case {
+    const char *defect;
+    std::function<void(StudioFile &)> damage;
+  } cases[] = {
+      {"bone 1 has parent 1, not an earlier bone", [](StudioFile &f) { f.Bone(1).parent = 1; }},
+      {"the animation of sequence 4 lies outside the file",
+       [](StudioFile &f) { f.Sequence(4).animindex = f.Header().length - 12; }},
+  };
+  int n = 0;
+  for (const bool new_map : {true, false}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.defect) + (new_map ? " at a new map" : " within a map"));
+      const std::string path = "models/reloaded" + std::to_string(n++) + ".mdl";
+      At(1.0);
+      cl_entity_t &e = Entity(9, PutModel("controllers", path));
+      e.curstate.sequence = 4;
+      ASSERT_EQ(Draw(9), 1);
+      model_t *model = e.model;
+      auto *data = static_cast<uint8_t *>(host::StudioModelData(model));
+      ASSERT_NE(data, nullptr);
+      std::vector<uint8_t> other(data, data + reinterpret_cast<const studiohdr_t *>(data)->length);
+      StudioFile file(other);
+      c.damage(file);
+
+      host::Engine().models.Free(model);
+      std::memcpy(data, other.data(), other.size());
+      model->cache.data = data;
+      host::Engine().models.Loaded(model, other);
+      if (new_map)
+        host::CurrentClient()->funcs.pHudVidInitFunc();
+      else
+        At(1.1);  // the next frame
+      host::Engine().console.Clear();
+      EXPECT_EQ(Draw(9), 0);
+      EXPECT_EQ(Draw(9), 0);
+      EXPECT_EQ(RefusalLines(path), 1);
+      EXPECT_TRUE(ConsoleHas(c.defect));
+    }
+  }
 }
 
 }  // namespace

@@ -12,10 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
   if (size < 1) return 0;
   const bool autobuy = (data[0] & 1) == 0;
-  host::Engine().files.Put(autobuy ? "autobuy.txt" : "rebuy.txt", std::string(fuzz::Bytes(data + 1, size - 1)));
+  const std::string name = autobuy ? "autobuy.txt" : "rebuy.txt";
+  fuzz::PutInput(name, fuzz::Bytes(data + 1, size - 1));
   const size_t open = fuzz::OpenFiles();
   host::Engine().commands.Execute(autobuy ? "autobuy\n" : "rebuy\n");
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead(name);
   fuzz::ForgetRecords();
   return 0;
 }

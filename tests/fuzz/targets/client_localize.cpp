@@ -10,10 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
-  host::Engine().files.Put("resource/fuzz_english.txt", std::string(fuzz::Bytes(data, size)));
+  fuzz::PutInput("resource/fuzz_english.txt", fuzz::Bytes(data, size));
   const size_t open = fuzz::OpenFiles();
   Localize_AddToDictionary("fuzz", "english");
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead("resource/fuzz_english.txt");
   const char *args[] = {"one", "two", nullptr};
   for (const char *key : {"#Fuzz", "#Cstrike_Chat_All", "#", "Fuzz", "#Game_radio"}) {
     const char *text = Localize(key);

@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (length > size - at) length = size - at;
     const std::vector<uint8_t> payload(data + at, data + at + length);
     at += length;
+    fuzz::Reached();
     if (selector < hooks.size()) {
       host::DeliverUserMessage(hooks[selector].first, payload);
     } else if (client->funcs.pDirectorMessage != nullptr) {

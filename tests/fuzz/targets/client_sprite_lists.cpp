@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
   const bool hud = (data[0] & 1) == 0;
   std::string why;
+  fuzz::Reached();
   auto records = host::ParseSpriteList(std::string(fuzz::Bytes(data + 1, size - 1)), &why);
   if (!records) return 0;  // the engine refuses the file; the client never sees it
   if (hud) {

@@ -18,6 +18,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
   if (size < 1 + sizeof(studiohdr_t)) return 0;
+  // The last input's file stays until this one is loaded, so that this one lies at
+  // another address: the client keeps its verdict on a model with the header's address
+  // and bytes, and a file that only differs past the header would take the old verdict.
+  static std::vector<uint8_t> last;
   std::vector<uint8_t> file(data + 1, data + size);
   const auto *header = reinterpret_cast<const studiohdr_t *>(file.data());
   // What the engine's loader accepts: the header there, its length inside the file.
@@ -32,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   model->type = mod_studio;
   model->cache.data = file.data();
   engine.models.Loaded(model, file);
+  const size_t asked = engine.calls.Count("Mod_Extradata");
 
   engine.clock.Set(engine.clock.Now() + 0.1);
   cl_entity_t &entity = host::Entities().Make(9);
@@ -47,10 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   player.curstate.gaitsequence = data[0] / 2;
   player.player = 1;
   host::StudioDrawEntity(1, STUDIODRAW_RENDER, true);
+  // The client asked the engine for the model's data, which it checks before reading.
+  if (engine.calls.Count("Mod_Extradata") > asked) fuzz::Reached();
 
   entity.model = player.model = nullptr;
   engine.models.Free(model);
   model->cache.data = nullptr;
+  last = std::move(file);
   fuzz::ForgetRecords();
   return 0;
 }

@@ -26,12 +26,13 @@ void Forget() { bTextureTypeInit = false; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
-  host::Engine().files.Put("sound/materials.txt", std::string(fuzz::Bytes(data, size)));
+  fuzz::PutInput("sound/materials.txt", fuzz::Bytes(data, size));
   pmove = &host::PlayerMoveRecord();
   reader::Forget();
   const size_t open = fuzz::OpenFiles();
   reader::PM_InitTextureTypes();
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead("sound/materials.txt");
   // Names of every length up to past the table's, and one the table may hold.
   char names[][48] = {"", "metal", "CONCRETE_FLOOR_TILE_LONGER_THAN_SIXTEEN", "c1a0_grate"};
   for (char *name : names) reader::PM_FindTextureType(name);

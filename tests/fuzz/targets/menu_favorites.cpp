@@ -10,11 +10,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
-  host::Engine().files.Put("favorite_servers.lst", std::string(fuzz::Bytes(data, size)));
+  fuzz::PutInput("favorite_servers.lst", fuzz::Bytes(data, size));
   std::optional<std::string> error;
   const size_t open = fuzz::OpenFiles();
   menu::SavedServers saved = menu::SavedServers::load_from_file("favorite_servers.lst", error);
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead("favorite_servers.lst");
   if (!saved.servers.empty()) {
     const menu::SavedServer first = saved.servers.front();
     saved.remove(first.address);

@@ -14,14 +14,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
   if (size < 1) return 0;
-  const std::string file(fuzz::Bytes(data + 1, size - 1));
   const bool actions = (data[0] & 1) == 0;
-  host::Engine().files.Put("gfx/shell/kb_act.lst", actions ? file : "\"+attack\" \"Fire\"\n\"blank\" \"Moves\"\n");
-  host::Engine().files.Put("gfx/shell/kb_def.lst", actions ? "\"MOUSE1\" \"+attack\"\n" : file);
+  const std::string input = actions ? "gfx/shell/kb_act.lst" : "gfx/shell/kb_def.lst";
+  host::Engine().files.Put("gfx/shell/kb_act.lst", "\"+attack\" \"Fire\"\n\"blank\" \"Moves\"\n");
+  host::Engine().files.Put("gfx/shell/kb_def.lst", "\"MOUSE1\" \"+attack\"\n");
+  fuzz::PutInput(input, fuzz::Bytes(data + 1, size - 1));
   const size_t open = fuzz::OpenFiles();
   menu::screens::Controls controls;
   controls.menu_exec(1);  // "Reset"
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead(input);
   host::Engine().commands.Execute("");
   fuzz::ForgetRecords();
   return 0;

@@ -9,10 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
-  host::Engine().files.Put("maps.lst", std::string(fuzz::Bytes(data, size)));
+  fuzz::PutInput("maps.lst", fuzz::Bytes(data, size));
   const size_t open = fuzz::OpenFiles();
   auto screen = menu::screens::CreateServer::make();
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead("maps.lst");
   (void)screen;
   fuzz::ForgetRecords();
   return 0;

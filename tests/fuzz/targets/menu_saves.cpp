@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
   menu::screens::SaveRecord record = {};
   std::memcpy(record, data, size < sizeof(record) ? size : sizeof(record));
-  host::Engine().files.Put("save/fuzz.sav", std::string(record, sizeof(record)));
+  fuzz::PutInput("save/fuzz.sav", std::string_view(record, sizeof(record)));
   menu::screens::SavesMenu screen(false);
   screen.active();
+  fuzz::ReachedIfRead("save/fuzz.sav");
   menu::screens::save_comment_text(record);
   menu::screens::save_time_text(record);
   fuzz::ForgetRecords();

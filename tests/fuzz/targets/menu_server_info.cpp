@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     address.ip[3] = data[at];
     address.port = 27015;
     const std::string info(fuzz::Bytes(data + at + 1, line_end > at ? line_end - at - 1 : 0));
+    fuzz::Reached();
     host::MenuAddServerToList(address, info.c_str());
     at = line_end + 1;
   }

@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
   menu::Strings strings;
+  fuzz::Reached();
   strings.parse_file(menu::Strings::decode(fuzz::Bytes(data, size)), "resource/fuzz_english.txt");
   for (const char *key : {"Fuzz", "GameUI_Quit", "", "#"}) strings.find(key);
   fuzz::ForgetRecords();

@@ -15,10 +15,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindClient();
   host::ClientEngine().level_name = "maps/fuzz.bsp";
-  host::Engine().files.Put("overviews/fuzz.txt", std::string(fuzz::Bytes(data, size)));
+  fuzz::PutInput("overviews/fuzz.txt", fuzz::Bytes(data, size));
   const size_t open = fuzz::OpenFiles();
   gHUD.m_Spectator.ParseOverviewFile();
   fuzz::ExpectFilesGivenBack(open);
+  fuzz::ReachedIfRead("overviews/fuzz.txt");
   // The main view on the free overview map, then a whole frame with its inset.
   g_iUser1 = 5;
   gHUD.m_Spectator.m_iDrawCycle = 0;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/fuzz/fuzz_reach.h"
 #include "utils/qrcon-tui/net.h"
 #include "utils/qrcon-tui/ui.h"
 
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (size_t at = 1; at < size && Net_IsUp(&net); at += piece) {
     const size_t n = size - at < piece ? size - at : piece;
     if (write(ends[1], data + at, n) != static_cast<ssize_t>(n)) break;
+    fuzz::Reached();
     Net_OnReadable(&net);
   }
   ui.full_redraw = true;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 
+#include "tests/fuzz/fuzz_reach.h"
 #include "utils/qrcon-tui/mcp.h"
 
 extern "C" int getaddrinfo(const char *, const char *, const struct addrinfo *, struct addrinfo **) {
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static int64_t now = 0;
   now += 1500;
   MCP_BeginPass(&mcp);
+  fuzz::Reached();
   MCP_FeedBytes(&mcp, reinterpret_cast<const char *>(data), size, now);
   MCP_FeedBytes(&mcp, "\n", 1, now);
   Net_Frame(&net, now);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/studio.h"
+#include "host/alias/alias_file.h"
 #include "host/core/engine.h"
 #include "host/core/frame.h"
 #include "host/entities/entities.h"
@@ -32,7 +33,11 @@ void StartRenderer() {
       std::fprintf(stderr, "fuzz target setup: the renderer did not start on this GL driver\n");
       std::abort();
     }
-    fuzz::RunLines({"world file standard.world", "world build", "world view 0 0 64 0 0 0 flags 0"});
+    // Anisotropic filtering off: the software driver's can take minutes over one large
+    // triangle seen steeply close to the view, a slowness of the driver's alone that
+    // would bury the renderer's own among it.
+    fuzz::RunLines(
+        {"cvar gl_anisotropy 1", "world file standard.world", "world build", "world view 0 0 64 0 0 0 flags 0"});
     return true;
   }();
   (void)started;
@@ -45,31 +50,38 @@ bool Accepted(const std::vector<uint8_t> &file) {
   const auto *header = reinterpret_cast<const studiohdr_t *>(file.data());
   return header->length >= static_cast<int>(sizeof(studiohdr_t)) && static_cast<size_t>(header->length) <= file.size();
 }
+#else
+// What the engine hands its alias loader: a file that says it is one. Any other goes to
+// the studio loader, which another target covers.
+bool Accepted(const std::vector<uint8_t> &file) { return host::alias::LooksLikeAlias(file); }
 #endif
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   StartRenderer();
+  std::vector<uint8_t> file(data, data + size);
+  if (!Accepted(file)) return 0;
   // One model record, freed after each input and loaded anew by the next, as the engine
   // does across maps: the table numbers at most 1024 models.
   const std::string path = "models/fuzz.mdl";
-  std::vector<uint8_t> file(data, data + size);
   host::EngineState &engine = host::Engine();
 #if defined(FUZZ_MODEL_STUDIO)
-  if (!Accepted(file)) return 0;
   const int index = engine.models.Add(path);
   model_t *model = engine.models.Get(index);
   model->type = mod_studio;
   // The file stays where the renderer reads it in place until the model is freed.
   model->cache.data = file.data();
   const bool loaded = engine.models.Loaded(model, file);
+  const size_t asked = engine.calls.Count("Mod_Extradata");
 #else
   engine.files.Put(path, std::string(fuzz::Bytes(data, size)));
   const int index = engine.models.Add(path);  // the engine's alias loader reports it
   model_t *model = engine.models.Get(index);
   const bool loaded = model->type == mod_alias && model->cache.data != nullptr;
   engine.files.Remove(path);
+  // The engine's loader read this file: it loaded it or said why not.
+  if (loaded || engine.console.Contains("Mod_LoadAliasModel: " + path + " is refused")) fuzz::Reached();
 #endif
   if (loaded) {
     cl_entity_t &entity = host::Entities().Make(1);
@@ -83,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     host::world::Scene().entities.erase(1);
     entity.model = nullptr;
   }
+#if defined(FUZZ_MODEL_STUDIO)
+  // The renderer asked the engine for the model's data, which it checks before reading.
+  if (engine.calls.Count("Mod_Extradata") > asked) fuzz::Reached();
+#endif
   engine.models.Free(model);
   model->cache.data = nullptr;
   fuzz::ForgetRecords();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "public/studio_check.h"
+#include "tests/fuzz/fuzz_reach.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < sizeof(studiohdr_t)) return 0;
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   auto *header = reinterpret_cast<studiohdr_t *>(file.get());
   if (header->length < static_cast<int>(sizeof(studiohdr_t)) || static_cast<size_t>(header->length) > size) return 0;
   char defect[160];
+  fuzz::Reached();
   StudioModelDefect(header, defect, sizeof(defect));
   return 0;
 }

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::ofstream(folder + "/voice_ban.dt", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   CVoiceBanMgr bans;
+  fuzz::Reached();
   bans.Init(folder.c_str());
   bans.ForEachBannedPlayer([](const char *) {});
   // A muted player is looked up and changed as the scoreboard does.
