@@ -93,6 +93,9 @@ function(qorv_test target)
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
   target_link_libraries(${target} PRIVATE qorv_linked_support qorv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   qorv_fixed_address(${target})
+  # A test file costs more in the templates it instantiates (GoogleTest's, the standard
+  # library's) than in its own code: compiled eight at a time, each is instantiated once.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # GoogleTest's headers, parsed once (tests/support); a C source of a test takes none.
   target_precompile_headers(${target} REUSE_FROM qorv_test_headers)
   foreach(source ${ARGN})
