@@ -11,9 +11,9 @@ done
 
 export MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
-# The slowest test takes a few seconds; one that hangs fails after this instead of
-# holding the run for ctest's default 25 minutes.
-timeout=300
+# The slowest test takes about five minutes where i386 programs run under qemu; one that
+# hangs fails after this instead of holding the run for ctest's default 25 minutes.
+timeout=1200
 status=0
 for preset in native i386; do
   echo "== $preset"

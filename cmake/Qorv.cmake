@@ -11,6 +11,14 @@ foreach(lang C CXX)
     set(CMAKE_${lang}_COMPILER_LAUNCHER "")
   endif()
 endforeach()
+# mold links a test program several times faster than the system's linker, and the test
+# presets link some eighty programs (scripts/setup.sh installs it).
+find_program(QORV_MOLD mold)
+if(QORV_MOLD)
+  add_link_options(-fuse-ld=mold)
+else()
+  message(STATUS "mold is not installed: linking with the system's linker")
+endif()
 # The presets give ccache the tree as its base folder, so that checkouts at other paths
 # share its objects; debug information then names the build folder relative to the tree
 # too, or it would differ between checkouts.
@@ -29,6 +37,10 @@ endif()
 if(QORV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -O1)
+  # A fuzzer's report needs file and line of each frame, not variables and types: line
+  # tables alone cost a fraction of full debug information to compile and link.
+  set(CMAKE_C_FLAGS_DEBUG "-gline-tables-only")
+  set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -62,6 +74,16 @@ function(qorv_static_library target)
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
 endfunction()
 
+# A program the tests start hundreds of times (a test program, qorv-host, a replay, a
+# benchmark) is linked at a fixed address: a position-independent program applies its
+# relocations at every start, and the sanitizers' records give a test program about a
+# million and a half of them. The shipped programs stay position-independent.
+function(qorv_fixed_address target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${target} PRIVATE -fno-pie)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
 # One GoogleTest program; every test case runs in its own process, because the
 # libraries keep static state. tests/support gives it the folders of the tree and of the
 # built deliverables, child processes and temporary folders, and the setups it shares
@@ -70,6 +92,17 @@ function(qorv_test target)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
   target_link_libraries(${target} PRIVATE qorv_linked_support qorv_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  qorv_fixed_address(${target})
+  # A test file costs more in the templates it instantiates (GoogleTest's, the standard
+  # library's) than in its own code: compiled eight at a time, each is instantiated once.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # GoogleTest's headers, parsed once (tests/support); a C source of a test takes none.
+  target_precompile_headers(${target} REUSE_FROM qorv_test_headers)
+  foreach(source ${ARGN})
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
@@ -86,6 +119,7 @@ function(qorv_benchmark target)
   add_executable(${target} ${ARGN})
   target_compile_options(${target} PRIVATE ${QORV_WARNINGS})
   target_link_libraries(${target} PRIVATE qorv_linked_support qorv_test_support benchmark::benchmark)
+  qorv_fixed_address(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   if(QORV_TESTS)
     add_test(NAME bench.${target} COMMAND ${target} --benchmark_min_time=0.000001

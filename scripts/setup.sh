@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ g++-multilib pkg-config file ccache
+  cmake ninja-build g++ g++-multilib pkg-config file ccache mold
   googletest libbenchmark-dev libbenchmark-dev:i386
   libegl-dev libegl-mesa0 libegl1 libgles2 libgles-dev libgl1-mesa-dri
   libegl-mesa0:i386 libegl1:i386 libgles2:i386 libgl1-mesa-dri:i386

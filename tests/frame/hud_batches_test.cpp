@@ -29,9 +29,12 @@ TEST(HudBatches, NoFrameDrawsMoreThanItsStateChangesPlusOne)
 	qorv_test::TempDir dir;
 	ASSERT_TRUE(qorv_test::WriteFile(dir / "standard.world",
 		qorv_test::ReadFile(qorv_test::SourceDir() + "/host/demo/standard.world")));
+	// Anisotropic filtering changes no draw and no state, and where the CPU is emulated it
+	// is most of what each of these frames costs.
 	ASSERT_TRUE(qorv_test::WriteFile(
 		dir / "head.scenario",
-		demo_frame::Head(qorv_test::ReadFile(qorv_test::SourceDir() + "/host/demo/frame.scenario"))));
+		demo_frame::Head(qorv_test::ReadFile(qorv_test::SourceDir() + "/host/demo/frame.scenario")) +
+			"cvar gl_anisotropy 1\n"));
 	std::ostringstream out, err;
 	ASSERT_EQ(host::scenario::RunFile(dir / "head.scenario", out, err), host::scenario::kPassed) << out.str() << err.str();
 

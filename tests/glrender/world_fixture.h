@@ -13,6 +13,9 @@
 
 namespace glrender_test {
 
+// The scenario line of a sky box of six distinct sides; the fifth (index 4) is the one above.
+inline constexpr char kSkyBox[] = "world sky box 200 0 0 0 200 0 0 0 200 200 200 0 20 180 90 0 200 200";
+
 class WorldTest : public GLRendererTest {
  protected:
   bool BindOnSetUp() const override { return false; }

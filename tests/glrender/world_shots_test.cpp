@@ -13,10 +13,10 @@
 namespace {
 
 using glrender_test::ConsoleHas;
+using glrender_test::kSkyBox;
 using glrender_test::TakeConsole;
 using glrender_test::WorldTest;
 
-constexpr char kSkyBox[] = "world sky box 200 0 0 0 200 0 0 0 200 200 200 0 20 180 90 0 200 200";
 constexpr int kSide = 64;
 constexpr size_t kSideBytes = kSide * kSide * 3;
 

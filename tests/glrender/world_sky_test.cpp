@@ -17,10 +17,9 @@
 
 namespace {
 
+using glrender_test::kSkyBox;
 using glrender_test::WorldTest;
 
-// Six distinct sides; the fifth (index 4) is the one above.
-constexpr char kSkyBox[] = "world sky box 200 0 0 0 200 0 0 0 200 200 200 0 20 180 90 0 200 200";
 constexpr char kLookUp[] = "world view 0 0 128 -90 0 0";
 
 class GlrenderWorldSky : public WorldTest {

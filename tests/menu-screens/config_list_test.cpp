@@ -25,8 +25,6 @@ using menu::widgets::CVarBackend;
 using menu::widgets::Input;
 using menu::widgets::ListPopup;
 
-KeyEvent down(Key key) { return KeyEvent{key, 0, menu::ui::KeyFlags::DOWN}; }
-
 // A text variable, as the screens that edit names add their own backend.
 class CVarText : public ConfigBackend<std::string> {
  public:

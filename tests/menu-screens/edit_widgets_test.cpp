@@ -30,10 +30,6 @@ using menu::widgets::SelectResult;
 using menu::widgets::Slider;
 using menu::widgets::TableFrame;
 
-KeyEvent down(Key key, uint8_t extra = 0) {
-  return KeyEvent{key, 0, static_cast<uint8_t>(menu::ui::KeyFlags::DOWN | extra)};
-}
-
 using EditWidgets = MenuFixture;
 
 // A slider from 10 to 20 over cells 10..19 of row 5: pixels 140..279 at 14 per cell.

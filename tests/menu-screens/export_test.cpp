@@ -13,10 +13,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// A screen that keeps what reaches it.
-struct Recorder : menu::ui::Menu {
+// A screen that keeps the servers that reach it.
+struct ServerRecorder : menu::ui::Menu {
   std::vector<std::string> *servers;
-  explicit Recorder(std::vector<std::string> *out) : servers(out) {}
+  explicit ServerRecorder(std::vector<std::string> *out) : servers(out) {}
   void draw(const menu::kit::Rect &, menu::kit::Buffer &, const menu::ui::Screen &) override {}
   menu::ui::Control key_event(menu::ui::Ui &, const menu::ui::KeyEvent &) override { return {}; }
   bool mouse_event(menu::ui::Ui &) override { return false; }
@@ -150,8 +150,8 @@ TEST_F(MenuBinding, CursorPositionWritesThroughEachNonNullPointer) {
 
 TEST_F(MenuBinding, ServerInfoReachesEveryScreenWithBadBytesReplaced) {
   std::vector<std::string> servers;
-  ui().push(std::make_unique<Recorder>(&servers));
-  ui().push(std::make_unique<Recorder>(&servers));
+  ui().push(std::make_unique<ServerRecorder>(&servers));
+  ui().push(std::make_unique<ServerRecorder>(&servers));
   funcs.add_server_to_list(netadr_s{},
                            "\\name\\A\xff"
                            "B");

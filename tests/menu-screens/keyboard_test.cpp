@@ -18,7 +18,6 @@ using menu::screens::Controls;
 
 constexpr const char *kActions = "gfx/shell/kb_act.lst";
 constexpr const char *kDefaults = "gfx/shell/kb_def.lst";
-constexpr int kDelete = 148;
 
 class KeyboardTest : public MenuFixture {
  protected:

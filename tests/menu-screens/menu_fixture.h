@@ -30,6 +30,7 @@ enum : int {
   kAlt = 132,
   kCtrl = 133,
   kShift = 134,
+  kDelete = 148,
   kPageDown = 149,
   kPageUp = 150,
   kHome = 151,
@@ -39,6 +40,11 @@ enum : int {
   kMouse1 = 241,
   kMouse2 = 242,
 };
+
+// A key going down, as the screen stack hands it to a widget (extra: more flags).
+inline menu::ui::KeyEvent down(menu::ui::Key key, uint8_t extra = 0) {
+  return menu::ui::KeyEvent{key, 0, static_cast<uint8_t>(menu::ui::KeyFlags::DOWN | extra)};
+}
 
 class MenuFixture : public ::testing::Test {
  protected:

@@ -16,8 +16,6 @@ namespace {
 
 using menu::screens::TouchButtonsConfig;
 
-constexpr int kDelete = 148;
-
 class TouchButtonsTest : public MenuFixture {
  protected:
   // Opened from the options screen, as a developer opens it.

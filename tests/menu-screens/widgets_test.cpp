@@ -22,10 +22,6 @@ using menu::widgets::List;
 using menu::widgets::ListPopup;
 using menu::widgets::SelectResult;
 
-KeyEvent down(Key key, uint8_t extra = 0) {
-  return KeyEvent{key, 0, static_cast<uint8_t>(menu::ui::KeyFlags::DOWN | extra)};
-}
-
 std::vector<std::string> labels(int n) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) out.push_back("item " + std::to_string(i));

@@ -10,7 +10,7 @@
 
 namespace {
 
-const float kTolerance = 1e-5f;
+const float kGlmTolerance = 1e-5f;
 
 // Our matrices are rows of a column-vector transform; glm keeps columns.
 glm::mat4 ToGlm(const matrix4x4 m)
@@ -26,7 +26,7 @@ void ExpectSame(const matrix4x4 ours, const glm::mat4 &theirs, const char *what)
 {
 	for (int row = 0; row < 4; row++)
 		for (int col = 0; col < 4; col++)
-			EXPECT_NEAR(ours[row][col], theirs[col][row], kTolerance) << what << " [" << row << "][" << col << "]";
+			EXPECT_NEAR(ours[row][col], theirs[col][row], kGlmTolerance) << what << " [" << row << "][" << col << "]";
 }
 
 // The engine's entity rotation: yaw about z, then pitch about y, then roll about x.
@@ -50,14 +50,14 @@ TEST(ViewRoutines, AngleVectorsAreTheColumnsOfTheEntityRotation)
 		const glm::mat4 r = EntityRotation(angles);
 		for (int k = 0; k < 3; k++)
 		{
-			EXPECT_NEAR(forward[k], r[0][k], kTolerance);
-			EXPECT_NEAR(right[k], -r[1][k], kTolerance);  // right is the negated left axis
-			EXPECT_NEAR(up[k], r[2][k], kTolerance);
+			EXPECT_NEAR(forward[k], r[0][k], kGlmTolerance);
+			EXPECT_NEAR(right[k], -r[1][k], kGlmTolerance);  // right is the negated left axis
+			EXPECT_NEAR(up[k], r[2][k], kGlmTolerance);
 		}
 	}
 	vec3_t forward;
 	AngleVectors(kAngles[1], forward, nullptr, nullptr);  // the others may be left out
-	EXPECT_NEAR(forward[2], -std::sin(glm::radians(30.0f)), kTolerance);
+	EXPECT_NEAR(forward[2], -std::sin(glm::radians(30.0f)), kGlmTolerance);
 }
 
 TEST(ViewRoutines, TheModelviewTurnsWorldAxesIntoEyeAxes)
@@ -69,7 +69,7 @@ TEST(ViewRoutines, TheModelviewTurnsWorldAxesIntoEyeAxes)
 		glm::radians(90.0f), glm::vec3(0, 0, 1));
 	ExpectSame(m, expected, "modelview");
 	const glm::vec4 eye = ToGlm(m) * glm::vec4(1, 0, 0, 1);
-	EXPECT_NEAR(eye.z, -1.0f, kTolerance);
+	EXPECT_NEAR(eye.z, -1.0f, kGlmTolerance);
 }
 
 TEST(ViewRoutines, TheFullInverseMatchesAndASingularMatrixHasNone)

@@ -129,7 +129,7 @@ private:
 	TempDir tmp_;
 };
 
-std::string Collapse(const std::string &in)
+std::string TransformedInProcess(const std::string &in)
 {
 	qcf_buf_t out = {};
 	EXPECT_EQ(Transform(in.data(), &out, in.size()), 1);
@@ -247,7 +247,7 @@ TEST(QcfWrapper, CollapseIsStableCompilesAndMatchesInPlace)
 	ASSERT_EQ(plain.status, 0) << plain.err;
 	const RunResult piped = box.Wrapper(files, "", kClangFormat19);
 	ASSERT_EQ(piped.status, 0) << piped.err;
-	EXPECT_TRUE(piped.out == Collapse(plain.out)) << "not clang-format's output collapsed";
+	EXPECT_TRUE(piped.out == TransformedInProcess(plain.out)) << "not clang-format's output collapsed";
 	EXPECT_NE(piped.out, plain.out) << "no source had anything to collapse; the check proves nothing";
 
 	// In place on the copies, twice: the same text as the pipe, then no change.

@@ -2,17 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "tests/qrcon-tui/key_events.h"
 #include "utils/qrcon-tui/ui.h"
-
-static sys_key_t Key(int key, int mods = 0, uint32_t ch = 0)
-{
-	return sys_key_t{key, mods, ch};
-}
-
-static sys_key_t Ch(uint32_t ch, int mods = 0)
-{
-	return Key(TK_CHAR, mods, ch);
-}
 
 static std::string Text(const edit_t &e)
 {

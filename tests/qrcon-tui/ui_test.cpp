@@ -7,19 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/qrcon-tui/key_events.h"
 #include "utils/qrcon-tui/ui.h"
 
 namespace {
-
-sys_key_t Key(int key, int mods = 0, uint32_t ch = 0)
-{
-	return sys_key_t{key, mods, ch};
-}
-
-sys_key_t Ch(uint32_t ch, int mods = 0)
-{
-	return Key(TK_CHAR, mods, ch);
-}
 
 std::string StripSgr(const std::string &s)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Row {
+struct FirearmRow {
   int id;
   float speed, zoomed_speed;
   float cycle, idle;
@@ -13,7 +13,7 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+const FirearmRow kFirearms[] = {
     {WEAPON_AK47, 221, 221, 0.0955f, 1.9f, "1 0", 2.45f},
     {WEAPON_AUG, 240, 240, 0.0825f, 1.9f, "1 0", 3.3f},
     {WEAPON_FAMAS, 240, 240, 0.0825f, 1.1f, "1 0", 3.3f},
@@ -46,8 +46,8 @@ const Row kRows[] = {
 using FirearmTable = Firearm;
 
 TEST_F(FirearmTable, EveryFirearmsSpeedCycleIdleAndReload) {
-  EXPECT_EQ(std::size(kRows), 24u);
-  for (const Row &row : kRows) {
+  EXPECT_EQ(std::size(kFirearms), 24u);
+  for (const FirearmRow &row : kFirearms) {
     SCOPED_TRACE(row.id);
     CBasePlayerWeapon &weapon = Ready(row.id, 4);
     weapon.Deploy();

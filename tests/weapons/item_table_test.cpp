@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Row {
+struct ItemRow {
   int id;
   const char *name;  // "" for the classes that set no class name
   int slot, position;
@@ -18,7 +18,7 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+const ItemRow kItems[] = {
     {WEAPON_P228, "weapon_p228", 1, 3, "357SIG", 52, 13, 5, 0, "models/v_p228.mdl", 6},
     {WEAPON_SCOUT, "weapon_scout", 0, 9, "762Nato", 90, 10, 30, 0, "models/v_scout.mdl", 4},
     {WEAPON_HEGRENADE, "", 3, 1, "HEGrenade", 1, -1, 2, 24, "models/v_hegrenade.mdl", 3},
@@ -54,7 +54,7 @@ const Row kRows[] = {
 class ItemTable : public Prediction {
  protected:
   void SetUp() override {
-    for (const Row &row : kRows) host::Engine().models.Add(row.view_model);
+    for (const ItemRow &row : kItems) host::Engine().models.Add(row.view_model);
     for (const char *shield : {"models/shield/v_shield_deagle.mdl", "models/shield/v_shield_usp.mdl"}) {
       host::Engine().models.Add(shield);
     }
@@ -78,7 +78,7 @@ class ItemTable : public Prediction {
 TEST_F(ItemTable, PreparationFillsTheItemInformationOfAll29Classes) {
   Hold(WEAPON_KNIFE);
   Run(1, 0);
-  for (const Row &row : kRows) {
+  for (const ItemRow &row : kItems) {
     SCOPED_TRACE(row.id);
     const ItemInfo &info = CBasePlayerItem::ItemInfoArray[row.id];
     EXPECT_EQ(info.iId, row.id);
@@ -121,7 +121,7 @@ TEST_F(ItemTable, EventScriptsArePrecachedInPreparationOrder) {
 }
 
 TEST_F(ItemTable, EachClassDeploysWithItsViewModelAndDrawAnimation) {
-  for (const Row &row : kRows) {
+  for (const ItemRow &row : kItems) {
     if (row.id == WEAPON_KNIFE) continue;
     SCOPED_TRACE(row.id);
     if (row.id == WEAPON_GLOCK18) host::Engine().random.Script(1);
