@@ -15,12 +15,13 @@ done
 echo "deliverables in dist/:"
 (cd dist && file -- * | sed 's/^/  /')
 
-# The demo scenarios: the null renderer, the client and the menu; the GL renderer on a
-# real context. Their screenshots land in dist/.
 # Where the setup handed i386 programs to qemu, it emulates a CPU without AVX (as the
 # i386 test preset does): the driver's compiled shaders use AVX2 gathers, which qemu 7.2
 # gets wrong in 32-bit code. A machine that runs them natively ignores this.
 export QEMU_CPU="${QEMU_CPU:-Westmere,-syscall,-lm}"
+
+# The demo scenarios: the null renderer, the client and the menu; the GL renderer on a
+# real context. Their screenshots land in dist/.
 for scenario in host/demo/*.scenario; do
   echo "== demo: $scenario"
   QORV_BIN_DIR="$PWD/dist" QORV_OUTPUT_DIR="$PWD/dist" ./dist/qorv-host "$scenario"
