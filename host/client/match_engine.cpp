@@ -12,11 +12,9 @@ namespace host {
 
 namespace {
 
-MatchEngineState &St() { return MatchEngine(); }
-
 int NewTexture(const char *name, int width, int height) {
-  const int number = St().next_texture++;
-  HostTexture &texture = St().textures[number];
+  const int number = MatchEngine().next_texture++;
+  HostTexture &texture = MatchEngine().textures[number];
   texture.name = name ? name : "";
   texture.width = width;
   texture.height = height;
@@ -26,27 +24,27 @@ int NewTexture(const char *name, int width, int height) {
 int LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
   if (const ref_interface_t *ref = CurrentRendererFuncs())
     return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
-  const auto found = St().named.find(name ? name : "");
-  if (found == St().named.end()) return NewTexture(name, 0, 0);
+  const auto found = MatchEngine().named.find(name ? name : "");
+  if (found == MatchEngine().named.end()) return NewTexture(name, 0, 0);
   if (found->second.missing) return 0;
   return NewTexture(name, found->second.width, found->second.height);
 }
 
 int CreateTexture(const char *name, int width, int height, const void *buffer, texFlags_t flags) {
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return 0;
-  const auto found = St().named.find(name ? name : "");
-  if (found != St().named.end() && found->second.missing) return 0;
+  const auto found = MatchEngine().named.find(name ? name : "");
+  if (found != MatchEngine().named.end() && found->second.missing) return 0;
   const int number = NewTexture(name, width, height);
   if (buffer != nullptr) {
     const auto *bytes = static_cast<const uint8_t *>(buffer);
-    St().textures[number].rgba.assign(bytes, bytes + static_cast<size_t>(width) * height * 4);
+    MatchEngine().textures[number].rgba.assign(bytes, bytes + static_cast<size_t>(width) * height * 4);
   }
   return number;
 }
 
 void FreeTexture(unsigned int texnum) {
-  ++St().frees;
-  St().textures.erase(static_cast<int>(texnum));
+  ++MatchEngine().frees;
+  MatchEngine().textures.erase(static_cast<int>(texnum));
   const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
 }
@@ -65,8 +63,8 @@ void Bind(int unit, unsigned int texnum) {
 intptr_t GetParm(int parm, int arg) {
   if (const ref_interface_t *ref = CurrentRendererFuncs()) return ref->RefGetParm ? ref->RefGetParm(parm, arg) : 0;
   if (parm != 1 && parm != 2) return 0;
-  const auto found = St().textures.find(arg);
-  if (found == St().textures.end()) return 0;
+  const auto found = MatchEngine().textures.find(arg);
+  if (found == MatchEngine().textures.end()) return 0;
   return parm == 1 ? found->second.width : found->second.height;
 }
 
@@ -89,7 +87,7 @@ dlight_t *AllocDlight(int key) {
   }
   std::memset(slot, 0, sizeof(*slot));
   slot->key = key;
-  ++St().light_allocations;
+  ++MatchEngine().light_allocations;
   return slot;
 }
 
@@ -120,7 +118,8 @@ void InstallMatchRenderSlots(render_api_t &table) {
 void InstallMatchEfxSlots(efx_api_t &efx) { Serve<&efx_api_t::CL_AllocDlight, AllocDlight>(efx); }
 
 void *MatchNativeObject(const char *name) {
-  if (St().has_insets && name != nullptr && std::strcmp(name, "WindowInsets") == 0) return St().insets;
+  if (MatchEngine().has_insets && name != nullptr && std::strcmp(name, "WindowInsets") == 0)
+    return MatchEngine().insets;
   return nullptr;
 }
 

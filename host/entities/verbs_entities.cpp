@@ -28,7 +28,7 @@ cl_entity_t &Record(const Args &args, size_t i, bool make) {
   return *record;
 }
 
-const RecordField &Field(const std::string &name) {
+const RecordField &EntityField(const std::string &name) {
   const RecordField *field = EntityFields().Find(name);
   if (field == nullptr) throw BadInput{"no entity field " + name + " (" + EntityFields().Names() + "; model)"};
   return *field;
@@ -56,7 +56,7 @@ void Entity(Run &run, const Args &args) {
     if (name == "model") {
       SetModel(record, view_model, args.Text(i + 1));
     } else {
-      WriteField(Field(name), &record, args, i + 1);
+      WriteField(EntityField(name), &record, args, i + 1);
     }
   }
 }
@@ -75,7 +75,7 @@ void LocalPlayer(Run &run, const Args &args) {
     throw BadInput{"the local player is entity 1 to " + std::to_string(EntityRecords::kCapacity - 1)};
   }
   Entities().SetLocalPlayer(static_cast<int>(number));
-  WriteField(Field("curstate.movetype"), Entities().LocalPlayer(), args, 1);
+  WriteField(EntityField("curstate.movetype"), Entities().LocalPlayer(), args, 1);
 }
 const VerbRegistrar kLocalPlayer("localplayer", "localplayer INDEX MOVETYPE | localplayer none", LocalPlayer);
 
@@ -119,7 +119,7 @@ void ExpectEntity(Run &run, const Args &args) {
     if (actual != expected) throw Failure{"expected " + what + "model " + expected + ", it is " + actual};
     return;
   }
-  ExpectField(what + name, Field(name), &record, args, 2);
+  ExpectField(what + name, EntityField(name), &record, args, 2);
 }
 const VerbRegistrar kExpectEntity("expect entity",
                                   "expect entity INDEX|viewmodel FIELD VALUE [TOLERANCE] (vectors as [x y z]; "

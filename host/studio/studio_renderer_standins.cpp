@@ -22,8 +22,6 @@ StudioEngineState &S() { return StudioEngine(); }
 const char *ModelName(const model_t *model) { return model != nullptr ? model->name : "null"; }
 
 cl_entity_t *GetCurrentEntity() { return S().entity; }
-player_info_t *PlayerInfo(int index) { return StudioPlayerInfo(index); }
-entity_state_t *GetPlayerState(int index) { return StudioPlayerState(index); }
 
 void GetTimes(int *framecount, double *current, double *old) {
   if (framecount) *framecount = S().framecount;
@@ -165,8 +163,8 @@ void StudioRenderShadow(int sprite, float *p1, float *p2, float *p3, float *p4) 
 void InstallStudioRendererStandIns(engine_studio_api_t *table) {
   engine_studio_api_t &t = *table;
   Serve<&engine_studio_api_t::GetCurrentEntity, GetCurrentEntity>(t);
-  Serve<&engine_studio_api_t::PlayerInfo, PlayerInfo>(t);
-  Serve<&engine_studio_api_t::GetPlayerState, GetPlayerState>(t);
+  Serve<&engine_studio_api_t::PlayerInfo, StudioPlayerInfo>(t);
+  Serve<&engine_studio_api_t::GetPlayerState, StudioPlayerState>(t);
   Serve<&engine_studio_api_t::GetTimes, GetTimes>(t);
   Serve<&engine_studio_api_t::GetViewInfo, GetViewInfo>(t);
   Serve<&engine_studio_api_t::GetModelCounters, GetModelCounters>(t);

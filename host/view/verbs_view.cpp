@@ -14,7 +14,7 @@ namespace host::scenario {
 
 namespace {
 
-const RecordField &Field(const std::string &name) {
+const RecordField &ViewField(const std::string &name) {
   const RecordField *field = RefParamsFields().Find(name);
   if (field == nullptr) throw BadInput{"no view field " + name + " (" + RefParamsFields().Names(30) + ")"};
   return *field;
@@ -24,7 +24,7 @@ void ViewSet(Run &run, const Args &args) {
   if (args.Size() < 2 || args.Size() % 2 != 0) args.BadUsage();
   ViewEngineState &state = ViewEngine();
   for (size_t i = 0; i < args.Size(); i += 2) {
-    const RecordField &field = Field(args.Word(i));
+    const RecordField &field = ViewField(args.Word(i));
     WriteField(field, &state.overrides, args, i + 1);
     bool known = false;
     for (const RecordField *overridden : state.overridden) known = known || overridden == &field;
@@ -113,7 +113,7 @@ void ExpectView(Run &run, const Args &args) {
     ExpectField(what, field, &pass.place, args, i + 1);
     return;
   }
-  ExpectField(what, Field(name), &pass.params, args, i + 1);
+  ExpectField(what, ViewField(name), &pass.params, args, i + 1);
 }
 const VerbRegistrar kExpectView("expect view",
                                 "expect view [inset] FIELD VALUE [TOLERANCE] (vieworg, viewangles, viewport, "

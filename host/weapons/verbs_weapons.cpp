@@ -44,7 +44,7 @@ const VerbRegistrar kExpectWeaponAnims("expect weaponanims", "expect weaponanims
 
 constexpr char kViewModel[] = "client.viewmodel";
 
-const RecordField &Field(const std::string &name) {
+const RecordField &LocalStateField(const std::string &name) {
   const RecordField *field = LocalStateFields().Find(name);
   if (field == nullptr) {
     throw BadInput{"no local state field " + name +
@@ -81,7 +81,7 @@ long long Ranged(const Args &args, size_t i, long long low, long long high, cons
 void Set(Run &run, const Args &args) {
   if (args.Size() < 2 || args.Size() % 2 != 0) args.BadUsage();
   for (size_t i = 0; i < args.Size(); i += 2) {
-    const RecordField &field = Field(args.Word(i));
+    const RecordField &field = LocalStateField(args.Word(i));
     if (NamesModel(args, i + 1, field)) {
       field.Set(&Weapons().from, Value(args, i + 1, field));
     } else {
@@ -148,7 +148,7 @@ const VerbRegistrar kPrintWeapons("print weapons", "print weapons", PrintWeapons
 
 void ExpectWeapons(Run &run, const Args &args) {
   args.ExpectBetween(2, 3);
-  const RecordField &field = Field(args.Word(0));
+  const RecordField &field = LocalStateField(args.Word(0));
   const std::vector<double> expected = Value(args, 1, field);
   const double tolerance = args.Tolerance(2);
   if (expected.size() != field.count) {
