@@ -9,7 +9,6 @@ for setup in scripts/test-setup.d/*.sh; do
   [ -e "$setup" ] && bash "$setup"
 done
 
-export MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
 # The slowest test takes about five minutes where i386 programs run under qemu; one that
 # hangs fails after this instead of holding the run for ctest's default 25 minutes.

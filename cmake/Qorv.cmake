@@ -84,6 +84,11 @@ function(qorv_fixed_address target)
   target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 
+# What every test process is given: the built deliverables, and a shader cache of the
+# build's own. Most test processes start the GL driver, and without the cache each one
+# compiles the same shaders again; that compiling is most of the time they take.
+set(QORV_TEST_ENV "QORV_BIN_DIR=${QORV_OUTPUT_DIR};MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache")
+
 # One GoogleTest program; every test case runs in its own process, because the
 # libraries keep static state. tests/support gives it the folders of the tree and of the
 # built deliverables, child processes and temporary folders, and the setups it shares
@@ -96,6 +101,9 @@ function(qorv_test target)
   # A test file costs more in the templates it instantiates (GoogleTest's, the standard
   # library's) than in its own code: compiled eight at a time, each is instantiated once.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Compiled together, a test file's fixture in an unnamed namespace looks to the compiler
+  # like one declared in a header, which it warns of; each file still has its own.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   # GoogleTest's headers, parsed once (tests/support); a C source of a test takes none.
   target_precompile_headers(${target} REUSE_FROM qorv_test_headers)
   foreach(source ${ARGN})
@@ -106,7 +114,7 @@ function(qorv_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR}"
+    PROPERTIES ENVIRONMENT "${QORV_TEST_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -125,7 +133,7 @@ function(qorv_benchmark target)
     add_test(NAME bench.${target} COMMAND ${target} --benchmark_min_time=0.000001
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(bench.${target} PROPERTIES
-      ENVIRONMENT "QORV_BIN_DIR=${QORV_OUTPUT_DIR};MESA_SHADER_CACHE_DISABLE=true"
+      ENVIRONMENT "${QORV_TEST_ENV}"
       FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
   endif()
 endfunction()
@@ -143,7 +151,7 @@ function(qorv_scenario_tests folder)
   if(NOT scenarios)
     message(FATAL_ERROR "${folder} holds no scenario file")
   endif()
-  set(env "QORV_BIN_DIR=${QORV_OUTPUT_DIR}" "QORV_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}" "MESA_SHADER_CACHE_DISABLE=true")
+  set(env "${QORV_TEST_ENV};QORV_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}")
   foreach(scenario ${scenarios})
     get_filename_component(name ${scenario} NAME_WE)
     set(test ${area}.scenario.${name})
