@@ -86,7 +86,7 @@ endfunction()
 
 # What every test process is given: the built deliverables, and a shader cache of the
 # build's own. Most test processes start the GL driver, and without the cache each one
-# compiles the same shaders again; that compiling is most of the time they take.
+# compiles the same shaders again (about a quarter of what the GL tests take).
 set(QORV_TEST_ENV "QORV_BIN_DIR=${QORV_OUTPUT_DIR};MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa-shader-cache")
 
 # One GoogleTest program; every test case runs in its own process, because the
