@@ -103,7 +103,7 @@ function(qorv_test target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # Compiled together, a test file's fixture in an unnamed namespace looks to the compiler
   # like one declared in a header, which it warns of; each file still has its own.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   # GoogleTest's headers, parsed once (tests/support); a C source of a test takes none.
   target_precompile_headers(${target} REUSE_FROM qorv_test_headers)
   foreach(source ${ARGN})

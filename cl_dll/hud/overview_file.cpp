@@ -170,7 +170,7 @@ bool CHudSpectator::ParseOverviewFile()
 			else if (layer && tokens.Is("image"))
 			{
 				tokens.Next();
-				snprintf(m_OverviewData.layersImages[0], sizeof(m_OverviewData.layersImages[0]), "%s", tokens.Token());
+				Q_strncpy(m_OverviewData.layersImages[0], tokens.Token(), sizeof(m_OverviewData.layersImages[0]));
 			}
 			else if (layer && tokens.Is("height"))
 			{

@@ -150,14 +150,14 @@ bool LooksLikeAlias(const std::vector<uint8_t> &bytes) {
 aliashdr_t *Load(const uint8_t *data, size_t size, uint32_t pool, std::string *why) {
   Reader r{data, size, 0};
   if (size < kHeaderSize) return *why = "shorter than its header", nullptr;
-  int32_t ident, version;
+  int32_t ident = 0, version = 0;
   r.Int(&ident);
   r.Int(&version);
   if (ident != kIdent || version != kVersion) return *why = "not an alias model of version 6", nullptr;
   float floats[10];
   for (float &f : floats) r.Float(&f);
-  int32_t numskins, skinwidth, skinheight, numverts, numtris, numframes, synctype, flags;
-  float model_size;
+  int32_t numskins = 0, skinwidth = 0, skinheight = 0, numverts = 0, numtris = 0, numframes = 0, synctype = 0, flags = 0;
+  float model_size = 0.0f;
   r.Int(&numskins), r.Int(&skinwidth), r.Int(&skinheight), r.Int(&numverts), r.Int(&numtris), r.Int(&numframes);
   r.Int(&synctype), r.Int(&flags), r.Float(&model_size);
   if (numskins < 0 || numverts < 0 || numtris < 0 || numframes < 0) return *why = "a count is negative", nullptr;
