@@ -156,7 +156,8 @@ aliashdr_t *Load(const uint8_t *data, size_t size, uint32_t pool, std::string *w
   if (ident != kIdent || version != kVersion) return *why = "not an alias model of version 6", nullptr;
   float floats[10];
   for (float &f : floats) r.Float(&f);
-  int32_t numskins = 0, skinwidth = 0, skinheight = 0, numverts = 0, numtris = 0, numframes = 0, synctype = 0, flags = 0;
+  int32_t numskins = 0, skinwidth = 0, skinheight = 0, numverts = 0, numtris = 0, numframes = 0;
+  int32_t synctype = 0, flags = 0;
   float model_size = 0.0f;
   r.Int(&numskins), r.Int(&skinwidth), r.Int(&skinheight), r.Int(&numverts), r.Int(&numtris), r.Int(&numframes);
   r.Int(&synctype), r.Int(&flags), r.Float(&model_size);
