@@ -13,8 +13,9 @@ namespace host {
 namespace {
 
 int NewTexture(const char *name, int width, int height) {
-  const int number = MatchEngine().next_texture++;
-  HostTexture &texture = MatchEngine().textures[number];
+  MatchEngineState &match = MatchEngine();
+  const int number = match.next_texture++;
+  HostTexture &texture = match.textures[number];
   texture.name = name ? name : "";
   texture.width = width;
   texture.height = height;
@@ -24,16 +25,18 @@ int NewTexture(const char *name, int width, int height) {
 int LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
   if (const ref_interface_t *ref = CurrentRendererFuncs())
     return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
-  const auto found = MatchEngine().named.find(name ? name : "");
-  if (found == MatchEngine().named.end()) return NewTexture(name, 0, 0);
+  const auto &named = MatchEngine().named;
+  const auto found = named.find(name ? name : "");
+  if (found == named.end()) return NewTexture(name, 0, 0);
   if (found->second.missing) return 0;
   return NewTexture(name, found->second.width, found->second.height);
 }
 
 int CreateTexture(const char *name, int width, int height, const void *buffer, texFlags_t flags) {
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return 0;
-  const auto found = MatchEngine().named.find(name ? name : "");
-  if (found != MatchEngine().named.end() && found->second.missing) return 0;
+  const auto &named = MatchEngine().named;
+  const auto found = named.find(name ? name : "");
+  if (found != named.end() && found->second.missing) return 0;
   const int number = NewTexture(name, width, height);
   if (buffer != nullptr) {
     const auto *bytes = static_cast<const uint8_t *>(buffer);
@@ -43,8 +46,9 @@ int CreateTexture(const char *name, int width, int height, const void *buffer, t
 }
 
 void FreeTexture(unsigned int texnum) {
-  ++MatchEngine().frees;
-  MatchEngine().textures.erase(static_cast<int>(texnum));
+  MatchEngineState &match = MatchEngine();
+  ++match.frees;
+  match.textures.erase(static_cast<int>(texnum));
   const ref_interface_t *ref = CurrentRendererFuncs();
   if (ref && ref->GL_FreeTexture) ref->GL_FreeTexture(texnum);
 }
@@ -63,8 +67,9 @@ void Bind(int unit, unsigned int texnum) {
 intptr_t GetParm(int parm, int arg) {
   if (const ref_interface_t *ref = CurrentRendererFuncs()) return ref->RefGetParm ? ref->RefGetParm(parm, arg) : 0;
   if (parm != 1 && parm != 2) return 0;
-  const auto found = MatchEngine().textures.find(arg);
-  if (found == MatchEngine().textures.end()) return 0;
+  const auto &textures = MatchEngine().textures;
+  const auto found = textures.find(arg);
+  if (found == textures.end()) return 0;
   return parm == 1 ? found->second.width : found->second.height;
 }
 
@@ -118,8 +123,8 @@ void InstallMatchRenderSlots(render_api_t &table) {
 void InstallMatchEfxSlots(efx_api_t &efx) { Serve<&efx_api_t::CL_AllocDlight, AllocDlight>(efx); }
 
 void *MatchNativeObject(const char *name) {
-  if (MatchEngine().has_insets && name != nullptr && std::strcmp(name, "WindowInsets") == 0)
-    return MatchEngine().insets;
+  MatchEngineState &match = MatchEngine();
+  if (match.has_insets && name != nullptr && std::strcmp(name, "WindowInsets") == 0) return match.insets;
   return nullptr;
 }
 
