@@ -122,6 +122,9 @@ bool Models::Loaded(model_t *model, std::vector<uint8_t> file) {
   if (entry == nullptr) return false;
   entry->file = std::move(file);
   entry->loaded = true;
+  // A freed record loaded again (a draw found it by name) holds a model once more: the
+  // next Add of its name keeps it, and the next Free releases it.
+  entry->freed = false;
   entry->reported = CurrentRendererFuncs() != nullptr;
   return Report(model, true, entry->file);
 }

@@ -2,6 +2,7 @@
 // an event shares.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "host/core/engine.h"
 #include "host/core/events.h"
 #include "host/core/models.h"
+#include "host/loader/library.h"
+#include "host/ref/renderer.h"
+#include "host/studio/studio_engine.h"
+#include "host/studio/studio_generator.h"
 
 namespace {
 
@@ -99,6 +104,69 @@ TEST(Models, AFreedModelIsLoadedAnewByTheNextAddOfItsName) {
   EXPECT_EQ(engine.models.Add("models/thing.mdl"), index);
   EXPECT_EQ(engine.models.Get(index)->type, mod_studio) << "the kind comes from the file as it is now";
   EXPECT_EQ(skins(index), 0);
+}
+
+// A renderer that only keeps count of what the engine reports about each model.
+struct ModelReports {
+  int creates = 0;
+  int releases = 0;
+  int create_after_create = 0;  // a load reported while the last one was never released
+};
+std::map<const model_t *, ModelReports> g_reports;
+
+qboolean CountReport(model_t *model, qboolean create, const byte *, size_t) {
+  ModelReports &reports = g_reports[model];
+  if (create) {
+    if (reports.creates > reports.releases) ++reports.create_after_create;
+    ++reports.creates;
+  } else {
+    ++reports.releases;
+  }
+  return true;
+}
+
+qboolean StartCounting() { return true; }
+
+int CountingRefAPI(int version, ref_interface_t *funcs, ref_api_t *, ref_globals_t *) {
+  if (version != REF_API_VERSION) return 0;
+  funcs->R_Init = StartCounting;
+  funcs->Mod_ProcessRenderData = CountReport;
+  return REF_API_VERSION;
+}
+
+// A model the renderer draws after the engine freed it is loaded again into its record;
+// the next Add of its name must keep that load, so that the next Free releases it.
+TEST(Models, AModelLoadedAgainAfterFreeIsReleasedOnceByTheNextFree) {
+  host::EngineState &engine = host::Engine();
+  ASSERT_TRUE(
+      host::BindRenderer(host::Library::Linked("counting", {{"GetRefAPI", reinterpret_cast<void *>(&CountingRefAPI)}}))
+          .Bound());
+  const char path[] = "models/thing.mdl";
+  const std::vector<uint8_t> file = host::studio::Write(*host::studio::Preset("twobone"), path).model;
+  engine.files.Put(path, std::string(file.begin(), file.end()));
+  const auto pools_named = [&] {
+    size_t named = 0;
+    for (const auto &pool : engine.pools.Pools()) named += pool.name == path;
+    return named;
+  };
+
+  const int index = engine.models.Add(path);
+  model_t *model = engine.models.Get(index);
+  ASSERT_NE(host::StudioModelData(model), nullptr);
+  engine.models.Free(model);
+  // A draw finds the freed record by name and loads it again.
+  ASSERT_EQ(host::StudioModelForName(path), model);
+  ASSERT_NE(host::StudioModelData(model), nullptr);
+  EXPECT_EQ(engine.models.Add(path), index);
+  ASSERT_NE(host::StudioModelData(model), nullptr);
+  engine.models.Free(model);
+
+  const ModelReports &reports = g_reports[model];
+  EXPECT_EQ(reports.creates, 2);
+  EXPECT_EQ(reports.releases, reports.creates) << "every load reported is released once";
+  EXPECT_EQ(reports.create_after_create, 0);
+  EXPECT_EQ(pools_named(), 0u) << "the model's pool went with it";
+  host::UnbindRenderer();
 }
 
 TEST(Events, ScriptsAreNumberedFromOneAndPlaybacksQueueWithTheirScript) {
