@@ -18,6 +18,7 @@ struct State {
   std::vector<std::unique_ptr<Sprite>> sprites;                // handle n is entry n - 1; never moved
   std::map<std::string, std::vector<client_sprite_t>> put;     // by the scenario
   std::map<std::string, std::vector<client_sprite_t>> parsed;  // from files, kept for good
+  std::map<std::string, size_t> handed_out;                    // lists given to a library, by path
 };
 
 State &St() {
@@ -250,10 +251,16 @@ client_sprite_t *GetList(const char *path, int *count) {
     list = &(state.parsed[path] = std::move(*records));
   }
   if (list == nullptr) return nullptr;
+  ++state.handed_out[path];
   if (count) *count = static_cast<int>(list->size());
   return list->empty() ? nullptr : list->data();
 }
 
 std::vector<client_sprite_t> &PutList(const std::string &path) { return St().put[path]; }
+
+size_t ListReads(const std::string &path) {
+  const auto handed = St().handed_out.find(path);
+  return handed != St().handed_out.end() ? handed->second : 0;
+}
 
 }  // namespace host::sprites

@@ -59,5 +59,7 @@ mspriteframe_t *PickSpriteFrame(const model_t *model, int frame, float yaw, doub
 client_sprite_t *GetList(const char *path, int *count);
 // The records put in place of the list file at path (made empty the first time).
 std::vector<client_sprite_t> &PutList(const std::string &path);
+// How often GetList handed the list at path to a library (put in place or parsed).
+size_t ListReads(const std::string &path);
 
 }  // namespace host::sprites

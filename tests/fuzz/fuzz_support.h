@@ -24,9 +24,16 @@ std::string SourceDir();
 // A fresh, empty game folder for the stand-in engine, made once per process.
 const std::string &GameFolder();
 
+// What the engine keeps of the calls the client makes: every call by name (kRecorded),
+// as a target that reads the call log needs, or only their number (kCounted), where
+// nothing reads it: recording formats every draw the client sends as text, most of a
+// started HUD's frame.
+enum class Calls { kCounted, kRecorded };
+
 // The client library linked into the target, bound with every step of the engine's
-// binding (HUD_Init and HUD_VidInit included), once per process.
-void BindClient();
+// binding (HUD_Init and HUD_VidInit included) over the game's sprites, once per process;
+// stops the process when the HUD's video init did not start every element.
+void BindClient(Calls calls = Calls::kCounted);
 
 // The menu library linked into the target, bound by the engine's binding, once.
 void BindMenu();

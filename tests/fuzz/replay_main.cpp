@@ -5,7 +5,10 @@
 //
 // Every input must reach the parser or loader the target tests (fuzz_reach.h): the last
 // line counts those that did and names those that did not, and any of those fails the
-// test, since a seed or a kept input that never reaches it tests nothing.
+// test, since a seed or a kept input that never reaches it tests nothing. The inputs
+// named after "--refused" (files or folders) are the opposite: each never reaches the
+// code under test, and one that is counted fails the test, since the target's count
+// then goes up for what that code never read.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,27 +24,42 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files of a folder, or the file itself.
+void Collect(const fs::path &named, std::vector<fs::path> &into) {
+  std::error_code error;
+  if (fs::is_directory(named, error)) {
+    for (const fs::directory_entry &entry : fs::directory_iterator(named))
+      if (entry.is_regular_file()) into.push_back(entry.path());
+  } else if (fs::is_regular_file(named, error)) {
+    into.push_back(named);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
-  namespace fs = std::filesystem;
   if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
-  std::vector<fs::path> inputs;
+  std::vector<fs::path> inputs, never_reach;
   for (int i = 1; i < argc; ++i) {
-    const fs::path named(argv[i]);
-    std::error_code error;
-    if (fs::is_directory(named, error)) {
-      for (const fs::directory_entry &entry : fs::directory_iterator(named))
-        if (entry.is_regular_file()) inputs.push_back(entry.path());
-    } else if (fs::is_regular_file(named, error)) {
-      inputs.push_back(named);
+    if (std::string(argv[i]) == "--refused" && i + 1 < argc) {
+      Collect(argv[++i], never_reach);
+    } else {
+      Collect(argv[i], inputs);
     }
   }
+  std::sort(never_reach.begin(), never_reach.end());
+  inputs.insert(inputs.end(), never_reach.begin(), never_reach.end());
   std::sort(inputs.begin(), inputs.end());
   if (inputs.empty()) {
     std::fprintf(stderr, "no input to replay\n");
     return 1;
   }
-  std::string refused;
-  size_t reached = 0;
+  std::string refused, wrongly_counted;
+  size_t reached = 0, seeds_refused = 0;
   for (const fs::path &path : inputs) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -53,13 +71,19 @@ int main(int argc, char **argv) {
     uint8_t *data = exact.empty() ? &none : exact.data();
     const size_t before = fuzz::Reaches();
     LLVMFuzzerTestOneInput(data, exact.size());
-    if (fuzz::Reaches() != before) {
+    const bool counted = fuzz::Reaches() != before;
+    const bool expected_refused = std::binary_search(never_reach.begin(), never_reach.end(), path);
+    if (counted) {
       ++reached;
+      if (expected_refused) wrongly_counted += (wrongly_counted.empty() ? ": " : ", ") + path.string();
     } else {
       refused += (refused.empty() ? ": " : ", ") + path.string();
+      if (!expected_refused) ++seeds_refused;
     }
   }
   std::fprintf(stderr, "replayed %zu inputs: %zu reached the parser, %zu refused before it%s\n", inputs.size(), reached,
                inputs.size() - reached, refused.c_str());
-  return reached == inputs.size() ? 0 : 1;
+  if (!wrongly_counted.empty())
+    std::fprintf(stderr, "counted as reaching the parser, which never reads them%s\n", wrongly_counted.c_str());
+  return seeds_refused == 0 && wrongly_counted.empty() ? 0 : 1;
 }

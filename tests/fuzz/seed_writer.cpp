@@ -1,8 +1,10 @@
-// Writes the fuzz targets' binary seeds from our own generators into FOLDER/TARGET/:
+// Writes the fuzz targets' binary seeds from our own generators into SEEDS/TARGET/:
 // the studio model presets, the alias model presets, the sprite presets, the sprite
-// lists, a mute list and runs of user messages.
+// lists, a mute list and runs of user messages; and into REFUSED/TARGET/ the inputs too
+// large to keep in the tree that never reach the code under test (a JSON-RPC line past
+// the server's limit).
 //
-//   fuzz_seed_writer FOLDER
+//   fuzz_seed_writer SEEDS REFUSED
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,17 +15,22 @@
 #include "host/alias/alias_file.h"
 #include "host/sprites/sprite_generator.h"
 #include "host/studio/studio_generator.h"
+#include "utils/qrcon-tui/mcp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path g_root;
+fs::path g_seeds, g_refused;
 
-void Write(const std::string &target, const std::string &name, const std::string &bytes) {
-  const fs::path folder = g_root / target;
+void WriteInto(const fs::path &root, const std::string &target, const std::string &name, const std::string &bytes) {
+  const fs::path folder = root / target;
   fs::create_directories(folder);
   std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Write(const std::string &target, const std::string &name, const std::string &bytes) {
+  WriteInto(g_seeds, target, name, bytes);
 }
 
 std::string Text(const std::vector<uint8_t> &bytes) { return {bytes.begin(), bytes.end()}; }
@@ -42,11 +49,12 @@ std::string MessageRun(size_t length, uint8_t fill) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s SEEDS REFUSED\n", argv[0]);
     return 2;
   }
-  g_root = argv[1];
+  g_seeds = argv[1];
+  g_refused = argv[2];
 
   for (const std::string &preset : host::studio::PresetNames()) {
     const std::string model = Text(host::studio::Write(*host::studio::Preset(preset), "models/seed.mdl").model);
@@ -77,5 +85,8 @@ int main(int argc, char **argv) {
 
   Write("client_messages", "short.bin", MessageRun(4, 0x10));
   Write("client_messages", "long.bin", MessageRun(24, 0x41));
+
+  // A line one byte past the server's limit is dropped while it arrives.
+  WriteInto(g_refused, "qrcon_jsonrpc", "line_past_the_limit.json", std::string(MCP_MAX_LINE + 1, ' '));
   return 0;
 }

@@ -26,12 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (length > size - at) length = size - at;
     const std::vector<uint8_t> payload(data + at, data + at + length);
     at += length;
-    fuzz::Reached();
     if (selector < hooks.size()) {
+      // The engine notes the answer once the client's handler returned.
+      host::ClientEngine().has_answer = false;
       host::DeliverUserMessage(hooks[selector].first, payload);
+      if (host::ClientEngine().has_answer) fuzz::Reached();
     } else if (client->funcs.pDirectorMessage != nullptr) {
       // Its own copy of exactly the payload's size, so that a read past it is caught.
       std::vector<uint8_t> copy(payload);
+      fuzz::Reached();
       client->funcs.pDirectorMessage(static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
     }
   }

@@ -19,21 +19,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
   const bool hud = (data[0] & 1) == 0;
   std::string why;
-  fuzz::Reached();
   auto records = host::ParseSpriteList(std::string(fuzz::Bytes(data + 1, size - 1)), &why);
   if (!records) return 0;  // the engine refuses the file; the client never sees it
+  const std::string path = hud ? "sprites/hud.txt" : "sprites/weapon_fuzz.txt";
+  host::sprites::PutList(path) = std::move(*records);
+  const size_t handed = host::sprites::ListReads(path);
   if (hud) {
-    host::sprites::PutList("sprites/hud.txt") = std::move(*records);
     // The HUD keeps its list for the process; a new one is read as at the first video init.
     gHUD.m_pSpriteList = nullptr;
     host::CurrentClient()->funcs.pHudVidInitFunc();
   } else {
-    host::sprites::PutList("sprites/weapon_fuzz.txt") = std::move(*records);
     WEAPON *weapon = gWR.GetWeapon(1);
     snprintf(weapon->szName, sizeof(weapon->szName), "weapon_fuzz");
     weapon->iId = 1;
     gWR.LoadWeaponSprites(weapon);
   }
+  // The client asked the engine for the list, which handed it the records.
+  if (host::sprites::ListReads(path) > handed) fuzz::Reached();
   host::ClientFrame();
   fuzz::ForgetRecords();
   return 0;

@@ -16,7 +16,8 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz::BindClient();
+  // The target reads the client's calls of Mod_Extradata from the call log.
+  fuzz::BindClient(fuzz::Calls::kRecorded);
   if (size < 1 + sizeof(studiohdr_t)) return 0;
   // The last input's file stays until this one is loaded, so that this one lies at
   // another address: the client keeps its verdict on a model with the header's address

@@ -4,10 +4,13 @@
 //
 // Input: lines; each line's first byte is the answering server (the last byte of its
 // address), the rest its info string up to the line's end or a NUL.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "host/menu/menu_engine.h"
 #include "host/menu/menu_library.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -18,9 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     host::MenuRedraw();
     host::MenuKey('i', true);
     host::MenuKey('i', false);
-    return true;
+    // The open list asks the engine for the servers; answers to a menu without one are
+    // never read.
+    const std::vector<std::string> &commands = host::MenuHost().commands;
+    return std::find(commands.begin(), commands.end(), "queued internetservers") != commands.end();
   }();
-  (void)opened;
+  if (!opened) fuzz::Fail("the server browser's Internet list did not open");
   size_t at = 0;
   while (at < size) {
     const uint8_t *end = static_cast<const uint8_t *>(std::memchr(data + at, '\n', size - at));

@@ -24,6 +24,20 @@ extern "C" int GetRefAPI(int version, ref_interface_t *funcs, ref_api_t *engfunc
 
 namespace {
 
+// The one model record every input is loaded into.
+constexpr char kPath[] = "models/fuzz.mdl";
+
+#if defined(FUZZ_MODEL_ALIAS)
+// The renderer's own Mod_ProcessRenderData, through which the engine hands it each file
+// it loaded: an alias model's reaches the renderer's loader there, and only there.
+qboolean (*g_process_render_data)(model_t *, qboolean, const byte *, size_t);
+
+qboolean ProcessRenderDataCounted(model_t *model, qboolean create, const byte *file, size_t size) {
+  if (create && model != nullptr && std::strcmp(model->name, kPath) == 0 && file != nullptr) fuzz::Reached();
+  return g_process_render_data(model, create, file, size);
+}
+#endif
+
 void StartRenderer() {
   static const bool started = [] {
     fuzz::GameFolder();
@@ -33,6 +47,11 @@ void StartRenderer() {
       std::fprintf(stderr, "fuzz target setup: the renderer did not start on this GL driver\n");
       std::abort();
     }
+#if defined(FUZZ_MODEL_ALIAS)
+    ref_interface_t &funcs = host::CurrentRenderer()->funcs;
+    g_process_render_data = funcs.Mod_ProcessRenderData;
+    funcs.Mod_ProcessRenderData = ProcessRenderDataCounted;
+#endif
     // Anisotropic filtering off: the software driver's can take minutes over one large
     // triangle seen steeply close to the view, a slowness of the driver's alone that
     // would bury the renderer's own among it.
@@ -64,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!Accepted(file)) return 0;
   // One model record, freed after each input and loaded anew by the next, as the engine
   // does across maps: the table numbers at most 1024 models.
-  const std::string path = "models/fuzz.mdl";
+  const std::string path = kPath;
   host::EngineState &engine = host::Engine();
 #if defined(FUZZ_MODEL_STUDIO)
   const int index = engine.models.Add(path);
@@ -76,12 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const size_t asked = engine.calls.Count("Mod_Extradata");
 #else
   engine.files.Put(path, std::string(fuzz::Bytes(data, size)));
-  const int index = engine.models.Add(path);  // the engine's alias loader reports it
+  // The engine's alias loader reads the file first; only one it accepts is handed to the
+  // renderer's loader (counted there).
+  const int index = engine.models.Add(path);
   model_t *model = engine.models.Get(index);
   const bool loaded = model->type == mod_alias && model->cache.data != nullptr;
   engine.files.Remove(path);
-  // The engine's loader read this file: it loaded it or said why not.
-  if (loaded || engine.console.Contains("Mod_LoadAliasModel: " + path + " is refused")) fuzz::Reached();
 #endif
   if (loaded) {
     cl_entity_t &entity = host::Entities().Make(1);

@@ -4,18 +4,9 @@
 #include <string>
 
 #include "host/client/client.h"
-#include "host/core/engine.h"
-#include "host/sprites/sprite_generator.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  // The game's sprites: without "sprites/hud.txt" the HUD's video init stops before its
-  // elements start, and the voice element never reads the file.
-  static const bool sprites = [] {
-    for (const auto &[path, content] : host::sprites::GeneratedFiles()) host::Engine().files.Put(path, content);
-    return true;
-  }();
-  (void)sprites;
   fuzz::BindClient();
   fuzz::PutInput("scripts/voicemodel.txt", fuzz::Bytes(data, size));
   const size_t open = fuzz::OpenFiles();
