@@ -11,6 +11,7 @@
 
 #include "host/client/client.h"
 #include "host/client/client_engine.h"
+#include "host/core/engine.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       client->funcs.pDirectorMessage(static_cast<int>(copy.size()), copy.empty() ? nullptr : copy.data());
     }
   }
+  // A tenth of a second passes before the frame, as between the engine's frames: what
+  // the messages set going (particles, effects) runs its course instead of piling up.
+  host::EngineState &engine = host::Engine();
+  engine.clock.Set(engine.clock.Now() + 0.1);
   host::ClientFrame();
   fuzz::ForgetRecords();
   return 0;
