@@ -62,4 +62,15 @@ TEST_F(SniperScope, MissingArcsAreTheEnginesFatalError) {
   EXPECT_TRUE(said);
 }
 
+// The engine hands out the texture a name already has: video inits one after another
+// (every map) leave one texture per arc, not one more each time.
+TEST_F(SniperScope, AnotherVideoInitKeepsTheArcTextures) {
+  const int arc = gHUD.m_SniperScope.m_iScopeArc[0];
+  const size_t textures = host::MatchEngine().textures.size();
+  gHUD.VidInit();
+  gHUD.VidInit();
+  EXPECT_EQ(gHUD.m_SniperScope.m_iScopeArc[0], arc);
+  EXPECT_EQ(host::MatchEngine().textures.size(), textures);
+}
+
 }  // namespace
