@@ -1,6 +1,7 @@
 #include "host/client/match_engine.h"
 
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "host/client/client_engine.h"
@@ -26,14 +27,15 @@ int NewTexture(const char *name, int width, int height) {
 int LoadTexture(const char *name, const byte *buffer, size_t size, int flags) {
   if (const ref_interface_t *ref = CurrentRendererFuncs())
     return ref->GL_LoadTexture ? ref->GL_LoadTexture(name, buffer, size, flags) : 0;
-  const std::string wanted = name ? name : "";
-  const auto &named = MatchEngine().named;
-  const auto found = named.find(wanted);
-  if (found != named.end() && found->second.missing) return 0;
-  // A name loaded before gives the texture it made, as a renderer's load does: a video
-  // init that loads its textures again adds none.
+  // As the renderer's load: no texture for an empty name, and a name loaded before (in
+  // any case) gives the texture it made before anything is read, so that a video init
+  // that loads its textures again adds none.
+  if (name == nullptr || name[0] == '\0') return 0;
   for (const auto &[number, texture] : MatchEngine().textures)
-    if (texture.name == wanted) return number;
+    if (strcasecmp(texture.name.c_str(), name) == 0) return number;
+  const auto &named = MatchEngine().named;
+  const auto found = named.find(name);
+  if (found != named.end() && found->second.missing) return 0;
   if (found == named.end()) return NewTexture(name, 0, 0);
   return NewTexture(name, found->second.width, found->second.height);
 }

@@ -1,11 +1,13 @@
 // The stand-in engine's side of what these elements read: the player table behind
-// pfnGetPlayerInfo and its verb, and the verbs of the level, spectator-only clients and
-// the game-menu object.
+// pfnGetPlayerInfo and its verb, the texture load without a renderer, and the verbs of
+// the level, spectator-only clients and the game-menu object.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "engine/render_api.h"
+#include "host/client/match_engine.h"
 #include "host/players/players.h"
 #include "tests/support/scenario_stops.h"
 
@@ -27,6 +29,22 @@ TEST(PlayerTable, RecordsBySlot) {
     EXPECT_EQ(info.thisplayer, 0);
   }
   host::PlayerTable().Fill(3, nullptr);
+}
+
+// Without a renderer the stand-in loads textures as the renderer's load does: a name
+// loaded before gives its texture back first, whatever its case and whatever the game
+// folder holds now; an empty name gives none.
+TEST(StandInTextureLoad, GivesALoadedNamesTextureFirstInAnyCaseAndNoneForAnEmptyName) {
+  render_api_t render{};
+  host::InstallMatchRenderSlots(render);
+  const int arc = render.GL_LoadTexture("sprites/Scope_Arc.tga", nullptr, 0, 0);
+  ASSERT_NE(arc, 0);
+  EXPECT_EQ(render.GL_LoadTexture("SPRITES/scope_arc.TGA", nullptr, 0, 0), arc);
+  host::MatchEngine().named["sprites/Scope_Arc.tga"].missing = true;
+  EXPECT_EQ(render.GL_LoadTexture("sprites/Scope_Arc.tga", nullptr, 0, 0), arc) << "loaded before it went missing";
+  EXPECT_EQ(render.GL_LoadTexture("", nullptr, 0, 0), 0);
+  EXPECT_EQ(render.GL_LoadTexture(nullptr, nullptr, 0, 0), 0);
+  EXPECT_EQ(host::MatchEngine().textures.size(), 1u);
 }
 
 TEST(EngineAnswerVerbs, MalformedLinesStopWithTheLineAndWhy) {

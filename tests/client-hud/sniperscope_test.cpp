@@ -53,9 +53,16 @@ TEST_F(SniperScope, ArcsBarsAndLinesAtFortyDegrees) {
   EXPECT_TRUE(Quads().empty());
 }
 
-TEST_F(SniperScope, MissingArcsAreTheEnginesFatalError) {
-  host::MatchEngine().named["sprites/scope_arc_ne.tga"].missing = true;
-  gHUD.VidInit();
+// A game folder without one of the arcs, from the first video init on.
+class SniperScopeWithoutAnArc : public SniperScope {
+ protected:
+  void SetUp() override {
+    host::MatchEngine().named["sprites/scope_arc_ne.tga"].missing = true;
+    SniperScope::SetUp();
+  }
+};
+
+TEST_F(SniperScopeWithoutAnArc, MissingArcsAreTheEnginesFatalError) {
   bool said = false;
   for (const std::string &message : host::Engine().errors.Messages())
     said = said || message == "^3Error^7: Cannot load Sniper Scope arcs. Check sprites/scope_arc*.tga files";
