@@ -8,7 +8,8 @@
 // test, since a seed or a kept input that never reaches it tests nothing. The inputs
 // named after "--refused" (files or folders) are the opposite: each never reaches the
 // code under test, and one that is counted fails the test, since the target's count
-// then goes up for what that code never read.
+// then goes up for what that code never read. A refused file or folder named must be
+// there and hold a file, or the test fails naming it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of a folder, or the file itself.
-void Collect(const fs::path &named, std::vector<fs::path> &into) {
+// The files of a folder, or the file itself; how many that was.
+size_t Collect(const fs::path &named, std::vector<fs::path> &into) {
+  const size_t before = into.size();
   std::error_code error;
   if (fs::is_directory(named, error)) {
     for (const fs::directory_entry &entry : fs::directory_iterator(named))
@@ -37,6 +39,7 @@ void Collect(const fs::path &named, std::vector<fs::path> &into) {
   } else if (fs::is_regular_file(named, error)) {
     into.push_back(named);
   }
+  return into.size() - before;
 }
 
 }  // namespace
@@ -44,12 +47,20 @@ void Collect(const fs::path &named, std::vector<fs::path> &into) {
 int main(int argc, char **argv) {
   if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<fs::path> inputs, never_reach;
+  std::string refused_missing;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--refused" && i + 1 < argc) {
-      Collect(argv[++i], never_reach);
+      // Named because the target keeps refused inputs there: a folder deleted, or a
+      // generator that stopped writing, would otherwise leave the check with nothing.
+      const char *named = argv[++i];
+      if (Collect(named, never_reach) == 0) refused_missing += (refused_missing.empty() ? ": " : ", ") + std::string(named);
     } else {
       Collect(argv[i], inputs);
     }
+  }
+  if (!refused_missing.empty()) {
+    std::fprintf(stderr, "no refused input where one is kept%s\n", refused_missing.c_str());
+    return 1;
   }
   std::sort(never_reach.begin(), never_reach.end());
   inputs.insert(inputs.end(), never_reach.begin(), never_reach.end());
