@@ -172,6 +172,23 @@ model_t *GetDefaultSprite(ref_defaultsprite_t kind) {
 
 const Sprite *Get(HSPRITE handle) { return Find(handle); }
 
+size_t LoadedCount() { return St().sprites.size(); }
+
+void ForgetSince(size_t mark) {
+  auto &sprites = St().sprites;
+  const ref_interface_t *ref = CurrentRendererFuncs();
+  while (sprites.size() > mark) {
+    Sprite &sprite = *sprites.back();
+    if (ref != nullptr && sprite.from_file) {
+      if (ref->Mod_ProcessRenderData) ref->Mod_ProcessRenderData(&sprite.model, 0, nullptr, 0);
+      if (ref->GL_FreeTexture)
+        for (const mspriteframe_t &frame : sprite.frames)
+          if (frame.gl_texturenum != 0) ref->GL_FreeTexture(static_cast<unsigned int>(frame.gl_texturenum));
+    }
+    sprites.pop_back();
+  }
+}
+
 int FrameCount(HSPRITE handle) {
   const Sprite *sprite = Find(handle);
   if (sprite == nullptr) return 0;

@@ -54,6 +54,13 @@ mspriteframe_t *GetSpriteFrame(const model_t *model, int frame, float yaw);
 // The same at a given time and view yaw.
 mspriteframe_t *PickSpriteFrame(const model_t *model, int frame, float yaw, double time, float view_yaw);
 
+// How many sprites the engine holds: a mark for ForgetSince.
+size_t LoadedCount();
+// Drops every sprite loaded after the first `mark`, as a level change drops the level's
+// own: the bound renderer gets their textures and models back, and their handles name no
+// sprite until a load gives them out again.
+void ForgetSince(size_t mark);
+
 // pfnSPR_GetList: records put in place for the path, else the parsed file (a malformed
 // one is refused with a console line); null and a count of 0 when there is neither.
 client_sprite_t *GetList(const char *path, int *count);

@@ -10,6 +10,8 @@
 
 #include "host/core/bitmap_font.h"
 #include "host/core/engine.h"
+#include "host/loader/library.h"
+#include "host/ref/renderer.h"
 #include "host/sprites/sprite_file.h"
 #include "host/sprites/sprite_generator.h"
 #include "host/sprites/sprite_list.h"
@@ -319,6 +321,58 @@ TEST(Sprites, DefaultSpritesAreSingleFrameModelsTheSameEachTime) {
   EXPECT_NE(host::sprites::GetSpriteFrame(dot, 0, 0.0f), nullptr);
   EXPECT_EQ(host::sprites::GetDefaultSprite(REF_DOT_SPRITE), dot);
   EXPECT_EQ(host::sprites::GetDefaultSprite(static_cast<ref_defaultsprite_t>(2)), nullptr);
+}
+
+// A renderer that keeps count of the sprite textures and models the engine gives it.
+struct SpriteUploads {
+  int textures = 0;
+  int models = 0;
+};
+SpriteUploads g_sprite_uploads;
+
+int CountSpriteTexture(const char *, int, int, const void *, texFlags_t) { return ++g_sprite_uploads.textures; }
+void UncountSpriteTexture(unsigned int) { --g_sprite_uploads.textures; }
+qboolean CountSpriteModel(model_t *, qboolean create, const byte *, size_t) {
+  g_sprite_uploads.models += create ? 1 : -1;
+  return true;
+}
+qboolean StartSpriteCounting() { return true; }
+int SpriteCountingRefAPI(int version, ref_interface_t *funcs, ref_api_t *, ref_globals_t *) {
+  if (version != REF_API_VERSION) return 0;
+  funcs->R_Init = StartSpriteCounting;
+  funcs->GL_CreateTexture = CountSpriteTexture;
+  funcs->GL_FreeTexture = UncountSpriteTexture;
+  funcs->Mod_ProcessRenderData = CountSpriteModel;
+  return REF_API_VERSION;
+}
+
+// A level change drops the sprites loaded since a mark: their handles name nothing, the
+// renderer has their textures and models back, and a load of the name starts afresh
+// where the table ended at the mark; the sprites before it stay as they were.
+TEST(Sprites, ForgettingSinceAMarkDropsTheLaterSpritesAndGivesTheRendererTheirs) {
+  ASSERT_TRUE(host::BindRenderer(host::Library::Linked(
+                                     "counting", {{"GetRefAPI", reinterpret_cast<void *>(&SpriteCountingRefAPI)}}))
+                  .Bound());
+  host::Engine().files.Put("sprites/kept.spr", OneFrame(2, 2));
+  host::Engine().files.Put("sprites/level.spr", OneFrame(4, 4));
+  const HSPRITE kept = host::sprites::Load("sprites/kept.spr");
+  const size_t mark = host::sprites::LoadedCount();
+  const SpriteUploads before = g_sprite_uploads;
+  const HSPRITE level = host::sprites::Load("sprites/level.spr");
+  const HSPRITE placeholder = host::sprites::Load("sprites/no_such_file.spr");
+  ASSERT_NE(host::sprites::Get(level), nullptr);
+  ASSERT_NE(host::sprites::Get(placeholder), nullptr);
+
+  host::sprites::ForgetSince(mark);
+  EXPECT_EQ(host::sprites::LoadedCount(), mark);
+  EXPECT_EQ(host::sprites::Get(level), nullptr);
+  EXPECT_EQ(host::sprites::Get(placeholder), nullptr);
+  EXPECT_EQ(g_sprite_uploads.textures, before.textures);
+  EXPECT_EQ(g_sprite_uploads.models, before.models);
+  EXPECT_EQ(host::sprites::FrameWidth(kept, 0), 2);
+  EXPECT_EQ(host::sprites::Load("sprites/kept.spr"), kept);
+  EXPECT_EQ(host::sprites::Load("sprites/no_such_file.spr"), level) << "the first handle after the mark";
+  host::UnbindRenderer();
 }
 
 // Reads the text the generator wrote into a picture with the engine's font at a scale:
