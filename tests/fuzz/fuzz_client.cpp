@@ -9,9 +9,16 @@
 #include "host/client/client.h"
 #include "host/core/engine.h"
 #include "host/sprites/sprite_generator.h"
+#include "host/sprites/sprites.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {
+
+namespace {
+
+size_t g_sprites_at_binding = 0;
+
+}  // namespace
 
 void BindClient(Calls calls) {
   static const bool bound = [calls] {
@@ -31,9 +38,12 @@ void BindClient(Calls calls) {
     if (!engine.errors.Messages().empty()) Fail("the client's video init raised: " + engine.errors.Messages().front());
     if (gHUD.m_HUD_number_0 == -1) Fail("the HUD's video init stopped before its elements started");
     engine.calls.SetRecording(calls == Calls::kRecorded);
+    g_sprites_at_binding = host::sprites::LoadedCount();
     return true;
   }();
   (void)bound;
 }
+
+void ForgetSpritesSinceBinding() { host::sprites::ForgetSince(g_sprites_at_binding); }
 
 }  // namespace fuzz

@@ -35,6 +35,11 @@ enum class Calls { kCounted, kRecorded };
 // stops the process when the HUD's video init did not start every element.
 void BindClient(Calls calls = Calls::kCounted);
 
+// Drops the sprites loaded since BindClient, as a level change drops the level's own:
+// the game's sprites, loaded by the binding's video init, keep their handles, and a
+// sprite an input named no longer changes the handles or the cost of the next input.
+void ForgetSpritesSinceBinding();
+
 // The menu library linked into the target, bound by the engine's binding, once.
 void BindMenu();
 
