@@ -53,7 +53,8 @@ int main(int argc, char **argv) {
       // Named because the target keeps refused inputs there: a folder deleted, or a
       // generator that stopped writing, would otherwise leave the check with nothing.
       const char *named = argv[++i];
-      if (Collect(named, never_reach) == 0) refused_missing += (refused_missing.empty() ? ": " : ", ") + std::string(named);
+      if (Collect(named, never_reach) == 0)
+        refused_missing += (refused_missing.empty() ? ": " : ", ") + std::string(named);
     } else {
       Collect(argv[i], inputs);
     }

@@ -350,8 +350,8 @@ int SpriteCountingRefAPI(int version, ref_interface_t *funcs, ref_api_t *, ref_g
 // renderer has their textures and models back, and a load of the name starts afresh
 // where the table ended at the mark; the sprites before it stay as they were.
 TEST(Sprites, ForgettingSinceAMarkDropsTheLaterSpritesAndGivesTheRendererTheirs) {
-  ASSERT_TRUE(host::BindRenderer(host::Library::Linked(
-                                     "counting", {{"GetRefAPI", reinterpret_cast<void *>(&SpriteCountingRefAPI)}}))
+  ASSERT_TRUE(host::BindRenderer(
+                  host::Library::Linked("counting", {{"GetRefAPI", reinterpret_cast<void *>(&SpriteCountingRefAPI)}}))
                   .Bound());
   host::Engine().files.Put("sprites/kept.spr", OneFrame(2, 2));
   host::Engine().files.Put("sprites/level.spr", OneFrame(4, 4));
