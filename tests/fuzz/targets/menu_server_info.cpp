@@ -32,14 +32,15 @@ bool RefreshInternetList() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::BindMenu();
-  static const bool shown = [] {
+  // The main menu, then its Internet browser from the main menu's key, once per process.
+  static const bool opened = [] {
     host::MenuSetActive(true);
     host::MenuRedraw();
     host::MenuKey('i', true);
     host::MenuKey('i', false);
     return true;
   }();
-  (void)shown;
+  (void)opened;
   // Answers to a menu without the open list are never read.
   if (!RefreshInternetList()) fuzz::Fail("the server browser's Internet list is not open");
   size_t at = 0;
