@@ -61,8 +61,13 @@ int AnswerFile() {
 // leaves it once the connection is up and before the engine sent a frame.
 void StartSession(int64_t now) {
   MCP_Free(&g_mcp);
-  LogBuf_Free(&g_mcp.log);
-  if (!LogBuf_Init(&g_mcp.log, MCP_LOG_SIZE)) SetupFailed("no log for the server");
+  if (!g_mcp.log.data && !LogBuf_Init(&g_mcp.log, MCP_LOG_SIZE)) SetupFailed("no log for the server");
+  // The log as LogBuf_Init leaves it, in the memory it has: a new one each input would
+  // cost the sanitizer a map, an unmap and a release of its shadow, most of an input.
+  log_buf_t empty{};
+  empty.data = g_mcp.log.data;
+  empty.cap = g_mcp.log.cap;
+  g_mcp.log = empty;
   MCP_Init(&g_mcp, &net);
   Net_Init(&net, MCP_OnPrint, MCP_OnMessage, &g_mcp);
   g_mcp.out_fd = AnswerFile();
