@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <netdb.h>
 #include <string_view>
 #include <sys/mman.h>
@@ -63,7 +62,7 @@ void StartSession(int64_t now) {
   MCP_Free(&g_mcp);
   if (!g_mcp.log.data && !LogBuf_Init(&g_mcp.log, MCP_LOG_SIZE)) SetupFailed("no log for the server");
   // The log as LogBuf_Init leaves it, in the memory it has: a new one each input would
-  // cost the sanitizer a map, an unmap and a release of its shadow, most of an input.
+  // cost the sanitizer a map, an unmap and a release of its shadow, nine tenths of an input.
   log_buf_t empty{};
   empty.data = g_mcp.log.data;
   empty.cap = g_mcp.log.cap;
