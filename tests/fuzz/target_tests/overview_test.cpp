@@ -12,6 +12,8 @@
 #include "cl_dll/hud.h"
 #include "engine/model.h"
 #include "engine/triangleapi.h"
+#include "host/client/client_engine.h"
+#include "host/core/engine.h"
 #include "tests/fuzz/fuzz_inputs.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -97,4 +99,15 @@ TEST(FuzzTargetOverview, AFailedParseKeepsTheZoomAndOriginItHasAlone) {
     fuzz::Feed(FuzzInput_overview, fail);
     EXPECT_EQ(MapView(), alone);
   }
+}
+
+TEST(FuzzTargetOverview, AnInputLeavesNoEngineRecordBehind) {
+  using namespace fuzz_overview_test;
+  // Whatever a frame records would otherwise grow with every input of a long run.
+  for (int i = 0; i < 2; ++i) fuzz::Feed(FuzzInput_overview, Seed("one_layer.txt"));
+  const host::ClientEngineState &client = host::ClientEngine();
+  EXPECT_TRUE(client.draws.empty());
+  EXPECT_TRUE(client.commands.empty());
+  EXPECT_TRUE(client.menu.calls.empty()) << client.menu.calls.size() << " game menu calls kept";
+  EXPECT_TRUE(host::Engine().calls.Calls().empty());
 }
