@@ -1,5 +1,6 @@
-// The overview target: the map picture its file names is loaded and drawn, and every
-// input starts from the same map zoom and origin, whatever the input before it set.
+// The overview target: the map picture its file names is loaded and drawn, every input
+// starts from the same map zoom and origin, whatever the input before it set, and none
+// leaves an engine record behind.
 #include <gtest/gtest.h>
 
 #include <array>
