@@ -63,6 +63,8 @@ void ForgetRecords() {
   client.sounds.clear();
   client.warnings.clear();
   client.vibrations.clear();
+  // The client asks the game menu every frame whether it is up, and the menu records it.
+  client.menu.calls.clear();
   host::ClearStudioRecords();
   host::MenuHostState &menu = host::MenuHost();
   menu.draws.clear();
