@@ -7,11 +7,14 @@
 #include <initializer_list>
 #include <string>
 
+#include "cl_dll/events/ev_bullets.h"
 #include "cl_dll/particleman/minimem.h"
 #include "cl_dll/particleman/particle.h"
 #include "cl_dll/weather/environment.h"
 #include "host/client/client_engine.h"
 #include "host/client_input/input_engine.h"
+#include "host/core/engine.h"
+#include "host/events/event_engine.h"
 #include "tests/fuzz/fuzz_inputs.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -67,6 +70,21 @@ std::string SnowArea(int entity) {
   return Record(Selector("Snow"), payload);
 }
 
+// A corpse of the model "models/player/NAME/NAME.mdl", which the engine holds.
+std::string Corpse(const std::string &name) {
+  host::Engine().models.Add("models/player/" + name + "/" + name + ".mdl");
+  std::string payload = name + '\0';
+  payload += std::string(12 + 6 + 4, '\0');       // origin, angles, animation delay
+  payload += std::string("\x01\x00\x01\x01", 4);  // sequence, body, team, player
+  return Record(Selector("ClCorpse"), payload);
+}
+
+size_t CorpseSlotsTaken() {
+  size_t taken = 0;
+  for (const TEMPENTITY *corpse : g_DeadPlayerModels) taken += corpse != nullptr ? 1 : 0;
+  return taken;
+}
+
 TEST(ClientMessagesTarget, SnowOfOneInputDoesNotFallInTheNextInputsFrames) {
   // "ReceiveW" 2: the default snow, which the client also saves as the level's weather;
   // it needs open sky above, so an area that snows indoors too makes the flakes here.
@@ -101,6 +119,25 @@ TEST(ClientMessagesTarget, HeaderClockStillReachesTheParticleManagersUnchangedTi
     EXPECT_TRUE(g_vViewAngles == expected)
         << "clock " << int{c.clock} << ": angles " << g_vViewAngles.x << " " << g_vViewAngles.y << " "
         << g_vViewAngles.z << ", expected " << expected.x << " " << expected.y << " " << expected.z;
+  }
+}
+
+TEST(ClientMessagesTarget, CorpseOfOneInputIsNotInTheNextInputsFrames) {
+  fuzz::Feed(FuzzInput_client_messages, Input(kOn, 1, {Corpse("gign")}));
+  ASSERT_EQ(host::EventEngine().tempents.ActiveCount(), 1) << "the first input made no corpse";
+  ASSERT_EQ(CorpseSlotsTaken(), 1u);
+
+  fuzz::Feed(FuzzInput_client_messages, Input(kOn, 1, {Record(DirectorSelector(), "")}));
+  EXPECT_EQ(host::EventEngine().tempents.ActiveCount(), 0) << "temporary entities in the second input's frame";
+  EXPECT_EQ(CorpseSlotsTaken(), 0u);
+}
+
+TEST(ClientMessagesTarget, EngineForgetsTheEffectsCallsOfEachInput) {
+  for (int input = 0; input < 2; ++input) {
+    fuzz::Feed(FuzzInput_client_messages, Input(kOn, 1, {Corpse("gign")}));
+    EXPECT_TRUE(host::EventEngine().effects.empty())
+        << host::EventEngine().effects.size() << " effects calls kept after input " << input << ", the first "
+        << host::EventEngine().effects.front();
   }
 }
 
