@@ -9,6 +9,7 @@
 
 #include "host/client/client_engine.h"
 #include "host/core/engine.h"
+#include "host/events/event_engine.h"
 #include "host/menu/menu_engine.h"
 #include "host/scenario/runner.h"
 #include "host/studio/studio_engine.h"
@@ -65,6 +66,8 @@ void ForgetRecords() {
   client.vibrations.clear();
   // The client asks the game menu every frame whether it is up, and the menu records it.
   client.menu.calls.clear();
+  // The effects, prediction and developer calls of the client's events and effects.
+  host::EventEngine().effects.clear();
   host::ClearStudioRecords();
   host::MenuHostState &menu = host::MenuHost();
   menu.draws.clear();

@@ -35,9 +35,10 @@ void Write(const std::string &target, const std::string &name, const std::string
 
 std::string Text(const std::vector<uint8_t> &bytes) { return {bytes.begin(), bytes.end()}; }
 
-// Every hook and the director message in turn, each with a few bytes of each kind.
-std::string MessageRun(size_t length, uint8_t fill) {
-  std::string run;
+// The clock's step (0 stands still, 1 moves on, 2 steps back) and the frames' count less
+// one, then every hook and the director message in turn, each with a few bytes of each kind.
+std::string MessageRun(uint8_t clock, uint8_t frames, size_t length, uint8_t fill) {
+  std::string run{static_cast<char>(clock), static_cast<char>(frames)};
   for (int selector = 0; selector < 160; ++selector) {
     run += static_cast<char>(selector);
     run += static_cast<char>(length);
@@ -83,8 +84,8 @@ int main(int argc, char **argv) {
   for (int id = 0; id < 32; ++id) bans += static_cast<char>('a' + id % 16);
   Write("voice_ban", "two_players.dt", bans);
 
-  Write("client_messages", "short.bin", MessageRun(4, 0x10));
-  Write("client_messages", "long.bin", MessageRun(24, 0x41));
+  Write("client_messages", "short.bin", MessageRun(0, 1, 4, 0x10));
+  Write("client_messages", "long.bin", MessageRun(1, 3, 24, 0x41));
 
   // A line one byte past the server's limit is dropped while it arrives.
   WriteInto(g_refused, "qrcon_jsonrpc", "line_past_the_limit.json", std::string(MCP_MAX_LINE + 1, ' '));
