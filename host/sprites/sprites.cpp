@@ -267,10 +267,11 @@ client_sprite_t *GetList(const char *path, int *count) {
     }
     list = &(state.parsed[path] = std::move(*records));
   }
-  if (list == nullptr) return nullptr;
+  // An empty list hands the library nothing to read, so it is not counted either.
+  if (list == nullptr || list->empty()) return nullptr;
   ++state.handed_out[path];
   if (count) *count = static_cast<int>(list->size());
-  return list->empty() ? nullptr : list->data();
+  return list->data();
 }
 
 std::vector<client_sprite_t> &PutList(const std::string &path) { return St().put[path]; }

@@ -62,11 +62,13 @@ size_t LoadedCount();
 void ForgetSince(size_t mark);
 
 // pfnSPR_GetList: records put in place for the path, else the parsed file (a malformed
-// one is refused with a console line); null and a count of 0 when there is neither.
+// one is refused with a console line); null and a count of 0 when there is neither, or
+// when the list has no records.
 client_sprite_t *GetList(const char *path, int *count);
 // The records put in place of the list file at path (made empty the first time).
 std::vector<client_sprite_t> &PutList(const std::string &path);
-// How often GetList handed the list at path to a library (put in place or parsed).
+// How often GetList handed the list at path to a library (put in place or parsed): a
+// null answer, for an empty list too, is not counted.
 size_t ListReads(const std::string &path);
 
 }  // namespace host::sprites

@@ -485,4 +485,25 @@ TEST(GeneratedSprites, WeaponPicturesCarryTheWeaponsName) {
   }
 }
 
+// A list without records hands the library nothing to read: null, and not counted as a
+// list handed out, whether it was put in place or parsed from its file.
+TEST(Sprites, OnlyAListWithRecordsCountsAsHandedOut) {
+  host::Engine().files.Put("sprites/empty_file.txt", "sprites 0\n{\n}\n");
+  host::sprites::PutList("sprites/empty_put.txt");
+  host::Engine().files.Put("sprites/one_file.txt", "sprites 1\n{\n\"a\" 640 \"s\" 0 1 0 1\n}\n");
+  host::sprites::PutList("sprites/one_put.txt").push_back(client_sprite_t{"a", "s", 0, 640, {0, 1, 0, 1}});
+  struct Case {
+    const char *path;
+    int count;
+  };
+  for (const Case &c : {Case{"sprites/empty_file.txt", 0}, Case{"sprites/empty_put.txt", 0},
+                        Case{"sprites/one_file.txt", 1}, Case{"sprites/one_put.txt", 1}}) {
+    int count = -1;
+    const client_sprite_t *list = host::sprites::GetList(c.path, &count);
+    EXPECT_EQ(count, c.count) << c.path;
+    EXPECT_EQ(list != nullptr, c.count > 0) << c.path;
+    EXPECT_EQ(host::sprites::ListReads(c.path), static_cast<size_t>(c.count)) << c.path;
+  }
+}
+
 }  // namespace
