@@ -4,8 +4,8 @@
 // unless the video init raised an error, on which the engine drops the connection.
 //
 // Every input starts from the game's sprites: the sprites it loaded are dropped after it,
-// as a level change drops them, and the test weapon, and the HUD when it holds any of
-// them or did not start, are put back as the game's own list leaves them.
+// as a level change drops them, and the test weapon, and the HUD after its own list or
+// when it holds any of them, are put back as the game's own list leaves them.
 //
 // Input: a selector byte (even: the HUD's list, odd: a weapon's), then the file.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cl_dll/ammo/ammo.h"
+#include "cl_dll/ammo/ammo_history.h"
 #include "cl_dll/cl_dll.h"
 #include "cl_dll/hud.h"
 #include "host/client/client.h"
@@ -27,10 +28,12 @@ namespace {
 constexpr int kWeaponId = 1;
 constexpr char kHudList[] = "sprites/hud.txt";
 
-// What the binding left: the size of the sprite table, the test weapon, the game's list.
+// What the binding left: the size of the sprite table, the test weapon, the pickup
+// history's gap (which only grows with the tallest weapon picture), the game's list.
 struct BoundState {
   size_t sprites = 0;
   WEAPON weapon{};
+  int history_gap = 0;
   std::vector<client_sprite_t> hud_list;
 };
 
@@ -39,6 +42,7 @@ const BoundState &Bound() {
     BoundState state;
     state.sprites = host::sprites::LoadedCount();
     state.weapon = *gWR.GetWeapon(kWeaponId);
+    state.history_gap = gHR.iHistoryGap;
     std::string why;
     auto records = host::ParseSpriteList(host::sprites::GeneratedFiles().at(kHudList), &why);
     if (!records) fuzz::Fail("the game's HUD list is refused: " + why);
@@ -87,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // afresh at the next level.
   const size_t before_frame = host::sprites::LoadedCount();
   if (host::Engine().errors.Messages().empty()) host::ClientFrame();
-  // The HUD holds a sprite loaded since binding when its list or the frame loaded one.
-  const bool hud_loaded = host::sprites::LoadedCount() > (hud ? bound.sprites : before_frame);
-  const bool restart = hud_loaded || !host::Engine().errors.Messages().empty();
+  // The HUD keeps what its list gave it and what the frame loaded: after a HUD list, a
+  // frame that loaded a sprite or an error, it starts again over the game's list.
+  const bool frame_loaded = host::sprites::LoadedCount() > before_frame;
+  const bool restart = hud || frame_loaded || !host::Engine().errors.Messages().empty();
   fuzz::ForgetRecords();
   fuzz::ForgetSpritesSinceBinding();
   if (!hud) *gWR.GetWeapon(kWeaponId) = bound.weapon;
@@ -97,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     RestartHud(bound);
     fuzz::ForgetRecords();
   }
+  gHR.iHistoryGap = bound.history_gap;
   return 0;
 }
