@@ -105,7 +105,9 @@ TEST(FuzzTargetOverview, AFailedParseKeepsTheZoomAndOriginItHasAlone) {
 TEST(FuzzTargetOverview, AnInputLeavesNoEngineRecordBehind) {
   using namespace fuzz_overview_test;
   // Whatever a frame records would otherwise grow with every input of a long run.
-  for (int i = 0; i < 2; ++i) fuzz::Feed(FuzzInput_overview, Seed("one_layer.txt"));
+  const std::string seed = Seed("one_layer.txt");
+  ASSERT_FALSE(seed.empty()) << "no seed one_layer.txt";
+  for (int i = 0; i < 2; ++i) fuzz::Feed(FuzzInput_overview, seed);
   const host::ClientEngineState &client = host::ClientEngine();
   EXPECT_TRUE(client.draws.empty());
   EXPECT_TRUE(client.commands.empty());
